@@ -1,0 +1,67 @@
+#include "app/EditView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "app/core/AppObjects.h"
+
+EditView::EditView(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedSize(Renderer::ViewWidth, Renderer::ViewHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void EditView::paintEvent(QPaintEvent*)
+{
+    frameTick();
+    QPainter painter(this);
+    painter.drawImage(0, 0, Renderer::instance()->image());
+}
+
+QPoint EditView::clamped(const QPointF& position) const
+{
+    const int x = std::clamp(static_cast<int>(position.x()), 0, Renderer::ViewWidth - 1);
+    const int y = std::clamp(static_cast<int>(position.y()), 0, Renderer::ViewHeight - 1);
+    return {x, y};
+}
+
+void EditView::mouseMoveEvent(QMouseEvent* event)
+{
+    lastMove_ = clamped(event->position());
+    emit mouseMoved(lastMove_.x(), lastMove_.y());
+}
+
+void EditView::mousePressEvent(QMouseEvent* event)
+{
+    // The chart picks at the last move's position, so a press elsewhere is a move first.
+    const QPoint at = clamped(event->position());
+    if (at != lastMove_) {
+        lastMove_ = at;
+        emit mouseMoved(at.x(), at.y());
+    }
+    emit mousePressed(event->button(), event->modifiers(), event->buttons());
+}
+
+void EditView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = clamped(event->position());
+    if (at != lastMove_) {
+        lastMove_ = at;
+        emit mouseMoved(at.x(), at.y());
+    }
+    emit mouseReleased(event->button());
+}
+
+// A quick second click is not a second press.
+void EditView::mouseDoubleClickEvent(QMouseEvent*) {}
+
+void EditView::wheelEvent(QWheelEvent* event)
+{
+    emit wheelTurned(event->angleDelta().y(), event->modifiers(), event->buttons());
+    event->accept();
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <QWidget>
+
+// The 794 x 524 edit view. Every paint draws a frame, then presents the renderer's back buffer.
+class EditView : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditView(QWidget* parent = nullptr);
+
+signals:
+    void mouseMoved(int x, int y);
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+    void mouseReleased(Qt::MouseButton button);
+    void wheelTurned(int delta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QPoint clamped(const QPointF& position) const;
+    QPoint lastMove_{-1, -1};
+};

@@ -1,0 +1,142 @@
+#include "app/QtWindowBackend.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include "app/EditView.h"
+#include "app/MainWindow.h"
+
+QString toQString(const std::string& bytes)
+{
+    // Texts are UTF-8; bytes that are not valid UTF-8 are shown as Latin-1.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (decoder.hasError())
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return text;
+}
+
+std::string fromQString(const QString& text) { return text.toStdString(); }
+
+QtWindowBackend::QtWindowBackend(MainWindow* window)
+    : window_(window)
+{
+}
+
+QtWindowBackend::~QtWindowBackend() = default;
+
+void QtWindowBackend::setMenuCheck(int commandId, bool checked)
+{
+    if (QAction* action = window_->action(commandId)) {
+        action->setCheckable(true);
+        action->setChecked(checked);
+    }
+}
+
+void QtWindowBackend::showMessage(const std::string& text, const std::string& caption)
+{
+    // The busy cursor is lifted while the user reads a message.
+    const bool wasBusy = busy_;
+    if (wasBusy)
+        setBusyCursor(false);
+    QMessageBox box(QMessageBox::NoIcon, toQString(caption), toQString(text), QMessageBox::Ok, window_);
+    box.exec();
+    if (wasBusy)
+        setBusyCursor(true);
+}
+
+void QtWindowBackend::setStatusText(int part, const std::string& text)
+{
+    if (part >= 0 && part < 4)
+        window_->statusPart(part)->setText(toQString(text));
+}
+
+void QtWindowBackend::setTitle(const std::string& title) { window_->setWindowTitle(toQString(title)); }
+
+void QtWindowBackend::setBusyCursor(bool busy)
+{
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void QtWindowBackend::paintNow()
+{
+    window_->editView()->repaint();
+    for (int part = 0; part < 4; ++part)
+        window_->statusPart(part)->repaint();
+}
+
+void QtWindowBackend::startTimer(int timerId, int periodMs)
+{
+    QTimer*& timer = timers_[timerId];
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, timerId] { emit timerTicked(timerId); });
+    }
+    timer->start(periodMs);
+}
+
+void QtWindowBackend::stopTimer(int timerId)
+{
+    auto it = timers_.find(timerId);
+    if (it != timers_.end())
+        it->second->stop();
+}
+
+static QString filterList(const std::vector<FileFilter>& filters)
+{
+    QStringList parts;
+    for (const FileFilter& filter : filters)
+        parts << toQString(filter.text) + QStringLiteral(" (") + toQString(filter.patterns) + QStringLiteral(")");
+    return parts.join(QStringLiteral(";;"));
+}
+
+std::optional<std::string> QtWindowBackend::openFile(const std::vector<FileFilter>& filters,
+                                                     const std::string& defaultSuffix)
+{
+    QFileDialog dialog(window_);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filterList(filters));
+    dialog.setDefaultSuffix(toQString(defaultSuffix));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return fromQString(dialog.selectedFiles().front());
+}
+
+std::optional<std::string> QtWindowBackend::saveFile(const std::string& proposedName,
+                                                     const std::vector<FileFilter>& filters,
+                                                     const std::string& defaultSuffix)
+{
+    QFileDialog dialog(window_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filterList(filters));
+    dialog.setDefaultSuffix(toQString(defaultSuffix));
+    dialog.selectFile(toQString(proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return fromQString(dialog.selectedFiles().front());
+}
+
+SaveChangesAnswer QtWindowBackend::askSaveChanges(const std::string& question)
+{
+    const auto answer = QMessageBox::question(window_, QStringLiteral("Varnock Studio"), toQString(question),
+                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                              QMessageBox::Save);
+    if (answer == QMessageBox::Save)
+        return SaveChangesAnswer::Save;
+    if (answer == QMessageBox::Discard)
+        return SaveChangesAnswer::Discard;
+    return SaveChangesAnswer::Cancel;
+}

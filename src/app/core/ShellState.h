@@ -1,0 +1,25 @@
+#pragma once
+// The shell's document state: the song file that Save writes to.
+#include <string>
+
+class ShellState {
+public:
+    static constexpr const char* VersionText = "Varnock Studio 0.24";
+    static constexpr int ViewTimerId = 60;
+
+    ShellState() { instance_ = this; }
+    ~ShellState()
+    {
+        if (instance_ == this)
+            instance_ = nullptr;
+    }
+    ShellState(const ShellState&) = delete;
+    ShellState& operator=(const ShellState&) = delete;
+    static ShellState* instance() { return instance_; }
+
+    std::string songPath;
+    bool songPathKnown = false;
+
+private:
+    static inline ShellState* instance_ = nullptr;
+};

@@ -1,0 +1,41 @@
+// Varnock Studio: the entry point.
+#include <QApplication>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/Shell.h"
+#include "app/core/AppObjects.h"
+#include "app/core/FileInfo.h"
+
+static int usage()
+{
+    std::fprintf(stderr, "usage: varnock-studio [--version | --info FILE]\n");
+    return 2;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2) {
+        const std::string option = argv[1];
+        if (option == "--version" && argc == 2) {
+            std::printf("%s\n", ShellState::VersionText);
+            return 0;
+        }
+        if (option == "--info" && argc == 3)
+            return printFileInfo(argv[2]);
+        return usage();
+    }
+
+    AppObjects objects;
+    QApplication application(argc, argv);
+    // Files and dialogs always use "." as the decimal point, whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Varnock Studio"));
+
+    Shell shell(objects);
+    if (!shell.startUp())
+        return 1;
+    return QApplication::exec();
+}

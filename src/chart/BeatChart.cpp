@@ -1,0 +1,187 @@
+#include "chart/BeatChart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/ArrowLayer.h"
+#include "timeline/MusicPlayer.h"
+#include "timeline/ZoomView.h"
+
+BeatChart::BeatChart() { instance_ = this; }
+BeatChart::~BeatChart()
+{
+    if (instance_ == this)
+        instance_ = nullptr;
+}
+BeatChart* BeatChart::instance() { return instance_; }
+
+DifficultySlot BeatChart::currentSlot()
+{
+    const ArrowLayer* layer = ArrowLayer::instance();
+    const int slot = layer ? layer->difficulty() : 0;
+    return slot >= 0 && slot < DifficultySlotCount ? slot : 0;
+}
+
+int32_t BeatChart::screenRow(double position)
+{
+    const ZoomView* zoom = ZoomView::instance();
+    const MusicPlayer* music = MusicPlayer::instance();
+    const double now = music ? music->position() : 0;
+    const double row = zoom->cursorRow + (position - now) / zoom->samplesPerPixel();
+    return static_cast<int32_t>(std::trunc(row));
+}
+
+ChartObject* BeatChart::overlay(ObjectKind kind)
+{
+    for (ChartObject& object : overlays)
+        if (object.kind == static_cast<int32_t>(kind))
+            return &object;
+    return nullptr;
+}
+
+void BeatChart::setKindVisible(int32_t kind, bool visible)
+{
+    auto apply = [&](std::vector<ChartObject>& list) {
+        for (ChartObject& object : list)
+            if (object.kind == kind)
+                object.visible = visible;
+    };
+    apply(overlays);
+    apply(beats);
+    apply(stops);
+    apply(currentArrows());
+}
+
+void BeatChart::clearKind(int32_t kind)
+{
+    auto release = [](std::vector<ChartObject>& list) { std::vector<ChartObject>().swap(list); };
+    switch (static_cast<ObjectKind>(kind)) {
+    case ObjectKind::Beat:
+        release(beats);
+        break;
+    case ObjectKind::ArrowStop:
+        release(stops);
+        break;
+    case ObjectKind::Arrow:
+        release(currentArrows());
+        break;
+    default:
+        break;
+    }
+}
+
+void BeatChart::clearChart()
+{
+    clearKind(static_cast<int32_t>(ObjectKind::Beat));
+    clearKind(static_cast<int32_t>(ObjectKind::ArrowStop));
+    for (auto& slot : arrows)
+        std::vector<ChartObject>().swap(slot);
+}
+
+// Erases, in one forward pass, each successor equal to the element before it; of three equal
+// neighbours two remain, and the next pass removes the third.
+template <typename Equal>
+static void dropEqualSuccessors(std::vector<ChartObject>& list, Equal equal)
+{
+    for (size_t i = 0; i + 1 < list.size(); ++i)
+        if (equal(list[i], list[i + 1]))
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+}
+
+bool BeatChart::normalize()
+{
+    const MusicPlayer* music = MusicPlayer::instance();
+    const SamplePos length = music ? music->length() : 0;
+    std::vector<ChartObject>& slotArrows = currentArrows();
+
+    std::erase_if(beats, [&](const ChartObject& b) { return b.samplePos < 0 || b.samplePos > length; });
+    // An arrow beyond the last marker maps to -1 and stays.
+    std::erase_if(slotArrows, [&](const ChartObject& a) {
+        return a.beat < 1.0 || (music && music->beatToSample(a.beat) > length);
+    });
+
+    auto bySample = [](const ChartObject& x, const ChartObject& y) { return x.samplePos < y.samplePos; };
+    std::sort(beats.begin(), beats.end(), bySample);
+    std::sort(stops.begin(), stops.end(), bySample);
+    // One key for beat and column together, so a fine grid can put column 0 of a later beat
+    // before column 3 of an earlier one.
+    std::sort(slotArrows.begin(), slotArrows.end(), [](const ChartObject& x, const ChartObject& y) {
+        return x.beat * 10 + x.column < y.beat * 10 + y.column;
+    });
+
+    dropEqualSuccessors(beats, [](const ChartObject& x, const ChartObject& y) { return x.samplePos == y.samplePos; });
+
+    if (beats.size() < 2) {
+        stops.clear();
+    } else {
+        const SamplePos first = beats.front().samplePos;
+        const SamplePos last = beats.back().samplePos;
+        std::erase_if(stops, [&](const ChartObject& s) { return s.samplePos < first || s.samplePos > last; });
+    }
+
+    if (stops.size() % 2 != 0)
+        stops.pop_back();
+    for (size_t i = 0; i < stops.size(); ++i) {
+        ChartObject& end = stops[i];
+        const bool isStart = i % 2 == 0;
+        end.column = isStart ? 0 : 1;
+        end.alpha = 255;
+        end.red = isStart ? 255 : 0;
+        end.green = isStart ? 0 : 255;
+        end.blue = 0;
+    }
+
+    dropEqualSuccessors(slotArrows, [](const ChartObject& x, const ChartObject& y) {
+        return x.beat == y.beat && x.column == y.column;
+    });
+    return true;
+}
+
+int32_t BeatChart::addScreenElement(ObjectKind kind, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    ChartObject object;
+    object.kind = static_cast<int32_t>(kind);
+    object.left = left;
+    object.top = top;
+    object.right = right;
+    object.bottom = bottom;
+    object.samplePos = -1;
+    object.selected = false;
+    switch (kind) {
+    case ObjectKind::CursorLine:
+        object.pickPriority = 1;
+        object.visible = ZoomView::instance()->showWaveform;
+        break;
+    case ObjectKind::WaveformArea:
+        object.pickPriority = 0;
+        object.visible = ZoomView::instance()->showWaveform;
+        break;
+    case ObjectKind::TargetRow:
+        object.pickPriority = 4;
+        object.visible = ArrowLayer::instance() ? ArrowLayer::instance()->shown : false;
+        break;
+    default:
+        object.pickPriority = 0;
+        object.visible = true;
+        break;
+    }
+    overlays.push_back(object);
+    return static_cast<int32_t>(overlays.size());
+}
+
+int32_t BeatChart::insert(int32_t op, int32_t a, int32_t b, int32_t c, int32_t d, double beat)
+{
+    const int32_t row = ZoomView::instance()->cursorRow;
+    switch (op) {
+    case AddPositionBar:
+        return addScreenElement(ObjectKind::PositionBarArea, a, b, c, d);
+    case AddCursorLine:
+        return addScreenElement(ObjectKind::CursorLine, 100, row - 3, 700, row + 3);
+    case AddWaveformArea:
+        return addScreenElement(ObjectKind::WaveformArea, 100, 0, 700, 600);
+    case AddTargetRow:
+        return addScreenElement(ObjectKind::TargetRow, 252, row - 32, 526, row + 32);
+    default:
+        return insertChartItem(op, a, b, c, d, beat);
+    }
+}

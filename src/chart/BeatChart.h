@@ -1,0 +1,88 @@
+#pragma once
+// The one store of everything the user edits: beat markers, arrow stops, the arrows of sixteen
+// difficulty slots, and the four screen elements the mouse can grab.
+#include <array>
+#include <vector>
+
+#include "chart/ChartObject.h"
+
+enum InsertOp : int32_t {
+    MarkBeatHere = 0,
+    AddBeatAt = 1,
+    MarkNextBeat = 2,
+    InsertStopHere = 3,
+    AddStopAt = 4,
+    InsertArrowHere = 5,
+    AddArrowAt = 6,
+    AddPositionBar = 7,
+    AddCursorLine = 8,
+    AddWaveformArea = 9,
+    AddTargetRow = 10,
+};
+
+class BeatChart {
+public:
+    BeatChart();
+    ~BeatChart();
+    BeatChart(const BeatChart&) = delete;
+    BeatChart& operator=(const BeatChart&) = delete;
+    static BeatChart* instance();
+
+    bool normalize();
+    void setKindVisible(int32_t kind, bool visible);
+    void clearKind(int32_t kind);
+    // Empties beats, stops and all sixteen arrow lists; the screen elements stay.
+    void clearChart();
+    int32_t insert(int32_t op, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0, double beat = 0.0);
+
+    // Beat sync and selection.
+    void setSelection(bool value, bool invert);
+    int32_t deleteSelected();
+    void fillBeatsEvenly(double bpm, double gapMs);
+    void fillBetweenSelected(int32_t newBeats);
+
+    // Mouse editing.
+    int32_t onMouseMove(int32_t x, int32_t y);
+    int32_t onMouseDown(bool additive);
+    void onMouseUp();
+    bool drawSelectionBox();
+
+    // The first overlay of a kind, or nullptr.
+    ChartObject* overlay(ObjectKind kind);
+    // The current slot is the arrow layer's difficulty.
+    static DifficultySlot currentSlot();
+    std::vector<ChartObject>& currentArrows() { return arrows[currentSlot()]; }
+
+    std::vector<ChartObject> overlays;
+    std::vector<ChartObject> beats;
+    std::vector<ChartObject> stops;
+    std::array<std::vector<ChartObject>, DifficultySlotCount> arrows;
+    int32_t grabbedIndex = -1;
+    int32_t grabbedKind = -1;
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+    int32_t mouseDX = 0;
+    int32_t mouseDY = 0;
+    bool dragging = false;
+    int32_t boxLeft = -1;
+    int32_t boxTop = -1;
+    int32_t boxRight = -1;
+    int32_t boxBottom = -1;
+    bool dragMoved = false;
+
+    // Edit counters: every user edit bumps contentEdits; one that adds, moves or removes beat
+    // markers (or stops) bumps timingEdits too. Readers compare them to see what changed since a
+    // song was read or saved.
+    uint64_t contentEdits = 0;
+    uint64_t timingEdits = 0;
+    void noteEdit(bool timing) { ++contentEdits; if (timing) ++timingEdits; }
+
+    // Screen row of a music position by the view mapping (cursor row plus offset over zoom).
+    static int32_t screenRow(double position);
+
+private:
+    // The opcodes that create chart items (beats, stops, arrows).
+    int32_t insertChartItem(int32_t op, int32_t a, int32_t b, int32_t c, int32_t d, double beat);
+    int32_t addScreenElement(ObjectKind kind, int32_t left, int32_t top, int32_t right, int32_t bottom);
+    static inline BeatChart* instance_ = nullptr;
+};

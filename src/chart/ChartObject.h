@@ -1,0 +1,37 @@
+#pragma once
+#include "chart/Types.h"
+
+enum class ObjectKind : int32_t {
+    Beat = 0,
+    ArrowStop = 3,
+    Arrow = 5,
+    PositionBarArea = 7,
+    CursorLine = 8,
+    WaveformArea = 9,
+    TargetRow = 10,
+};
+
+// The one record for every chart item and grabbable screen element. Chart data (position,
+// column, colour class) sits beside the last screen rectangle the layers drew it at, which the
+// mouse tests against.
+struct ChartObject {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    int32_t kind = 0;
+    SamplePos samplePos = -1;
+    double beat = 0.0;
+    int32_t column = 0;
+    int32_t snapColour = 0;
+    bool visible = true;
+    bool selected = false;
+    int32_t pickPriority = 0;
+    int32_t alpha = 0;
+    int32_t red = 0;
+    int32_t green = 0;
+    int32_t blue = 0;
+
+    // Strict: a point on the border is outside.
+    bool contains(int32_t x, int32_t y) const { return left < x && x < right && top < y && y < bottom; }
+};

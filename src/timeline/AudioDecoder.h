@@ -1,0 +1,41 @@
+#pragma once
+
+// Whole-file music decoding: every supported file becomes one in-memory buffer of interleaved
+// signed 16-bit stereo frames at 44100 frames per second. The same buffer feeds playback
+// (AudioOutput) and the waveform peak tables (PeakTables), so the file is decoded only once.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Frames per second of every decoded buffer; all positions in the editor count these frames.
+inline constexpr int kMusicFrameRate = 44100;
+
+// The largest buffer decodeAudioFile accepts: 2^30 frames (2^31 interleaved samples, a little
+// over 6.7 hours). Positions elsewhere are signed 32-bit frame counts, so this leaves headroom.
+inline constexpr int64_t kMaxDecodedFrames = int64_t(1) << 30;
+
+struct DecodedAudio {
+    std::vector<int16_t> samples;  // interleaved: left, right, left, right, ...
+
+    int64_t frames() const { return static_cast<int64_t>(samples.size() / 2); }
+    int16_t left(int64_t frame) const { return samples[static_cast<size_t>(frame) * 2]; }
+    int16_t right(int64_t frame) const { return samples[static_cast<size_t>(frame) * 2 + 1]; }
+};
+
+// Decodes the whole file at `path`.
+//
+// Ogg Vorbis, WAV, FLAC, Opus and whatever else libsndfile reads go through libsndfile; files whose
+// name ends in ".mp3" (any case), MPEG streams libsndfile recognises, and files libsndfile cannot
+// open but libmpg123 can go through libmpg123 with the dance games' timing: no gapless trimming,
+// and a first frame tagged "Info" (LAME's CBR tag) counts as one frame of silence while a first
+// frame tagged "Xing" (LAME's VBR tag) is dropped.
+//
+// Mono is doubled, files with more than two channels keep the first two, other sample rates are
+// resampled to 44100 once, and 8-, 24-, 32-bit and floating-point data are converted to 16-bit
+// with clipping.
+//
+// On failure returns nullopt and, when `error` is not null, stores a message naming the file.
+// An empty (zero-frame) file is a failure too: there is no music in it.
+std::optional<DecodedAudio> decodeAudioFile(const std::string& path, std::string* error = nullptr);

@@ -1,0 +1,35 @@
+#pragma once
+// The narrow bar at the right edge of the view that shows where the position lies in the song.
+#include <cstdint>
+
+#include "chart/Types.h"
+
+class PositionBar {
+public:
+    PositionBar();
+    ~PositionBar();
+    PositionBar(const PositionBar&) = delete;
+    PositionBar& operator=(const PositionBar&) = delete;
+    static PositionBar* instance();
+
+    bool setRange(SamplePos start, SamplePos end);
+    bool setShown(bool shown);
+    bool draw();
+    bool clickAt(int32_t x, int32_t y);
+
+    bool shown = false;
+    SamplePos rangeStart = 0;
+    SamplePos rangeEnd = 100;
+    SamplePos value = 0;
+    int32_t width = 20;
+    int32_t height = 0;
+    int32_t left = 773;
+    int32_t top = 0;
+    int32_t alpha = 255;
+    int32_t red = 255;
+    int32_t green = 255;
+    int32_t blue = 255;
+
+private:
+    static inline PositionBar* instance_ = nullptr;
+};

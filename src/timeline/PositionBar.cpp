@@ -19,6 +19,5 @@ bool PositionBar::setShown(bool value)
     shown = value;
     return true;
 }
-// Placeholders until the bar is built.
-bool PositionBar::draw() { return true; }
+// Placeholder until the bar is built.
 bool PositionBar::clickAt(int32_t, int32_t) { return false; }

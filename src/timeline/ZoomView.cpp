@@ -28,4 +28,3 @@ bool ZoomView::setShowWaveform(bool shown)
 }
 bool ZoomView::loadWaveform(const std::string&) { return true; }
 bool ZoomView::clearWaveform() { return true; }
-void ZoomView::drawWaveform() {}

@@ -1,0 +1,4 @@
+#include "timeline/MusicPlayer.h"
+
+// Placeholder until the read-outs are built.
+void MusicPlayer::updateStatusTexts() {}

@@ -1,0 +1,4 @@
+#include "timeline/ZoomView.h"
+
+// Placeholder until the waveform is drawn.
+void ZoomView::drawWaveform() {}

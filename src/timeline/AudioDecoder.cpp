@@ -1,0 +1,492 @@
+#include "AudioDecoder.h"
+
+#include <mpg123.h>
+#include <sndfile.h>
+#include <soxr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <new>
+
+namespace {
+
+// Source rates outside this range are refused rather than resampled: nothing real uses them, and
+// an absurd ratio would make the resampler's buffers explode.
+constexpr double kMinSourceRate = 1000.0;
+constexpr double kMaxSourceRate = 1'000'000.0;
+
+constexpr size_t kChunkFrames = 8192;
+
+int16_t floatToInt16(float value)
+{
+    const float scaled = value * 32768.0f;
+    if (std::isnan(scaled)) {
+        return 0;
+    }
+    if (scaled >= 32767.0f) {
+        return 32767;
+    }
+    if (scaled <= -32768.0f) {
+        return -32768;
+    }
+    return static_cast<int16_t>(std::lrint(scaled));
+}
+
+std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+
+bool endsWithMp3(const std::string& path)
+{
+    if (path.size() < 4) {
+        return false;
+    }
+    std::string tail = path.substr(path.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return tail == ".mp3";
+}
+
+// Collects stereo frames at the source rate and turns them into the 44100 Hz 16-bit buffer,
+// resampling on the way when the source rate differs.
+class FrameSink {
+public:
+    FrameSink() = default;
+    FrameSink(const FrameSink&) = delete;
+    FrameSink& operator=(const FrameSink&) = delete;
+    ~FrameSink()
+    {
+        if (resampler_ != nullptr) {
+            soxr_delete(resampler_);
+        }
+    }
+
+    // Returns false (with a reason) when the rate cannot be used.
+    bool begin(double sourceRate, std::string* why)
+    {
+        if (!(sourceRate >= kMinSourceRate && sourceRate <= kMaxSourceRate)) {
+            *why = "unsupported sample rate " + std::to_string(static_cast<long long>(sourceRate));
+            return false;
+        }
+        if (sourceRate == kMusicFrameRate) {
+            return true;
+        }
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        soxr_error_t err = nullptr;
+        resampler_ = soxr_create(sourceRate, kMusicFrameRate, 2, &err, &io, &quality, nullptr);
+        if (resampler_ == nullptr || err != nullptr) {
+            *why = std::string("cannot set up resampling: ") + (err != nullptr ? err : "unknown error");
+            return false;
+        }
+        ratio_ = kMusicFrameRate / sourceRate;
+        return true;
+    }
+
+    // Appends `frames` stereo frames of normalised float samples (interleaved L R).
+    bool pushFloat(const float* stereo, size_t frames)
+    {
+        if (resampler_ == nullptr) {
+            if (!makeRoom(frames)) {
+                return false;
+            }
+            for (size_t i = 0; i < frames * 2; ++i) {
+                out_.samples.push_back(floatToInt16(stereo[i]));
+            }
+            return true;
+        }
+        return resample(stereo, frames);
+    }
+
+    // Appends `frames` stereo frames of 16-bit samples (interleaved L R).
+    bool pushInt16(const int16_t* stereo, size_t frames)
+    {
+        if (resampler_ == nullptr) {
+            if (!makeRoom(frames)) {
+                return false;
+            }
+            out_.samples.insert(out_.samples.end(), stereo, stereo + frames * 2);
+            return true;
+        }
+        floats_.resize(frames * 2);
+        for (size_t i = 0; i < frames * 2; ++i) {
+            floats_[i] = static_cast<float>(stereo[i]) * (1.0f / 32768.0f);
+        }
+        return resample(floats_.data(), frames);
+    }
+
+    bool pushSilence(size_t frames)
+    {
+        zeros_.assign(frames * 2, 0);
+        return pushInt16(zeros_.data(), frames);
+    }
+
+    // Drains the resampler. Returns false when the result became too long.
+    bool finish() { return resampler_ == nullptr || resample(nullptr, 0); }
+
+    // Reserves room for about `sourceFrames` frames of input; the hint is capped so that a header
+    // claiming an absurd length cannot make us allocate a huge buffer up front.
+    void reserveFor(int64_t sourceFrames)
+    {
+        constexpr int64_t kMaxHint = int64_t(1) << 25;
+        const double expected = static_cast<double>(sourceFrames) * ratio_ + 64.0;
+        const int64_t hint = static_cast<int64_t>(std::min(expected, static_cast<double>(kMaxHint)));
+        if (hint > 0) {
+            out_.samples.reserve(static_cast<size_t>(hint) * 2);
+        }
+    }
+
+    bool tooLong() const { return tooLong_; }
+    DecodedAudio take() { return std::move(out_); }
+
+private:
+    bool makeRoom(size_t frames)
+    {
+        if (out_.frames() + static_cast<int64_t>(frames) > kMaxDecodedFrames) {
+            tooLong_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    // Feeds input through soxr until it is all consumed; a null input flushes the filter.
+    bool resample(const float* in, size_t frames)
+    {
+        const size_t outCapacity =
+            static_cast<size_t>(static_cast<double>(std::max<size_t>(frames, kChunkFrames)) * ratio_) + 64;
+        resampled_.resize(outCapacity * 2);
+        size_t consumed = 0;
+        for (;;) {
+            size_t inDone = 0;
+            size_t outDone = 0;
+            const float* inPtr = in != nullptr ? in + consumed * 2 : nullptr;
+            const size_t inLen = in != nullptr ? frames - consumed : 0;
+            if (soxr_process(resampler_, inPtr, inLen, &inDone, resampled_.data(), outCapacity, &outDone) !=
+                nullptr) {
+                return false;
+            }
+            consumed += inDone;
+            if (!makeRoom(outDone)) {
+                return false;
+            }
+            for (size_t i = 0; i < outDone * 2; ++i) {
+                out_.samples.push_back(floatToInt16(resampled_[i]));
+            }
+            if (in != nullptr ? consumed >= frames && outDone < outCapacity : outDone == 0) {
+                return true;
+            }
+            if (in != nullptr && inDone == 0 && outDone == 0) {
+                return false;  // the resampler makes no progress; never spin
+            }
+        }
+    }
+
+    DecodedAudio out_;
+    soxr_t resampler_ = nullptr;
+    double ratio_ = 1.0;
+    bool tooLong_ = false;
+    std::vector<float> floats_;
+    std::vector<float> resampled_;
+    std::vector<int16_t> zeros_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// libsndfile
+
+struct SndfileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+enum class Outcome { Decoded, Failed, NotForSndfile };
+
+Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::string* why)
+{
+    SF_INFO info{};
+    SndfilePtr file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file) {
+        *why = sf_strerror(nullptr);
+        return Outcome::NotForSndfile;
+    }
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+        return Outcome::NotForSndfile;  // MPEG audio needs the games' timing: decoded by mpg123
+    }
+    if (info.channels <= 0 || info.channels > 1024) {
+        *why = "unsupported channel count " + std::to_string(info.channels);
+        return Outcome::Failed;
+    }
+    if (info.frames > 0 && info.samplerate > 0 &&
+        static_cast<double>(info.frames) * kMusicFrameRate / info.samplerate >
+            static_cast<double>(kMaxDecodedFrames)) {
+        *why = "the music is too long";
+        return Outcome::Failed;
+    }
+
+    FrameSink sink;
+    if (!sink.begin(info.samplerate, why)) {
+        return Outcome::Failed;
+    }
+    sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    if (info.frames > 0) {
+        sink.reserveFor(info.frames);
+    }
+
+    const size_t channels = static_cast<size_t>(info.channels);
+    std::vector<float> raw(kChunkFrames * channels);
+    std::vector<float> stereo(kChunkFrames * 2);
+    for (;;) {
+        const sf_count_t got = sf_readf_float(file.get(), raw.data(), static_cast<sf_count_t>(kChunkFrames));
+        if (got <= 0) {
+            break;
+        }
+        const size_t frames = static_cast<size_t>(got);
+        for (size_t i = 0; i < frames; ++i) {
+            const float* frame = raw.data() + i * channels;
+            stereo[i * 2] = frame[0];
+            stereo[i * 2 + 1] = channels >= 2 ? frame[1] : frame[0];
+        }
+        if (!sink.pushFloat(stereo.data(), frames)) {
+            *why = sink.tooLong() ? "the music is too long" : "resampling failed";
+            return Outcome::Failed;
+        }
+    }
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
+        *why = std::string("the file is damaged (") + sf_strerror(file.get()) + ")";
+        return Outcome::Failed;
+    }
+    if (!sink.finish()) {
+        *why = sink.tooLong() ? "the music is too long" : "resampling failed";
+        return Outcome::Failed;
+    }
+    *result = sink.take();
+    return Outcome::Decoded;
+}
+
+// ---------------------------------------------------------------------------------------------
+// libmpg123
+
+struct Mpg123Closer {
+    void operator()(mpg123_handle* handle) const
+    {
+        mpg123_close(handle);
+        mpg123_delete(handle);
+    }
+};
+using Mpg123Ptr = std::unique_ptr<mpg123_handle, Mpg123Closer>;
+
+enum class FirstFrameTag { None, Info, Xing };
+
+// Looks for LAME's / Xing's tag in the first frame. The tag sits right after the side information
+// of a Layer III frame; encoders that protect the frame with a CRC differ on whether the two CRC
+// bytes come first, so both places are checked then.
+FirstFrameTag tagOfFrame(unsigned long header, const unsigned char* body, size_t bodyBytes)
+{
+    const unsigned version = (header >> 19) & 3u;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+    const unsigned layer = (header >> 17) & 3u;    // 1: Layer III
+    const bool crc = ((header >> 16) & 1u) == 0;
+    const bool mono = ((header >> 6) & 3u) == 3u;
+    if (layer != 1 || body == nullptr) {
+        return FirstFrameTag::None;
+    }
+    const size_t sideInfo = version == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+    const size_t offsets[2] = {sideInfo, sideInfo + 2};
+    for (size_t i = 0; i < (crc ? 2u : 1u); ++i) {
+        const size_t at = offsets[i];
+        if (bodyBytes >= at + 4) {
+            if (std::memcmp(body + at, "Info", 4) == 0) {
+                return FirstFrameTag::Info;
+            }
+            if (std::memcmp(body + at, "Xing", 4) == 0) {
+                return FirstFrameTag::Xing;
+            }
+        }
+    }
+    return FirstFrameTag::None;
+}
+
+void initMpg123Once()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mpg123_init(); });
+}
+
+// Decodes MPEG audio frame by frame, without gapless trimming and with libmpg123's own handling
+// of the tag frame turned off, so that the first frame's tag decides alone: "Info" becomes one
+// frame of silence, "Xing" is dropped, anything else is decoded as audio.
+bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string* why)
+{
+    initMpg123Once();
+    int err = MPG123_OK;
+    Mpg123Ptr handle(mpg123_new(nullptr, &err));
+    if (!handle) {
+        *why = std::string("cannot start the MP3 decoder: ") + mpg123_plain_strerror(err);
+        return false;
+    }
+    mpg123_handle* h = handle.get();
+    mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
+    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME | MPG123_QUIET, 0.0);
+    mpg123_format_none(h);
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i) {
+        mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    }
+    if (mpg123_open(h, path.c_str()) != MPG123_OK) {
+        *why = std::string("cannot open: ") + mpg123_strerror(h);
+        return false;
+    }
+
+    FrameSink sink;
+    long rate = 0;
+    int channels = 0;
+    int64_t frameIndex = 0;
+    std::vector<int16_t> stereo;
+    for (;;) {
+        const int next = mpg123_framebyframe_next(h);
+        if (next == MPG123_DONE) {
+            break;
+        }
+        if (next == MPG123_NEW_FORMAT) {
+            long newRate = 0;
+            int newChannels = 0;
+            int encoding = 0;
+            mpg123_getformat(h, &newRate, &newChannels, &encoding);
+            if (encoding != MPG123_ENC_SIGNED_16 || (newChannels != 1 && newChannels != 2)) {
+                *why = "unsupported MPEG audio format";
+                return false;
+            }
+            if (rate == 0) {
+                if (!sink.begin(static_cast<double>(newRate), why)) {
+                    return false;
+                }
+                rate = newRate;
+            } else if (newRate != rate) {
+                break;  // a stream that changes its rate midway ends there
+            }
+            channels = newChannels;
+        } else if (next != MPG123_OK) {
+            if (frameIndex > 0) {
+                break;  // damage or trailing junk after valid audio: keep what was decoded
+            }
+            *why = std::string("not a readable MP3 file (") + mpg123_strerror(h) + ")";
+            return false;
+        }
+        if (channels == 0) {
+            *why = "not a readable MP3 file";
+            return false;
+        }
+
+        FirstFrameTag tag = FirstFrameTag::None;
+        if (frameIndex == 0) {
+            unsigned long header = 0;
+            unsigned char* body = nullptr;
+            size_t bodyBytes = 0;
+            if (mpg123_framedata(h, &header, &body, &bodyBytes) == MPG123_OK) {
+                tag = tagOfFrame(header, body, bodyBytes);
+            }
+        }
+        off_t frameNumber = 0;
+        unsigned char* audio = nullptr;
+        size_t bytes = 0;
+        const int decoded = mpg123_framebyframe_decode(h, &frameNumber, &audio, &bytes);
+        ++frameIndex;
+
+        bool ok = true;
+        if (tag == FirstFrameTag::Info) {
+            ok = sink.pushSilence(static_cast<size_t>(std::max(mpg123_spf(h), 0)));
+        } else if (tag == FirstFrameTag::Xing) {
+            // the tag frame carries no music
+        } else if ((decoded == MPG123_OK || decoded == MPG123_NEW_FORMAT) && audio != nullptr && bytes > 0) {
+            const auto* pcm = reinterpret_cast<const int16_t*>(audio);
+            const size_t frames = bytes / (sizeof(int16_t) * static_cast<size_t>(channels));
+            if (channels == 2) {
+                ok = sink.pushInt16(pcm, frames);
+            } else {
+                stereo.resize(frames * 2);
+                for (size_t i = 0; i < frames; ++i) {
+                    stereo[i * 2] = pcm[i];
+                    stereo[i * 2 + 1] = pcm[i];
+                }
+                ok = sink.pushInt16(stereo.data(), frames);
+            }
+        }
+        if (!ok) {
+            *why = sink.tooLong() ? "the music is too long" : "resampling failed";
+            return false;
+        }
+    }
+    if (rate == 0) {
+        *why = "no MPEG audio found";
+        return false;
+    }
+    if (!sink.finish()) {
+        *why = sink.tooLong() ? "the music is too long" : "resampling failed";
+        return false;
+    }
+    *result = sink.take();
+    return true;
+}
+
+std::optional<DecodedAudio> decodeFile(const std::string& path, std::string* why)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        *why = "no such file";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        *why = "not a regular file";
+        return std::nullopt;
+    }
+    DecodedAudio audio;
+    bool ok = false;
+    if (endsWithMp3(path)) {
+        ok = decodeWithMpg123(path, &audio, why);
+    } else {
+        switch (decodeWithSndfile(path, &audio, why)) {
+        case Outcome::Decoded:
+            ok = true;
+            break;
+        case Outcome::Failed:
+            ok = false;
+            break;
+        case Outcome::NotForSndfile: {
+            std::string mpegWhy;
+            ok = decodeWithMpg123(path, &audio, &mpegWhy);
+            if (!ok && why->empty()) {
+                *why = mpegWhy;
+            }
+            break;
+        }
+        }
+    }
+    if (ok && audio.frames() == 0) {
+        *why = "the file holds no audio";
+        ok = false;
+    }
+    if (!ok) {
+        return std::nullopt;
+    }
+    return audio;
+}
+
+}  // namespace
+
+std::optional<DecodedAudio> decodeAudioFile(const std::string& path, std::string* error)
+{
+    std::string why;
+    std::optional<DecodedAudio> audio;
+    try {
+        audio = decodeFile(path, &why);
+    } catch (const std::bad_alloc&) {
+        why = "not enough memory to decode it";
+        audio.reset();
+    }
+    if (!audio && error != nullptr) {
+        *error = "Cannot decode " + quoted(path) + ": " + (why.empty() ? "unknown error" : why);
+    }
+    return audio;
+}

@@ -1,0 +1,310 @@
+#include "timeline/AudioOutput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kDeviceBufferFrames = 1024;  // about 23 ms at 44100 Hz
+
+// Frames of music that pass in `elapsed`, without overflowing for long times.
+int64_t framesIn(std::chrono::steady_clock::duration elapsed)
+{
+    const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
+    if (ns <= 0) {
+        return 0;
+    }
+    constexpr int64_t kNsPerSecond = 1'000'000'000;
+    return (ns / kNsPerSecond) * kMusicFrameRate + (ns % kNsPerSecond) * kMusicFrameRate / kNsPerSecond;
+}
+
+void announceSilentClock(const std::string& reason)
+{
+    static std::atomic<bool> announced{false};
+    if (!announced.exchange(true)) {
+        std::fprintf(stderr, "Varnock Studio: no audio device (%s); music plays on a silent clock.\n",
+                     reason.c_str());
+    }
+}
+
+}  // namespace
+
+AudioOutput::AudioOutput() = default;
+
+AudioOutput::~AudioOutput() { close(); }
+
+bool AudioOutput::open(Backend backend)
+{
+    close();
+    opened_ = true;
+    if (backend == Backend::SilentClock) {
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        announceSilentClock(SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+
+    SDL_AudioSpec wanted{};
+    wanted.freq = kMusicFrameRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = kDeviceBufferFrames;
+    wanted.callback = &AudioOutput::callback;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts to whatever the hardware wants, so the callback always
+    // deals in 44100 Hz 16-bit stereo.
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device == 0) {
+        announceSilentClock(SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlStarted_ = false;
+        return false;
+    }
+    {
+        // The clock's ceiling now follows what the callback hands over.
+        std::lock_guard lock(mutex_);
+        device_ = device;
+        deviceFrames_ = obtained.samples > 0 ? obtained.samples : kDeviceBufferFrames;
+        held_ = heardLocked(Clock::now());
+        if (state_ == State::Playing) {
+            restartClockLocked(held_, Clock::now());
+        }
+    }
+    if (isPlaying()) {
+        pauseDevice(false);
+    }
+    return true;
+}
+
+void AudioOutput::close()
+{
+    if (device_ != 0) {
+        // Closing waits for a running callback to end; afterwards none can start.
+        SDL_CloseAudioDevice(device_);
+        std::lock_guard lock(mutex_);
+        // Playback goes on, on the silent clock, from where it was.
+        held_ = heardLocked(Clock::now());
+        device_ = 0;
+        deviceFrames_ = 0;
+        if (state_ == State::Playing) {
+            restartClockLocked(held_, Clock::now());
+        }
+    }
+    if (sdlStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlStarted_ = false;
+    }
+    opened_ = false;
+}
+
+void AudioOutput::setBuffer(std::shared_ptr<const DecodedAudio> audio)
+{
+    {
+        std::lock_guard lock(mutex_);
+        audio_.swap(audio);
+        state_ = State::Stopped;
+        held_ = 0;
+        cursor_ = 0;
+        lastHeard_ = 0;
+    }
+    pauseDevice(true);
+    // The old buffer, if this was its last owner, is freed here, outside the lock.
+}
+
+int64_t AudioOutput::length() const
+{
+    std::lock_guard lock(mutex_);
+    return lengthLocked();
+}
+
+void AudioOutput::start(int64_t fromFrame)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!audio_) {
+            return;
+        }
+        const int64_t end = lengthLocked();
+        const int64_t from = std::clamp<int64_t>(fromFrame, 0, end);
+        state_ = State::Playing;
+        restartClockLocked(from, Clock::now());
+        if (from >= end) {
+            state_ = State::Finished;
+            held_ = end;
+            return;
+        }
+    }
+    pauseDevice(false);
+}
+
+void AudioOutput::pause()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::Playing) {
+            return;
+        }
+        const int64_t heard = heardLocked(Clock::now());
+        if (state_ != State::Playing) {
+            return;  // it has just run to the end
+        }
+        state_ = State::Paused;
+        held_ = heard;
+    }
+    pauseDevice(true);
+}
+
+void AudioOutput::stop()
+{
+    {
+        std::lock_guard lock(mutex_);
+        state_ = State::Stopped;
+        held_ = 0;
+        cursor_ = 0;
+        lastHeard_ = 0;
+    }
+    pauseDevice(true);
+}
+
+void AudioOutput::seek(int64_t frame)
+{
+    std::lock_guard lock(mutex_);
+    if (!audio_) {
+        return;
+    }
+    const int64_t end = lengthLocked();
+    const int64_t target = std::clamp<int64_t>(frame, 0, end);
+    if (state_ == State::Playing) {
+        restartClockLocked(target, Clock::now());
+        if (target >= end) {
+            state_ = State::Finished;
+            held_ = end;
+        }
+        return;
+    }
+    if (state_ == State::Finished) {
+        state_ = State::Paused;
+    }
+    held_ = target;
+    cursor_ = target;
+}
+
+void AudioOutput::setMuted(bool muted)
+{
+    std::lock_guard lock(mutex_);
+    muted_ = muted;
+}
+
+bool AudioOutput::isMuted() const
+{
+    std::lock_guard lock(mutex_);
+    return muted_;
+}
+
+bool AudioOutput::isPlaying() const
+{
+    std::lock_guard lock(mutex_);
+    heardLocked(Clock::now());
+    return state_ == State::Playing;
+}
+
+bool AudioOutput::finished() const
+{
+    std::lock_guard lock(mutex_);
+    heardLocked(Clock::now());
+    return state_ == State::Finished;
+}
+
+int64_t AudioOutput::position() const
+{
+    std::lock_guard lock(mutex_);
+    return heardLocked(Clock::now());
+}
+
+void AudioOutput::callback(void* self, uint8_t* stream, int bytes)
+{
+    const int frames = bytes / static_cast<int>(2 * sizeof(int16_t));
+    static_cast<AudioOutput*>(self)->render(reinterpret_cast<int16_t*>(stream), frames);
+    const int rest = bytes - frames * static_cast<int>(2 * sizeof(int16_t));
+    if (rest > 0) {
+        std::memset(stream + (bytes - rest), 0, static_cast<size_t>(rest));
+    }
+}
+
+void AudioOutput::render(int16_t* out, int frames)
+{
+    if (frames <= 0) {
+        return;
+    }
+    int handed = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ == State::Playing && audio_) {
+            const Clock::time_point now = Clock::now();
+            const int64_t end = lengthLocked();
+            handed = static_cast<int>(std::clamp<int64_t>(end - cursor_, 0, frames));
+            if (handed > 0 && !muted_) {
+                std::memcpy(out, audio_->samples.data() + cursor_ * 2,
+                            static_cast<size_t>(handed) * 2 * sizeof(int16_t));
+            } else if (handed > 0) {
+                std::memset(out, 0, static_cast<size_t>(handed) * 2 * sizeof(int16_t));
+            }
+            // The device holds about one buffer: what it is handed now starts to sound as the
+            // previous one ends, so the listener hears the old cursor now and hears up to the new
+            // cursor by the next callback.
+            anchorFrame_ = cursor_;
+            anchorTime_ = now;
+            cursor_ += handed;
+            ceiling_ = cursor_;
+        }
+    }
+    if (handed < frames) {
+        std::memset(out + handed * 2, 0, static_cast<size_t>(frames - handed) * 2 * sizeof(int16_t));
+    }
+}
+
+int64_t AudioOutput::lengthLocked() const { return audio_ ? audio_->frames() : 0; }
+
+int64_t AudioOutput::heardLocked(Clock::time_point now) const
+{
+    if (state_ != State::Playing) {
+        return held_;
+    }
+    const int64_t end = lengthLocked();
+    int64_t heard = anchorFrame_ + framesIn(now - anchorTime_);
+    heard = std::min({heard, ceiling_, end});
+    heard = std::max(heard, lastHeard_);
+    lastHeard_ = heard;
+    if (heard >= end) {
+        state_ = State::Finished;
+        held_ = end;
+        return end;
+    }
+    return heard;
+}
+
+void AudioOutput::restartClockLocked(int64_t frame, Clock::time_point now)
+{
+    cursor_ = frame;
+    anchorFrame_ = frame;
+    anchorTime_ = now;
+    lastHeard_ = frame;
+    // With a device the clock waits for the first callback to hand frames over; the silent clock
+    // runs freely to the end.
+    ceiling_ = device_ != 0 ? frame : lengthLocked();
+}
+
+void AudioOutput::pauseDevice(bool paused)
+{
+    if (device_ != 0) {
+        SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+// Plays a decoded music buffer through SDL2's audio and keeps a sample-exact clock of what the
+// listener hears. When no audio device can be had, the same clock runs silently in real time, so
+// the editor behaves the same without sound.
+//
+// All member functions are for one owning thread (the window's). SDL's audio thread only runs the
+// callback; the two share the play cursor and the transport state under one small mutex.
+
+#include "timeline/AudioDecoder.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class AudioOutput {
+public:
+    enum class Backend {
+        Device,       // an SDL audio device; falls back to the silent clock when none opens
+        SilentClock,  // no sound at all, the clock only
+    };
+
+    AudioOutput();
+    ~AudioOutput();  // closes
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    // Initialises SDL's audio and opens the default device (44100 Hz, 16-bit stereo). When that
+    // fails, or `backend` is SilentClock, the silent clock is used; the first fallback of the
+    // process says so on stderr. Returns true when a device is playing. Reopening closes first.
+    bool open(Backend backend = Backend::Device);
+    // Stops playback, closes the device and shuts SDL's audio down. The buffer stays set.
+    void close();
+    bool isOpen() const { return opened_; }
+    bool hasDevice() const { return device_ != 0; }
+    // Frames the device asks for at a time (its buffer size); 0 on the silent clock.
+    int deviceBufferFrames() const { return deviceFrames_; }
+
+    // Replaces the music. Playback stops and the position becomes 0. Null means no music.
+    void setBuffer(std::shared_ptr<const DecodedAudio> audio);
+    // Frames in the buffer, 0 without one.
+    int64_t length() const;
+
+    // Starts playing at `fromFrame` (clamped to 0..length()). Without a buffer nothing happens.
+    // Starting at the end plays nothing: finished() becomes true at once.
+    void start(int64_t fromFrame);
+    // Holds the position at what is heard now.
+    void pause();
+    // Ends playback; the position becomes 0.
+    void stop();
+    // Moves the position to `frame` exactly (clamped to 0..length()); a playing output goes on
+    // playing from there.
+    void seek(int64_t frame);
+
+    // Mute silences the output only: the clock runs on as if it were sounding.
+    void setMuted(bool muted);
+    bool isMuted() const;
+
+    // True while playing; false once the end has been reached.
+    bool isPlaying() const;
+    // True once playback has run to the end of the buffer; cleared by start, seek, stop and
+    // setBuffer. The position then stays at length().
+    bool finished() const;
+
+    // What the device callback does: hands the next `frames` frames of the buffer from the play
+    // cursor (silence when muted, paused or past the end) and moves the clock's anchor. Public so
+    // that tests can pull audio as a device would; on the silent clock only tests call it.
+    void render(int16_t* out, int frames);
+
+    // The frame the listener hears now. While playing: frames handed to the device less what it
+    // still holds, advanced smoothly with the steady clock between callbacks, never running
+    // backwards and never past the end. Otherwise the held position.
+    int64_t position() const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    enum class State { Stopped, Playing, Paused, Finished };
+
+    static void callback(void* self, uint8_t* stream, int bytes);
+    // Works out the heard position and moves to Finished at the end; the caller holds mutex_.
+    int64_t heardLocked(Clock::time_point now) const;
+    int64_t lengthLocked() const;
+    void restartClockLocked(int64_t frame, Clock::time_point now);
+    void pauseDevice(bool paused);
+
+    // Set up and torn down by the owning thread only.
+    uint32_t device_ = 0;
+    int deviceFrames_ = 0;
+    bool opened_ = false;
+    bool sdlStarted_ = false;
+
+    mutable std::mutex mutex_;
+    // --- guarded by mutex_ ---
+    std::shared_ptr<const DecodedAudio> audio_;
+    mutable State state_ = State::Stopped;
+    mutable int64_t held_ = 0;  // the position while not playing
+    int64_t cursor_ = 0;  // the next frame to hand to the device
+    // The clock while playing: at anchorTime_ the listener hears anchorFrame_; from there it runs
+    // at 44100 frames per second up to ceiling_ (the frames handed over so far, or the end).
+    int64_t anchorFrame_ = 0;
+    Clock::time_point anchorTime_{};
+    int64_t ceiling_ = 0;
+    mutable int64_t lastHeard_ = 0;  // keeps the clock from running backwards
+    bool muted_ = false;
+    // ---
+};

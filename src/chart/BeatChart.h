@@ -41,6 +41,11 @@ public:
     void fillBeatsEvenly(double bpm, double gapMs);
     void fillBetweenSelected(int32_t newBeats);
 
+    // The checks before the arrow and arrow-stop commands: each refusal shows its message and
+    // returns false; the command handler inserts only when the check passes.
+    bool canInsertArrow();
+    bool canInsertStop();
+
     // Mouse editing.
     int32_t onMouseMove(int32_t x, int32_t y);
     int32_t onMouseDown(bool additive);
@@ -84,5 +89,19 @@ private:
     // The opcodes that create chart items (beats, stops, arrows).
     int32_t insertChartItem(int32_t op, int32_t a, int32_t b, int32_t c, int32_t d, double beat);
     int32_t addScreenElement(ObjectKind kind, int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void appendBeat(SamplePos position, bool selected, int32_t row);
+    int32_t markNextBeat();
+    void appendStopEnd(SamplePos position, bool isStart);
+    int32_t insertArrowHere(int32_t column);
+    int32_t addArrowAt(int32_t column, int32_t rows, int32_t slot, double beat);
+    static ChartObject makeArrow(int32_t column, double beat, int32_t snapColour);
+
+    // Mouse picking: the visible object under the mouse with the highest priority.
+    struct Pick {
+        int32_t kind = -1;
+        int32_t index = -1;
+    };
+    Pick pickUnderMouse() const;
+    ChartObject* grabbedObject();
     static inline BeatChart* instance_ = nullptr;
 };

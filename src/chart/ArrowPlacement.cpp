@@ -1,0 +1,115 @@
+// Arrows and arrow stops: the checks before a placement, and the records the opcodes create.
+#include <algorithm>
+
+#include "chart/BeatChart.h"
+#include "chart/SnapColourRule.h"
+#include "chart/WindowServices.h"
+#include "render/ArrowLayer.h"
+#include "render/StopLayer.h"
+#include "timeline/MusicPlayer.h"
+
+namespace {
+
+bool refuse(const char* text)
+{
+    WindowServices::instance()->messageBox(text, "Error");
+    return false;
+}
+
+// Left edges of the four columns (Left, Down, Up, Right); each is 64 pixels wide.
+constexpr int32_t ColumnLeft[4] = {252, 322, 392, 462};
+
+}  // namespace
+
+bool BeatChart::canInsertArrow()
+{
+    const MusicPlayer* music = MusicPlayer::instance();
+    if (music->snapDivisions() == 0)
+        return refuse("I cannot insert an arrow if there is no snap.");
+    if (beats.empty() || music->currentBeat() < 1)
+        return refuse("I cannot insert an arrow before I see the first beat.");
+    if (beats.back().samplePos < music->position())
+        return refuse("I cannot insert an arrow after the last beat. Put another beat in first.");
+    if (beats.size() < 2)
+        return refuse("I cannot insert an arrow without at least another beat. Put another beat in first.");
+    return true;
+}
+
+bool BeatChart::canInsertStop()
+{
+    const MusicPlayer* music = MusicPlayer::instance();
+    if (beats.empty() || music->currentBeat() < 1)
+        return refuse("I cannot insert an arrow stop before I see the first beat.");
+    if (beats.back().samplePos < music->position())
+        return refuse("I cannot insert an arrow stop after the last beat. Put another beat in first.");
+    if (beats.size() < 2)
+        return refuse("I cannot insert an arrow stop without at least another beat. Put another beat in first.");
+    return true;
+}
+
+ChartObject BeatChart::makeArrow(int32_t column, double beat, int32_t snapColour)
+{
+    const int32_t lane = column >= 0 && column <= 3 ? column : 3;
+    ChartObject arrow;
+    arrow.kind = static_cast<int32_t>(ObjectKind::Arrow);
+    arrow.beat = beat;
+    arrow.column = lane;
+    arrow.snapColour = snapColour;
+    arrow.left = ColumnLeft[lane];
+    arrow.right = ColumnLeft[lane] + 64;
+    const int32_t row = screenRow(MusicPlayer::instance()->beatToSample(beat));
+    arrow.top = row - 32;
+    arrow.bottom = row + 32;
+    arrow.pickPriority = 5;
+    arrow.visible = true;
+    arrow.selected = false;
+    return arrow;
+}
+
+// The arrow goes to the grid point nearest the position, before or after it; the music does not
+// move.
+int32_t BeatChart::insertArrowHere(int32_t column)
+{
+    ArrowLayer* layer = ArrowLayer::instance();
+    layer->setShown(true);
+    layer->setDifficulty(layer->difficulty());
+    const MusicPlayer* music = MusicPlayer::instance();
+    const uint32_t divisions = music->snapDivisions();
+    const double beat = music->nearestSnapBeat(music->position(), divisions);
+    currentArrows().push_back(makeArrow(column, beat, snapColourFor(divisions, beat)));
+    normalize();
+    noteEdit(false);
+    return static_cast<int32_t>(currentArrows().size());
+}
+
+// For the song reader: one note of a measure of `rows` lines; four beats to the measure.
+int32_t BeatChart::addArrowAt(int32_t column, int32_t rows, int32_t slot, double beat)
+{
+    if (slot < 0 || slot >= DifficultySlotCount)
+        return -1;
+    ArrowLayer::instance()->setShown(true);
+    arrows[slot].push_back(makeArrow(column, beat, snapColourFor(rows / 4, beat)));
+    return static_cast<int32_t>(arrows[slot].size());
+}
+
+void BeatChart::appendStopEnd(SamplePos position, bool isStart)
+{
+    StopLayer::instance()->setShown(true);
+    ChartObject end;
+    end.kind = static_cast<int32_t>(ObjectKind::ArrowStop);
+    end.samplePos = position;
+    end.column = isStart ? 0 : 1;
+    end.alpha = 255;
+    end.red = isStart ? 255 : 0;
+    end.green = isStart ? 0 : 255;
+    end.blue = 0;
+    end.left = 90;
+    end.right = 710;
+    const int32_t row = screenRow(position);
+    end.top = row - 3;
+    end.bottom = row + 3;
+    end.pickPriority = 3;
+    end.visible = true;
+    end.selected = false;
+    stops.push_back(end);
+}

@@ -1,0 +1,29 @@
+// Select All, Select None, Invert Selection and Delete. They touch only visible chart items of
+// the current slot; screen elements, hidden items and other slots stay as they are.
+#include <vector>
+
+#include "chart/BeatChart.h"
+
+void BeatChart::setSelection(bool value, bool invert)
+{
+    auto apply = [&](std::vector<ChartObject>& list) {
+        for (ChartObject& object : list)
+            if (object.visible)
+                object.selected = invert ? !object.selected : value;
+    };
+    apply(beats);
+    apply(stops);
+    apply(currentArrows());
+}
+
+int32_t BeatChart::deleteSelected()
+{
+    auto chosen = [](const ChartObject& object) { return object.selected && object.visible; };
+    const bool timing = std::erase_if(beats, chosen) + std::erase_if(stops, chosen) > 0;
+    const bool arrowsGone = std::erase_if(currentArrows(), chosen) > 0;
+    normalize();
+    // Arrows ride on the beat grid, so deleting markers moves every arrow after them.
+    if (timing || arrowsGone)
+        noteEdit(timing);
+    return -1;
+}

@@ -1,6 +1,11 @@
 #pragma once
 // Draws the edit view into a 794 x 524 back buffer: wallpaper, lines, rectangles, sprites and
 // text. The header keeps Qt out so every subsystem can draw through it.
+//
+// Coordinates are view pixels. Fills cover the half-open ranges x1..x2-1 and y1..y2-1; lines
+// leave out their end pixel. Colours are alpha, red, green, blue, each 0..255, blended over what
+// is already drawn.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +17,8 @@ class Renderer {
 public:
     static constexpr int ViewWidth = 794;
     static constexpr int ViewHeight = 524;
+    // Where init finds the seven images: the program's built-in resources.
+    static constexpr const char* BuiltInImages = ":/images/";
 
     Renderer();
     ~Renderer();
@@ -19,21 +26,39 @@ public:
     Renderer& operator=(const Renderer&) = delete;
     static Renderer* instance();
 
-    // Creates the back buffer, the font and the textures; negative on failure, with the reason
-    // in initError().
-    int init();
+    // Creates the back buffer, the font and the seven textures (read from imageFolder, which
+    // ends in "/"); negative on failure, with the reason in initError().
+    int init(const std::string& imageFolder = BuiltInImages);
     const std::string& initError() const { return initError_; }
     bool setShowFramerate(bool shown);
     bool isShown() const { return showFramerate; }
+
+    // Starts a frame: ticks the frame clock, clears to opaque black. Negative without a device.
     int beginFrame();
-    bool drawWallpaper(int alpha, int width = 0, int height = 0);
+    // Draws the frame-rate overlay when shown, finishes the frame and measures the frame rate.
     int endFrame();
+
+    // The primitives draw only between beginFrame and endFrame; they return false otherwise.
+    // The wallpaper covers the whole view; width and height are not used.
+    bool drawWallpaper(int alpha, int width = 0, int height = 0);
+    bool drawLine(int x1, int y1, int x2, int y2, int alpha, int red, int green, int blue, bool dotted);
+    bool drawRect(int x1, int y1, int x2, int y2, int alpha, int red, int green, int blue, bool filled);
+    // The crosshatch texture repeated every 8 x 8 pixels from (x1, y1).
+    bool drawCrosshatch(int x1, int y1, int x2, int y2);
+    // Sprites centred on (x, y): receptors and arrows 64 x 64, snap markers 32 x 64.
+    bool drawReceptor(int x, int y, int direction, int alpha);
+    bool drawSnapMarker(int x, int y, int snapColour, int alpha);
+    bool drawArrow(int x, int y, int direction, int snapColour, int alpha);
+    // Text aligned to the rectangle's top-left corner and clipped to it; false without a font.
+    bool drawText(const std::string& text, int left, int top, int right, int bottom, int alpha, int red,
+                  int green, int blue);
 
     // The finished frame, for the view widget to present.
     const QImage& image() const;
 
     bool showFramerate = false;
     FrameTimer frameTimer;
+    int32_t framesPerSecond = 0;
 
 private:
     struct Device;

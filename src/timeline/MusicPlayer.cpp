@@ -11,6 +11,7 @@ MusicPlayer* MusicPlayer::instance() { return instance_; }
 // Placeholders until the player is built: no music can be loaded yet.
 bool MusicPlayer::loadMusic(const std::string&, const std::string&, bool) { return false; }
 bool MusicPlayer::closeMusic() { return true; }
+bool MusicPlayer::hasMusic() const { return false; }
 bool MusicPlayer::play() { return false; }
 bool MusicPlayer::pause() { return false; }
 bool MusicPlayer::stop() { return false; }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -47,6 +48,29 @@ bool endsWithMp3(const std::string& path)
     std::transform(tail.begin(), tail.end(), tail.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return tail == ".mp3";
+}
+
+// True when the file starts with the signature of a container libsndfile reads (WAV, AIFF, Ogg,
+// FLAC, CAF, WavPack, AU). Only such files named .mp3 are handed to libsndfile, whose MPEG probe
+// would otherwise chatter on stderr about damaged MP3s.
+bool startsLikeSndfileContainer(const std::string& path)
+{
+    char magic[4] = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    const size_t got = std::fread(magic, 1, sizeof magic, file);
+    std::fclose(file);
+    if (got != sizeof magic) {
+        return false;
+    }
+    for (const char* known : {"RIFF", "RIFX", "RF64", "FORM", "OggS", "fLaC", "caff", "wvpk", ".snd"}) {
+        if (std::memcmp(magic, known, 4) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Collects stereo frames at the source rate and turns them into the 44100 Hz 16-bit buffer,
@@ -445,6 +469,11 @@ std::optional<DecodedAudio> decodeFile(const std::string& path, std::string* why
     bool ok = false;
     if (endsWithMp3(path)) {
         ok = decodeWithMpg123(path, &audio, why);
+        if (!ok && startsLikeSndfileContainer(path)) {
+            // Music packs hold the odd Ogg or WAV renamed to .mp3: play it as what it is.
+            std::string sndfileWhy;
+            ok = decodeWithSndfile(path, &audio, &sndfileWhy) == Outcome::Decoded;
+        }
     } else {
         switch (decodeWithSndfile(path, &audio, why)) {
         case Outcome::Decoded:

@@ -30,7 +30,8 @@ struct DecodedAudio {
 // name ends in ".mp3" (any case), MPEG streams libsndfile recognises, and files libsndfile cannot
 // open but libmpg123 can go through libmpg123 with the dance games' timing: no gapless trimming,
 // and a first frame tagged "Info" (LAME's CBR tag) counts as one frame of silence while a first
-// frame tagged "Xing" (LAME's VBR tag) is dropped.
+// frame tagged "Xing" (LAME's VBR tag) is dropped. A ".mp3" file that is not MPEG audio (an Ogg
+// or WAV renamed) is read by libsndfile after all.
 //
 // Mono is doubled, files with more than two channels keep the first two, other sample rates are
 // resampled to 44100 once, and 8-, 24-, 32-bit and floating-point data are converted to 16-bit

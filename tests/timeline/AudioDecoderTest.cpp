@@ -54,6 +54,11 @@ TEST(AudioDecoder, LosslessFormatsBecome16BitStereo)
         EXPECT_EQ(framesOf(decodeOrFail(dir.file("s16.wav"))), asStereo);
     }
     {
+        SCOPED_TRACE("a WAV file named .mp3 is still read as WAV");
+        ASSERT_TRUE(writeSound(dir.file("wav-named.mp3"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, stereo));
+        EXPECT_EQ(framesOf(decodeOrFail(dir.file("wav-named.mp3"))), asStereo);
+    }
+    {
         SCOPED_TRACE("16-bit FLAC keeps every sample");
         ASSERT_TRUE(writeSound(dir.file("s16.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, stereo));
         EXPECT_EQ(framesOf(decodeOrFail(dir.file("s16.flac"))), asStereo);
@@ -188,6 +193,7 @@ TEST(AudioDecoder, Mp3ClickLandsWhereTheGamesPlayIt)
         {"crc-cbr.mp3", {"-p"}, 2, 90457},
         {"mono-cbr.mp3", {"-m", "m"}, 1, 90457},
         {"upper-case-name.MP3", {}, 2, 90457},
+        {"id3v2-first.mp3", {"--tt", "A title", "--id3v2-only"}, 2, 90457},
         // An MP3 under another name is recognised by its content and gets the same timing.
         {"mp3-in-disguise.dat", {}, 2, 90457},
         {"vbr-in-disguise.dat", {"-V", "2"}, 2, 89305},

@@ -1,0 +1,62 @@
+#pragma once
+
+// The waveform's amplitude tables: eighteen signed 8-bit tables, one set per zoom level, built
+// once from the decoded music so that the edit view reads one entry per screen row.
+//
+// Level 1 holds every frame's left and right sample; levels 2 to 5 hold, per group of 8, 64,
+// 512 and 4096 frames, each channel's minimum and maximum. Values are the 16-bit samples divided
+// by 256, rounded toward zero. A group's running minimum and maximum start at 0, so a minimum is
+// never above 0 and a maximum never below it. A last group with fewer frames is not stored:
+// level S holds floor(N / S) entries for N frames.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct DecodedAudio;
+
+class PeakTables {
+public:
+    static constexpr int kLevels = 5;
+    static constexpr int kTableCount = 18;
+    enum class Channel { Left, Right };
+    struct Peak {
+        int8_t min = 0;
+        int8_t max = 0;
+    };
+
+    // Frames per entry of zoom level 1..5: 1, 8, 64, 512, 4096.
+    static constexpr int64_t framesPerEntry(int level) { return int64_t(1) << (3 * (level - 1)); }
+
+    // Replaces the tables with those of `audio`.
+    void build(const DecodedAudio& audio);
+    // Empties all eighteen tables and frees their memory.
+    void clear();
+    bool empty() const { return tables_[0].empty(); }
+
+    // Entries of zoom level 1..5 (0 for a level out of range).
+    int64_t entryCount(int level) const;
+    // Entry k of a level for one channel; nullopt when the level or k is out of range (no
+    // waveform on that row). At level 1 minimum and maximum are both the sample value.
+    std::optional<Peak> peak(int level, Channel channel, int64_t k) const;
+    // Unchecked reads for drawing loops that have checked k against entryCount(level).
+    int8_t minAt(int level, Channel channel, int64_t k) const { return table(minTable(level, channel))[k]; }
+    int8_t maxAt(int level, Channel channel, int64_t k) const { return table(maxTable(level, channel))[k]; }
+
+    // Table 1..18 in the documented order: 1, 2 level 1 left/right; then per level 2..5 the left
+    // minimum, right minimum, left maximum, right maximum.
+    const std::vector<int8_t>& table(int number) const { return tables_[static_cast<size_t>(number - 1)]; }
+
+private:
+    static int minTable(int level, Channel channel)
+    {
+        return level == 1 ? 1 + static_cast<int>(channel) : 3 + 4 * (level - 2) + static_cast<int>(channel);
+    }
+    static int maxTable(int level, Channel channel)
+    {
+        return level == 1 ? 1 + static_cast<int>(channel) : 5 + 4 * (level - 2) + static_cast<int>(channel);
+    }
+
+    std::array<std::vector<int8_t>, kTableCount> tables_;
+};

@@ -1,0 +1,160 @@
+#include "timeline/PeakTables.h"
+
+#include "timeline/AudioDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using Channel = PeakTables::Channel;
+
+DecodedAudio audioOf(std::vector<std::pair<int16_t, int16_t>> frames)
+{
+    DecodedAudio audio;
+    for (const auto& [l, r] : frames) {
+        audio.samples.push_back(l);
+        audio.samples.push_back(r);
+    }
+    return audio;
+}
+
+// The tables built the slow way, frame by frame, exactly as the waveform's loading describes it:
+// running values per level starting at 0, stored and reset whenever a group is complete.
+std::array<std::vector<int8_t>, 18> referenceTables(const DecodedAudio& audio)
+{
+    std::array<std::vector<int8_t>, 18> tables;
+    const int sizes[4] = {8, 64, 512, 4096};
+    int8_t minL[4] = {}, minR[4] = {}, maxL[4] = {}, maxR[4] = {};
+    int count[4] = {};
+    for (int64_t i = 0; i < audio.frames(); ++i) {
+        const auto l = static_cast<int8_t>(audio.left(i) / 256);
+        const auto r = static_cast<int8_t>(audio.right(i) / 256);
+        tables[0].push_back(l);
+        tables[1].push_back(r);
+        for (int s = 0; s < 4; ++s) {
+            minL[s] = std::min(minL[s], l);
+            minR[s] = std::min(minR[s], r);
+            maxL[s] = std::max(maxL[s], l);
+            maxR[s] = std::max(maxR[s], r);
+            if (++count[s] == sizes[s]) {
+                tables[2 + 4 * s].push_back(minL[s]);
+                tables[3 + 4 * s].push_back(minR[s]);
+                tables[4 + 4 * s].push_back(maxL[s]);
+                tables[5 + 4 * s].push_back(maxR[s]);
+                minL[s] = minR[s] = maxL[s] = maxR[s] = 0;
+                count[s] = 0;
+            }
+        }
+    }
+    return tables;
+}
+
+}  // namespace
+
+TEST(PeakTables, SamplesScaleToEightBitsTowardZero)
+{
+    PeakTables tables;
+    tables.build(audioOf({{-255, 255}, {-256, 256}, {32767, -32768}, {-257, 511}, {0, -1}}));
+    const std::vector<int8_t> left{0, -1, 127, -1, 0};
+    const std::vector<int8_t> right{0, 1, -128, 1, 0};
+    EXPECT_EQ(tables.table(1), left);
+    EXPECT_EQ(tables.table(2), right);
+    // Level 1 gives the sample as both minimum and maximum.
+    const auto peak = tables.peak(1, Channel::Right, 2);
+    ASSERT_TRUE(peak.has_value());
+    EXPECT_EQ(peak->min, -128);
+    EXPECT_EQ(peak->max, -128);
+}
+
+TEST(PeakTables, GroupsStartAtZeroAndPartialGroupsAreDropped)
+{
+    PeakTables tables;
+
+    // 7 frames: not one whole group.
+    tables.build(audioOf(std::vector<std::pair<int16_t, int16_t>>(7, {1000, -1000})));
+    EXPECT_EQ(tables.entryCount(1), 7);
+    for (int number = 3; number <= 18; ++number) {
+        EXPECT_TRUE(tables.table(number).empty()) << "table " << number;
+    }
+
+    // 8 frames: one group at level 2. Left is all positive, so its minimum stays 0; right is all
+    // negative, so its maximum stays 0.
+    std::vector<std::pair<int16_t, int16_t>> eight;
+    for (int i = 0; i < 8; ++i) {
+        eight.emplace_back(static_cast<int16_t>(512 * (i + 1)), static_cast<int16_t>(-768 * (i + 1)));
+    }
+    tables.build(audioOf(eight));
+    EXPECT_EQ(tables.table(3), std::vector<int8_t>{0});    // left minimum
+    EXPECT_EQ(tables.table(4), std::vector<int8_t>{-24});  // right minimum: -768 * 8 / 256
+    EXPECT_EQ(tables.table(5), std::vector<int8_t>{16});   // left maximum: 512 * 8 / 256
+    EXPECT_EQ(tables.table(6), std::vector<int8_t>{0});    // right maximum
+    EXPECT_EQ(tables.entryCount(3), 0);
+
+    // 17 frames: two groups, the running values reset between them (-32768 in the first group
+    // must not leak into the second); the 17th frame is left out of level 2.
+    std::vector<std::pair<int16_t, int16_t>> seventeen(17, {256, 256});
+    seventeen[3] = {-32768, 32767};
+    seventeen[16] = {-32768, 32767};
+    tables.build(audioOf(seventeen));
+    EXPECT_EQ(tables.table(3), (std::vector<int8_t>{-128, 0}));
+    EXPECT_EQ(tables.table(4), (std::vector<int8_t>{0, 0}));
+    EXPECT_EQ(tables.table(5), (std::vector<int8_t>{1, 1}));
+    EXPECT_EQ(tables.table(6), (std::vector<int8_t>{127, 1}));
+}
+
+// Every level of a noisy buffer whose length leaves a partial group at each level.
+TEST(PeakTables, AllEighteenTablesMatchTheFrameByFrameBuild)
+{
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> sample(-32768, 32767);
+    DecodedAudio audio;
+    const int64_t frames = 3 * 4096 + 4095;  // 3 entries at level 5, 31 at level 4 (3 * 8 + 7), ...
+    for (int64_t i = 0; i < frames; ++i) {
+        // Quiet stretches too, so that groups with one sign only occur at the low levels.
+        const int scale = (i / 300) % 3 == 0 ? 1 : 100;
+        audio.samples.push_back(static_cast<int16_t>(sample(random) / scale));
+        audio.samples.push_back(static_cast<int16_t>(sample(random) / scale));
+    }
+    PeakTables tables;
+    tables.build(audio);
+    const auto expected = referenceTables(audio);
+    for (int number = 1; number <= 18; ++number) {
+        EXPECT_EQ(tables.table(number), expected[static_cast<size_t>(number - 1)]) << "table " << number;
+    }
+    EXPECT_EQ(tables.entryCount(5), 3);
+    EXPECT_EQ(tables.entryCount(4), 31);
+
+    // The accessors read the documented tables.
+    const auto peak = tables.peak(3, Channel::Right, 5);
+    ASSERT_TRUE(peak.has_value());
+    EXPECT_EQ(peak->min, expected[7][5]);
+    EXPECT_EQ(peak->max, expected[9][5]);
+    EXPECT_EQ(tables.maxAt(5, Channel::Left, 2), expected[16][2]);
+    EXPECT_FALSE(tables.peak(5, Channel::Left, 3).has_value());
+    EXPECT_FALSE(tables.peak(2, Channel::Left, -1).has_value());
+    EXPECT_FALSE(tables.peak(6, Channel::Left, 0).has_value());
+}
+
+TEST(PeakTables, RebuildAndClearEmptyTheOldTables)
+{
+    PeakTables tables;
+    tables.build(audioOf(std::vector<std::pair<int16_t, int16_t>>(5000, {20000, -20000})));
+    EXPECT_EQ(tables.entryCount(4), 9);
+
+    tables.build(audioOf(std::vector<std::pair<int16_t, int16_t>>(10, {-512, 512})));
+    EXPECT_EQ(tables.table(1), std::vector<int8_t>(10, -2));
+    EXPECT_EQ(tables.entryCount(2), 1);
+    EXPECT_EQ(tables.entryCount(3), 0);
+
+    tables.clear();
+    EXPECT_TRUE(tables.empty());
+    for (int number = 1; number <= 18; ++number) {
+        EXPECT_EQ(tables.table(number).capacity(), 0u) << "table " << number;
+    }
+
+    tables.build(DecodedAudio{});
+    EXPECT_TRUE(tables.empty());
+    EXPECT_EQ(tables.entryCount(1), 0);
+}

@@ -34,6 +34,8 @@ void shiftSelected(std::vector<ChartObject>& list, int64_t samples)
 
 void placeAtRow(ChartObject* object, int32_t row, int32_t halfHeight)
 {
+    if (!object)
+        return;
     object->top = row - halfHeight;
     object->bottom = row + halfHeight;
 }
@@ -157,7 +159,8 @@ int32_t BeatChart::onMouseDown(bool additive)
         placeAtRow(overlay(ObjectKind::CursorLine), mouseY, 3);
         ChartObject* targets = overlay(ObjectKind::TargetRow);
         placeAtRow(targets, mouseY, 32);
-        targets->selected = true;
+        if (targets)
+            targets->selected = true;
         boxLeft = mouseX;
         boxTop = mouseY;
         break;
@@ -225,7 +228,8 @@ void BeatChart::onMouseUp()
         dragMoved = false;
         noteEdit(true);
     }
-    overlay(ObjectKind::TargetRow)->selected = false;
+    if (ChartObject* targets = overlay(ObjectKind::TargetRow))
+        targets->selected = false;
 
     if (boxLeft != -1 && boxTop != -1) {
         boxRight = mouseX;

@@ -44,6 +44,8 @@ class AudioOutputClock : public testing::TestWithParam<AudioOutput::Backend> {
 protected:
     void SetUp() override
     {
+        // A test never makes a sound: without a driver chosen, use SDL's dummy one.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         const bool device = output.open(GetParam());
         if (GetParam() == AudioOutput::Backend::Device && !device) {
             GTEST_SKIP() << "no SDL audio device, not even the dummy one";

@@ -2,10 +2,14 @@
 // The song's music: decoded once, played through the sound system, with a sample-exact clock.
 // Beside the position live the time format, the snap and the beat arithmetic on the markers.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "chart/Types.h"
 #include "timeline/BeatGrid.h"
+
+class AudioOutput;
+struct DecodedAudio;
 
 // The cursor moves; the numbers are what the command table passes. Any other number moves back
 // to where the last playback started.
@@ -63,8 +67,12 @@ public:
     bool pause();
     bool stop();
     bool isPlaying() const { return playState == PlayState::Playing; }
-    // A music stream is open (the file decoded).
-    bool hasMusic() const;
+    // Music is loaded: the file was decoded.
+    bool hasMusic() const { return music_ != nullptr; }
+    // The decoded music, shared by playback and the waveform; null without music.
+    const std::shared_ptr<const DecodedAudio>& music() const { return music_; }
+    // Why the last load found no music; empty after a load that decoded.
+    const std::string& loadError() const { return loadError_; }
     bool seek(uint32_t samples);
     SamplePos position() const;
     SamplePos length() const;
@@ -105,5 +113,11 @@ private:
     uint32_t snapDivisions_ = 0;
     int32_t snapIndex_ = 0;
     bool muted = false;
+    // The position while stopped or paused.
     uint32_t heldPosition = 0;
+    // Counts the starts of playback; 0 before the first.
+    int32_t channel = 0;
+    std::shared_ptr<const DecodedAudio> music_;
+    std::unique_ptr<AudioOutput> output_;
+    std::string loadError_;
 };

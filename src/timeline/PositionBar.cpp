@@ -1,5 +1,9 @@
 #include "timeline/PositionBar.h"
 
+#include <cmath>
+
+#include "timeline/MusicPlayer.h"
+
 PositionBar::PositionBar() { instance_ = this; }
 PositionBar::~PositionBar()
 {
@@ -19,5 +23,23 @@ bool PositionBar::setShown(bool value)
     shown = value;
     return true;
 }
-// Placeholder until the bar is built.
-bool PositionBar::clickAt(int32_t, int32_t) { return false; }
+SamplePos PositionBar::positionOfRow(int32_t y, SamplePos length) const
+{
+    const double firstInner = top + 1;
+    const double lastInner = top + height - 1;
+    if (lastInner <= firstInner)
+        return 0;  // a bar too short to have a range of rows
+    return static_cast<SamplePos>(std::trunc((y - firstInner) / (lastInner - firstInner) * length));
+}
+
+bool PositionBar::clickAt(int32_t x, int32_t y)
+{
+    if (!shown)
+        return false;
+    // Strict: the frame itself is not part of the bar.
+    if (left < x && x < left + width && top < y && y < top + height) {
+        MusicPlayer* music = MusicPlayer::instance();
+        music->seek(static_cast<uint32_t>(positionOfRow(y, music->length())));
+    }
+    return true;
+}

@@ -16,6 +16,9 @@ public:
     bool setShown(bool shown);
     bool draw();
     bool clickAt(int32_t x, int32_t y);
+    // The position a click on an inner row stands for: the rows top + 1 .. top + height - 1 span
+    // 0 .. length.
+    SamplePos positionOfRow(int32_t y, SamplePos length) const;
 
     bool shown = false;
     SamplePos rangeStart = 0;

@@ -4,8 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "chart/Types.h"
+#include "timeline/PeakTables.h"
+
+struct DecodedAudio;
+
 class ZoomView {
 public:
+    // The timer's code for one step of the creeping cursor.
+    static constexpr int CreepTick = 19;
+
     ZoomView();
     ~ZoomView();
     ZoomView(const ZoomView&) = delete;
@@ -13,12 +21,23 @@ public:
     static ZoomView* instance();
 
     int samplesPerPixel() const;
+    // The zoom commands (40010, 40011, 40188, 40185) and the creep tick.
     bool handleViewCommand(int code);
     bool setShowWaveform(bool shown);
     void setCreepingCursor(bool on) { creepingCursor_ = on; }
     bool creepingCursor() const { return creepingCursor_; }
+
+    // The row a music position is drawn at while the music stands at `now`, and the position a
+    // row stands for.
+    int32_t rowOf(double position, SamplePos now) const;
+    SamplePos positionOfRow(int32_t row, SamplePos now) const;
+
+    // Rebuilds the peak tables from the music as the player decoded it.
+    bool loadWaveform(const DecodedAudio& audio);
+    // Decodes a file on its own and builds the tables from it (nothing when it cannot be read).
     bool loadWaveform(const std::string& path);
     bool clearWaveform();
+    const PeakTables& peaks() const { return peaks_; }
     // Draws the waveform panels and the cursor lines.
     void drawWaveform();
 
@@ -31,6 +50,9 @@ public:
     int32_t zoomLevel = 4;
 
 private:
+    void creepTowardHome();
+
     static inline ZoomView* instance_ = nullptr;
     bool creepingCursor_ = true;
+    PeakTables peaks_;
 };

@@ -1,4 +1,44 @@
+// Reading a song file: the statements, the header, the music, the tempo and the notes, in that
+// order; the first error ends the read with its message.
 #include "songfile/SmFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "app/core/SongInfo.h"
+#include "chart/BeatChart.h"
+#include "chart/WindowServices.h"
+#include "songfile/MusicLocator.h"
+#include "songfile/Numbers.h"
+#include "songfile/TextUtils.h"
+#include "timeline/MusicPlayer.h"
+
+namespace {
+
+const char* const LevelDataError = "Error Reading Level Data.";
+const char* const RadarDataError = "Error reading Groove Radar Data.";
+const char* const NoTempoError = "Error Reading Tempo Data: Not enough data.";
+const char* const NoBeatZeroError = "Error Reading Tempo Data: Beat 0 not defined.";
+const char* const StepDataError = "Error Reading Step Data: Found Missing/Extra Steps or whitespace.";
+const char* const FractionAlert =
+    "I found some fractional beats in the tempo definition. I will attempt to fit this tempo data using whole beats.";
+
+// The header tags a save writes itself; other statements travel as read.
+bool isHeaderTag(const std::string& tag)
+{
+    static const std::set<std::string> tags = {"#TITLE",      "#SUBTITLE",   "#ARTIST", "#CREDIT",
+                                               "#MUSIC",      "#SELECTABLE", "#DISPLAYBPM",
+                                               "#OFFSET",     "#BPMS",       "#STOPS"};
+    return tags.count(tag) != 0;
+}
+
+bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
+
+}  // namespace
 
 SmFile::SmFile() { instance_ = this; }
 SmFile::~SmFile()
@@ -8,8 +48,249 @@ SmFile::~SmFile()
 }
 SmFile* SmFile::instance() { return instance_; }
 
-// Placeholders until the reader and writer are built.
-bool SmFile::read(const std::string&) { return false; }
-bool SmFile::write(const std::string&) { return false; }
-void SmFile::clearTags() {}
-void SmFile::clear() { clearTags(); }
+std::string SmFile::firstValue(const std::string& tag) const
+{
+    const auto found = tagValues.find(tag);
+    return found == tagValues.end() || found->second.empty() ? std::string() : found->second.front();
+}
+
+void SmFile::addValue(const std::string& tag, const std::string& value) { tagValues[tag].push_back(value); }
+
+void SmFile::clearTags() { tagValues.clear(); }
+
+void SmFile::clear()
+{
+    clearTags();
+    tempoEntries.clear();
+    stopEntries.clear();
+    for (NoteBlock& block : noteBlocks)
+        block = NoteBlock{};
+    keep_ = SongKeep{};
+    for (auto& list : placed_)
+        list.clear();
+    text_.join({});
+}
+
+void SmFile::markSaved()
+{
+    if (const BeatChart* chart = BeatChart::instance())
+        savedContentEdits_ = chart->contentEdits;
+    if (const SongInfo* info = SongInfo::instance())
+        savedSongEdits_ = info->edits;
+}
+
+bool SmFile::hasUnsavedChanges() const
+{
+    const BeatChart* chart = BeatChart::instance();
+    const SongInfo* info = SongInfo::instance();
+    return (chart && chart->contentEdits != savedContentEdits_) || (info && info->edits != savedSongEdits_);
+}
+
+bool SmFile::fail(const std::string& message)
+{
+    WindowServices::instance()->messageBox(message);
+    return false;
+}
+
+bool SmFile::read(const std::string& path)
+{
+    SongInfo::instance()->reset();
+    clear();
+
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes;
+    if (file) {
+        std::ostringstream contents;
+        contents << file.rdbuf();
+        if (file.bad())
+            file.setstate(std::ios::failbit);
+        bytes = std::move(contents).str();
+    }
+    if (!file.is_open() || file.bad())
+        return fail("The song file \"" + path + "\" cannot be opened.");
+    file.close();
+
+    std::vector<NotesSection> slotSections(4);
+    if (!readStatements(bytes, slotSections))
+        return false;
+    readHeader();
+    loadSongMusic(path);
+    if (!createTempo())
+        return false;
+    if (!createArrows(slotSections))
+        return false;
+    normalizeAllSlots();
+    keepAsideNotes(slotSections);
+    keep_.valid = true;
+    keep_.timingEditsAtRead = BeatChart::instance()->timingEdits;
+    markSaved();
+    return true;
+}
+
+bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSection>& slotSections)
+{
+    text_.join(fileBytes);
+    const std::vector<SmStatement> statements = text_.statements();
+    for (const SmStatement& statement : statements) {
+        const std::string& tag = statement.tag;
+        KeptStatement kept;
+        kept.tag = tag;
+        kept.raw = fileBytes.substr(statement.rawBegin, statement.rawEnd - statement.rawBegin);
+        if (tag == "#STOPS") {
+            parseStopList(statement.value, stopEntries);
+            keep_.stopsValues.push_back(statement.value);
+        } else if (tag == "#NOTES") {
+            NotesSection section;
+            const NotesError error = parseNotesSection(statement.value, section);
+            if (error == NotesError::LevelData)
+                return fail(LevelDataError);
+            if (error == NotesError::RadarData)
+                return fail(RadarDataError);
+            const int32_t slot = editorSlotOf(section);
+            if (slot >= 0) {
+                NoteBlock& block = noteBlocks[static_cast<size_t>(slot)];
+                block.meter = readInteger(section.meterText);
+                const std::vector<double> radar = radarValues(section);
+                std::copy(radar.begin(), radar.end(), block.radar.begin());
+                block.measures = section.measures;
+                // A later section for the same slot takes its place; the earlier one travels
+                // as read.
+                for (KeptStatement& earlier : keep_.statements)
+                    if (earlier.slot == slot)
+                        earlier.slot = -1;
+                kept.slot = slot;
+                slotSections[static_cast<size_t>(slot)] = section;
+            }
+            kept.notes = true;
+            kept.section = std::move(section);
+            keep_.statements.push_back(std::move(kept));
+        } else {
+            if (tag == "#BPMS") {
+                parseTempoList(statement.value, tempoEntries);
+                keep_.bpmsValues.push_back(statement.value);
+            }
+            addValue(tag, statement.value);
+            if (tag == "#OFFSET" && !keep_.hasOffset) {
+                keep_.hasOffset = true;
+                keep_.offsetValue = statement.value;
+            }
+            if (!isHeaderTag(tag) && !(tag.empty() && isBlank(statement.value)))
+                keep_.statements.push_back(std::move(kept));
+        }
+    }
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        KeptSlot& keptSlot = keep_.slots[static_cast<size_t>(slot)];
+        for (const KeptStatement& statement : keep_.statements)
+            if (statement.slot == slot) {
+                keptSlot.inFile = true;
+                keptSlot.description = statement.section.description;
+                keptSlot.meterText = statement.section.meterText;
+                keptSlot.radarText = statement.section.radarText;
+            }
+    }
+    return true;
+}
+
+void SmFile::readHeader()
+{
+    SongInfo* info = SongInfo::instance();
+    info->title = firstValue("#TITLE");
+    info->subtitle = firstValue("#SUBTITLE");
+    info->artist = firstValue("#ARTIST");
+    info->credit = firstValue("#CREDIT");
+    // A song stays selectable unless it says "NO": opening and saving must not hide it.
+    if (tagValues.count("#SELECTABLE"))
+        info->selectable = toLower(trim(firstValue("#SELECTABLE"), " \t")) != "no";
+    const std::string displayBpm = firstValue("#DISPLAYBPM");
+    if (displayBpm.empty()) {
+        info->useDefaultTempo = true;
+    } else {
+        info->useDefaultTempo = false;
+        info->displayBpm = displayBpm;
+    }
+}
+
+void SmFile::loadSongMusic(const std::string& songPath)
+{
+    const std::string written = firstValue("#MUSIC");
+    const MusicLocation location = locateMusic(songPath, written);
+    keep_.musicValue = written;
+    keep_.musicPath = location.path;
+    if (!written.empty() && !location.found)
+        WindowServices::instance()->messageBox("The music file \"" + location.path +
+                                               "\" cannot be opened. The song is read without music.");
+    MusicPlayer::instance()->loadMusic(location.path, songPath, false);
+}
+
+bool SmFile::createTempo()
+{
+    if (tempoEntries.empty())
+        return fail(NoTempoError);
+    if (tempoEntries.front().beat != 0.0)
+        return fail(NoBeatZeroError);
+    if (tempoEntries.size() > 1 && std::any_of(tempoEntries.begin(), tempoEntries.end(), [](const TempoEntry& e) {
+            return e.beat != std::floor(e.beat);
+        }))
+        WindowServices::instance()->messageBox(FractionAlert, "Alert");
+
+    const double offset = readDecimal(firstValue("#OFFSET"));
+    const TempoLayout layout = layOutTempo(offset, tempoEntries, stopEntries, MusicPlayer::instance()->length());
+    keep_.fractionalTempo = layout.fractionalBeats;
+    keep_.firstMarkerBeat = offset > 0.0 ? layout.beatsBeforeMusic : 0;
+    BeatChart* chart = BeatChart::instance();
+    for (SamplePos marker : layout.markers)
+        chart->insert(AddBeatAt, marker);
+    for (const StopSpan& stop : layout.stops)
+        chart->insert(AddStopAt, stop.start, stop.end);
+    return true;
+}
+
+bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
+{
+    BeatChart* chart = BeatChart::instance();
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        const NotesSection& section = slotSections[static_cast<size_t>(slot)];
+        auto& placed = placed_[static_cast<size_t>(slot)];
+        // Rows before the music start are skipped, one beat each.
+        int64_t rowsToSkip = keep_.firstMarkerBeat;
+        double base = 1.0;
+        for (size_t m = 0; m < section.measures.size(); ++m) {
+            std::string rowsText;
+            const int32_t rows = rowsOfMeasure(section.measures[m], 4, &rowsText);
+            if (rows == 0)
+                return fail(StepDataError);
+            const double step = 4.0 / rows;
+            for (int32_t k = 0; k < rows; ++k) {
+                if (rowsToSkip > 0) {
+                    --rowsToSkip;
+                    base -= 1.0;
+                    continue;
+                }
+                const double beat = k * step + base;
+                for (int32_t c = 0; c < 4; ++c) {
+                    const char kind = rowsText[static_cast<size_t>(k) * 4 + static_cast<size_t>(c)];
+                    if (kind != '1' && kind != '2')
+                        continue;
+                    chart->insert(AddArrowAt, c, rows, slot, 0, beat);
+                    placed.push_back({SongNote{k * step + 4.0 * static_cast<double>(m), c, kind, rows, 0}, beat});
+                }
+            }
+            base += 4.0;
+        }
+    }
+    return true;
+}
+
+void SmFile::normalizeAllSlots()
+{
+    // The chart tidies the current slot; each editor slot takes that place in turn.
+    BeatChart* chart = BeatChart::instance();
+    const DifficultySlot current = BeatChart::currentSlot();
+    for (DifficultySlot slot = 0; slot < 4; ++slot) {
+        if (slot != current)
+            std::swap(chart->arrows[static_cast<size_t>(slot)], chart->arrows[static_cast<size_t>(current)]);
+        chart->normalize();
+        if (slot != current)
+            std::swap(chart->arrows[static_cast<size_t>(slot)], chart->arrows[static_cast<size_t>(current)]);
+    }
+}

@@ -1,7 +1,24 @@
 #pragma once
 // Reads StepMania .sm song files into the song, the music and the chart, and writes them back.
+// Besides what the editor shows, a read keeps everything a save needs to give the song back
+// whole: the tempo tags as read, the notes the chart does not hold, and every other statement.
+#include <array>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "chart/Types.h"
+#include "songfile/SmKeep.h"
+#include "songfile/SmNotes.h"
+#include "songfile/SmTempo.h"
+#include "songfile/SmText.h"
+
+struct NoteBlock {
+    int32_t meter = -1;
+    std::array<double, 5> radar{};
+    std::vector<std::string> measures;
+};
 
 class SmFile {
 public:
@@ -11,12 +28,45 @@ public:
     SmFile& operator=(const SmFile&) = delete;
     static SmFile* instance();
 
+    // True when the whole file was taken in; false after its message.
     bool read(const std::string& path);
+    // True when the file was written; false after the failure message.
     bool write(const std::string& path);
+
+    std::string firstValue(const std::string& tag) const;
+    void addValue(const std::string& tag, const std::string& value);
     void clearTags();
-    // Forgets everything read: tags, tempo entries and whatever a save keeps aside.
+    // Forgets everything read: tags, tempo and stop entries, note blocks and what a save keeps.
     void clear();
 
+    // Unsaved work: the chart's and the song properties' edit counters against the values
+    // recorded at the last successful read or save.
+    void markSaved();
+    bool hasUnsavedChanges() const;
+
+    std::map<std::string, std::vector<std::string>> tagValues;
+    std::vector<TempoEntry> tempoEntries;
+    std::vector<StopEntry> stopEntries;
+    std::array<NoteBlock, DifficultySlotCount> noteBlocks;
+    // The joined text of the last file read.
+    const std::string& smFileText() const { return text_.joined(); }
+    const SongKeep& kept() const { return keep_; }
+
 private:
+    bool fail(const std::string& message);
+    bool readStatements(const std::string& fileBytes, std::vector<NotesSection>& slotSections);
+    void readHeader();
+    void loadSongMusic(const std::string& songPath);
+    bool createTempo();
+    bool createArrows(const std::vector<NotesSection>& slotSections);
+    void normalizeAllSlots();
+    void keepAsideNotes(const std::vector<NotesSection>& slotSections);
+
     static inline SmFile* instance_ = nullptr;
+    SmText text_;
+    SongKeep keep_;
+    // Editor beats of the notes handed to the chart, per slot, to find afterwards which ones it kept.
+    std::array<std::vector<std::pair<SongNote, double>>, 4> placed_;
+    uint64_t savedContentEdits_ = 0;
+    uint64_t savedSongEdits_ = 0;
 };

@@ -1,0 +1,55 @@
+// After a read: which notes of the four editor charts the chart holds as arrows, and which ones
+// a save must carry aside (tails with their heads).
+#include <set>
+
+#include "chart/BeatChart.h"
+#include "songfile/SmFile.h"
+#include "songfile/SmNoteKey.h"
+
+void SmFile::keepAsideNotes(const std::vector<NotesSection>& slotSections)
+{
+    const BeatChart* chart = BeatChart::instance();
+    for (size_t slot = 0; slot < 4; ++slot) {
+        KeptSlot& kept = keep_.slots[slot];
+        std::vector<SongNote> notes;
+        notesOfMeasures(slotSections[slot].measures, 4, notes);
+
+        std::set<int64_t> inChart;
+        for (const ChartObject& arrow : chart->arrows[slot])
+            inChart.insert(noteKey(arrow.beat, arrow.column));
+        std::set<int64_t> arrows; // song-beat keys of placed notes the chart kept
+        for (const auto& [note, editorBeat] : placed_[slot])
+            if (inChart.count(noteKey(editorBeat, note.column)))
+                arrows.insert(noteKey(note.beat, note.column));
+
+        // Tails end the latest open head of their column.
+        std::vector<int64_t> tailOf(notes.size(), -1);
+        std::vector<bool> isTail(notes.size(), false);
+        int64_t openHead[4] = {-1, -1, -1, -1};
+        for (size_t i = 0; i < notes.size(); ++i) {
+            const SongNote& note = notes[i];
+            const size_t column = static_cast<size_t>(note.column);
+            if (note.kind == '2' || note.kind == '4') {
+                openHead[column] = static_cast<int64_t>(i);
+            } else if (note.kind == '3' && openHead[column] >= 0) {
+                tailOf[static_cast<size_t>(openHead[column])] = static_cast<int64_t>(i);
+                isTail[i] = true;
+                openHead[column] = -1;
+            }
+        }
+        for (size_t i = 0; i < notes.size(); ++i) {
+            if (isTail[i])
+                continue;
+            KeptNote keptNote{notes[i], tailOf[i] >= 0, {}};
+            if (keptNote.hasTail)
+                keptNote.tail = notes[static_cast<size_t>(tailOf[i])];
+            const bool isArrow = (notes[i].kind == '1' || notes[i].kind == '2') &&
+                                 arrows.count(noteKey(notes[i].beat, notes[i].column));
+            if (!isArrow)
+                kept.aside.push_back(keptNote);
+            else if (notes[i].kind == '2')
+                kept.holdHeads.push_back(keptNote);
+        }
+        placed_[slot].clear();
+    }
+}

@@ -1,0 +1,175 @@
+#include "songfile/SmNotes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "songfile/Numbers.h"
+#include "songfile/TextUtils.h"
+
+NotesError parseNotesSection(const std::string& value, NotesSection& section)
+{
+    std::vector<std::string> fields;
+    tokenize(value, ":", fields);
+    if (fields.size() != 6)
+        return NotesError::LevelData;
+    section.style = toLower(trim(fields[0], " "));
+    section.description = trim(fields[1], " ");
+    section.difficultyText = trim(fields[2], " ");
+    section.difficulty = toLower(section.difficultyText);
+    section.meterText = trim(fields[3], " ");
+    section.radarText = trim(fields[4], " ");
+    const std::string noteText = trim(fields[5], " ");
+
+    std::vector<std::string> radar;
+    tokenize(section.radarText, ",", radar);
+    if (!section.radarText.empty() && radar.size() < 5)
+        return NotesError::RadarData;
+
+    section.measures.clear();
+    tokenize(noteText, ",", section.measures);
+    if (section.measures.empty() && !noteText.empty() && noteText.find(',') == std::string::npos)
+        section.measures.push_back(noteText);
+    return NotesError::None;
+}
+
+int32_t editorSlotOf(const NotesSection& section)
+{
+    if (section.style != "dance-single")
+        return -1;
+    static const char* const names[] = {"easy", "medium", "hard", "challenge"};
+    for (int32_t slot = 0; slot < 4; ++slot)
+        if (section.difficulty == names[slot])
+            return slot;
+    return -1;
+}
+
+std::vector<double> radarValues(const NotesSection& section)
+{
+    std::vector<std::string> radar;
+    tokenize(section.radarText, ",", radar);
+    std::vector<double> values(5, 0.0);
+    for (size_t i = 0; i < 5 && i < radar.size(); ++i)
+        values[i] = readDecimal(radar[i]);
+    return values;
+}
+
+int32_t rowsOfMeasure(const std::string& measure, int32_t width, std::string* trimmed)
+{
+    std::string t = trim(measure, " ");
+    const size_t length = t.size();
+    if (trimmed)
+        *trimmed = std::move(t);
+    if (width <= 0 || length == 0 || length % static_cast<size_t>(width) != 0)
+        return 0;
+    const size_t rows = length / static_cast<size_t>(width);
+    return rows > 0x7fffffff ? 0 : static_cast<int32_t>(rows);
+}
+
+bool notesOfMeasures(const std::vector<std::string>& measures, int32_t width, std::vector<SongNote>& notes)
+{
+    int64_t rowIndex = 0;
+    for (size_t m = 0; m < measures.size(); ++m) {
+        std::string text;
+        const int32_t rows = rowsOfMeasure(measures[m], width, &text);
+        if (rows == 0)
+            return false;
+        const double step = 4.0 / rows;
+        for (int32_t k = 0; k < rows; ++k, ++rowIndex) {
+            const size_t rowStart = static_cast<size_t>(k) * static_cast<size_t>(width);
+            for (int32_t c = 0; c < width; ++c) {
+                const char kind = text[rowStart + static_cast<size_t>(c)];
+                if (kind != '0')
+                    notes.push_back({k * step + 4.0 * static_cast<double>(m), c, kind, rows, rowIndex});
+            }
+        }
+    }
+    return true;
+}
+
+int32_t columnsOfStyle(const std::string& style)
+{
+    static const std::map<std::string, int32_t> columns = {
+        {"dance-single", 4},      {"dance-double", 8},     {"dance-couple", 8},     {"dance-solo", 6},
+        {"dance-threepanel", 3},  {"dance-routine", 8},    {"pump-single", 5},      {"pump-halfdouble", 6},
+        {"pump-double", 10},      {"pump-couple", 10},     {"pump-routine", 10},    {"kb7-single", 7},
+        {"para-single", 5},       {"techno-single4", 4},   {"techno-single5", 5},   {"techno-single8", 8},
+        {"techno-double4", 8},    {"techno-double5", 10},  {"techno-double8", 16},  {"ez2-single", 5},
+        {"ez2-double", 10},       {"ez2-real", 7},         {"ds3ddx-single", 8},    {"beat-single5", 6},
+        {"beat-double5", 12},     {"beat-single7", 8},     {"beat-double7", 16},    {"maniax-single", 4},
+        {"maniax-double", 8},     {"popn-five", 5},        {"popn-nine", 9},        {"lights-cabinet", 8},
+        {"kickbox-human", 4},     {"kickbox-quadarm", 4},  {"kickbox-insect", 6},   {"kickbox-arachnid", 8},
+    };
+    const auto found = columns.find(style);
+    return found == columns.end() ? 0 : found->second;
+}
+
+namespace {
+
+constexpr double RowTolerance = 1e-6;
+constexpr int32_t PreferredRows[] = {4, 8, 12, 16, 24, 32, 48, 64, 192};
+// Finer grids than any file needs are not tried; notes off every grid up to here go to the
+// nearest 192nd.
+constexpr int32_t FinestRows = 3072;
+
+bool fitsRows(const std::vector<double>& offsets, int32_t rows)
+{
+    for (double offset : offsets) {
+        const double row = offset * rows / 4.0;
+        if (std::abs(row - std::round(row)) > RowTolerance)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeMeasures(std::vector<SongNote> notes, int32_t width, std::string& out)
+{
+    bool exact = true;
+    // Measure index of each note, with the tolerance that keeps 3.9999999 in the next measure.
+    std::map<int64_t, std::vector<SongNote>> byMeasure;
+    for (const SongNote& note : notes) {
+        if (!std::isfinite(note.beat) || note.beat < -RowTolerance || note.column < 0 || note.column >= width)
+            continue;
+        const int64_t measure = static_cast<int64_t>(std::floor((note.beat + RowTolerance) / 4.0));
+        byMeasure[std::max<int64_t>(measure, 0)].push_back(note);
+    }
+    const int64_t lastMeasure = byMeasure.empty() ? 0 : byMeasure.rbegin()->first;
+    const std::string emptyRow(static_cast<size_t>(width), '0');
+    for (int64_t m = 0; m <= lastMeasure; ++m) {
+        if (m > 0)
+            out += ",\r\n";
+        const auto found = byMeasure.find(m);
+        if (found == byMeasure.end()) {
+            for (int i = 0; i < 4; ++i)
+                out.append(emptyRow).append("\r\n");
+            continue;
+        }
+        std::vector<double> offsets;
+        for (const SongNote& note : found->second)
+            offsets.push_back(std::max(0.0, note.beat - 4.0 * static_cast<double>(m)));
+        int32_t rows = 0;
+        for (int32_t candidate : PreferredRows)
+            if (fitsRows(offsets, candidate)) {
+                rows = candidate;
+                break;
+            }
+        for (int32_t candidate = 4; rows == 0 && candidate <= FinestRows; candidate += 4)
+            if (fitsRows(offsets, candidate))
+                rows = candidate;
+        if (rows == 0) {
+            rows = 192;
+            exact = false;
+        }
+        std::string grid(static_cast<size_t>(rows) * static_cast<size_t>(width), '0');
+        for (size_t i = 0; i < offsets.size(); ++i) {
+            const int64_t row = std::min<int64_t>(static_cast<int64_t>(std::llround(offsets[i] * rows / 4.0)), rows - 1);
+            grid[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(found->second[i].column)] =
+                found->second[i].kind;
+        }
+        for (int32_t k = 0; k < rows; ++k)
+            out.append(grid, static_cast<size_t>(k) * static_cast<size_t>(width), static_cast<size_t>(width)).append("\r\n");
+    }
+    return exact;
+}

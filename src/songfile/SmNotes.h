@@ -1,0 +1,50 @@
+#pragma once
+// The step data of a song file: "#NOTES" sections, their measures and rows, and the notes they
+// hold at song beats (beat 0 is the first row of the first measure, four beats to a measure).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class NotesError { None, LevelData, RadarData };
+
+struct NotesSection {
+    std::string style;          // trimmed, lower case: "dance-single"
+    std::string description;    // trimmed
+    std::string difficultyText; // trimmed, as written
+    std::string difficulty;     // trimmed, lower case
+    std::string meterText;
+    std::string radarText;
+    std::vector<std::string> measures; // untrimmed, in file order
+};
+
+// Cuts a "#NOTES" value into its six fields. The radar field may be empty (five zeros) or hold
+// five or more numbers; one to four numbers, or other than six fields, are errors.
+NotesError parseNotesSection(const std::string& value, NotesSection& section);
+// Slot 0..3 of a dance-single section of a difficulty the editor keeps, -1 otherwise.
+int32_t editorSlotOf(const NotesSection& section);
+// The first five radar numbers (zeros when the field is empty).
+std::vector<double> radarValues(const NotesSection& section);
+
+// Rows of a measure: its length after trimming spaces, over the row width; 0 when the length is
+// not a positive multiple of the width.
+int32_t rowsOfMeasure(const std::string& measure, int32_t width, std::string* trimmed = nullptr);
+
+struct SongNote {
+    double beat = 0.0;   // song beat
+    int32_t column = 0;
+    char kind = '1';     // the character in the file
+    int32_t rows = 0;    // rows of the measure it came from
+    int64_t rowIndex = 0; // row counted over the whole section
+};
+
+// Every character other than "0" of the measures, in row order, with a row width of `width`.
+// False when a measure's length does not fit the width (notes stays partial).
+bool notesOfMeasures(const std::vector<std::string>& measures, int32_t width, std::vector<SongNote>& notes);
+
+// Columns of a style's rows, 0 when the style is not known.
+int32_t columnsOfStyle(const std::string& style);
+
+// Writes notes (at song beats >= 0, with their column and character) as measures of `width`
+// columns: each measure with the fewest rows that put every note on a row, one row per line,
+// "," between measures. Returns false when some note had to be moved to the nearest row.
+bool writeMeasures(std::vector<SongNote> notes, int32_t width, std::string& out);

@@ -1,0 +1,245 @@
+#include "songfile/SmTempo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "songfile/Numbers.h"
+#include "songfile/TextUtils.h"
+
+namespace {
+
+constexpr double SamplesPerMinute = 2646000.0;
+constexpr double SamplesPerSecond = 44100.0;
+// Beats visited before the music start at most, whatever the tempo: far more than any song
+// has, and cheap to walk.
+constexpr int64_t MaxBeatsBeforeMusic = 1'000'000;
+
+SamplePos toSamplePos(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double truncated = std::trunc(value);
+    if (truncated >= static_cast<double>(std::numeric_limits<SamplePos>::max()))
+        return std::numeric_limits<SamplePos>::max();
+    if (truncated <= static_cast<double>(std::numeric_limits<SamplePos>::min()))
+        return std::numeric_limits<SamplePos>::min();
+    return static_cast<SamplePos>(truncated);
+}
+
+template <typename Entry, typename Add>
+void parseList(const std::string& value, Add add)
+{
+    std::vector<std::string> items;
+    tokenize(value, ",", items);
+    if (items.empty()) {
+        const auto parts = splitAtFirst(value, "=");
+        add(parts[0], parts[1], true);
+        return;
+    }
+    for (const std::string& item : items) {
+        const auto parts = splitAtFirst(item, "=");
+        add(parts[0], parts[1], false);
+    }
+}
+
+// T(b), the position of a beat value: the offset, the tempo segments before b and the stops
+// before b. Segment sums are kept in a table; the stops are summed from a sorted copy.
+class TempoMap {
+public:
+    TempoMap(double offsetPos, const std::vector<TempoEntry>& entries, const std::vector<StopEntry>& stops)
+        : entries_(entries)
+    {
+        sorted_ = std::is_sorted(entries.begin(), entries.end(),
+                                 [](const TempoEntry& a, const TempoEntry& b) { return a.beat < b.beat; });
+        for (const StopEntry& stop : stops)
+            stopBeats_.push_back({stop.beat, stop.seconds * SamplesPerSecond});
+        std::sort(stopBeats_.begin(), stopBeats_.end(),
+                  [](const StopBeat& a, const StopBeat& b) { return a.beat < b.beat; });
+        stopSums_.assign(1, 0.0);
+        for (const StopBeat& stop : stopBeats_)
+            stopSums_.push_back(stopSums_.back() + stop.samples);
+        prefix_.assign(1, offsetPos);
+        for (size_t k = 0; k + 1 < entries_.size(); ++k)
+            prefix_.push_back(prefix_.back() + segmentLength(k));
+    }
+
+    double at(double beat) const
+    {
+        const size_t j = segmentsBefore(beat);
+        const TempoEntry& entry = entries_[j];
+        return prefix_[j] + (beat - entry.beat) * SamplesPerMinute / entry.bpm + stopTimeIn(entry.beat, beat);
+    }
+
+    double lastTempoBeat() const
+    {
+        double last = 0.0;
+        for (const TempoEntry& e : entries_)
+            last = std::max(last, e.beat);
+        if (!stopBeats_.empty())
+            last = std::max(last, stopBeats_.back().beat);
+        return last;
+    }
+    double lastBpm() const
+    {
+        if (sorted_)
+            return entries_.back().bpm;
+        // The segment a large beat falls into.
+        return entries_[segmentsBefore(std::numeric_limits<double>::max())].bpm;
+    }
+
+private:
+    struct StopBeat {
+        double beat;
+        double samples;
+    };
+
+    double segmentLength(size_t k) const
+    {
+        const TempoEntry& from = entries_[k];
+        const TempoEntry& to = entries_[k + 1];
+        return (to.beat - from.beat) * SamplesPerMinute / from.bpm + stopTimeIn(from.beat, to.beat);
+    }
+
+    // Stop time of the stops whose beat lies in [from, to).
+    double stopTimeIn(double from, double to) const
+    {
+        if (!(from < to))
+            return 0.0;
+        auto byBeat = [](const StopBeat& s, double b) { return s.beat < b; };
+        const auto first = std::lower_bound(stopBeats_.begin(), stopBeats_.end(), from, byBeat);
+        const auto last = std::lower_bound(stopBeats_.begin(), stopBeats_.end(), to, byBeat);
+        return stopSums_[static_cast<size_t>(last - stopBeats_.begin())] -
+               stopSums_[static_cast<size_t>(first - stopBeats_.begin())];
+    }
+
+    // The number of entries after the first whose beat is <= beat.
+    size_t segmentsBefore(double beat) const
+    {
+        if (sorted_) {
+            const auto after = std::upper_bound(entries_.begin() + 1, entries_.end(), beat,
+                                                [](double b, const TempoEntry& e) { return b < e.beat; });
+            return static_cast<size_t>(after - entries_.begin() - 1);
+        }
+        size_t count = 0;
+        for (size_t k = 1; k < entries_.size(); ++k)
+            if (entries_[k].beat <= beat)
+                ++count;
+        return count;
+    }
+
+    const std::vector<TempoEntry>& entries_;
+    bool sorted_ = true;
+    std::vector<StopBeat> stopBeats_;
+    std::vector<double> stopSums_;
+    std::vector<double> prefix_;
+};
+
+void createStops(const TempoMap& map, const std::vector<StopEntry>& stops, int64_t endBeat, TempoLayout& layout)
+{
+    for (size_t i = 0; i < stops.size(); ++i) {
+        const StopEntry& stop = stops[i];
+        if (!(stop.beat >= 0.0 && stop.beat < static_cast<double>(endBeat)))
+            continue;
+        double start = map.at(stop.beat);
+        for (size_t k = 0; k < i; ++k)
+            if (stops[k].beat == stop.beat)
+                start += stops[k].seconds * SamplesPerSecond;
+        if (!std::isfinite(start))
+            continue;
+        const SamplePos startPos = toSamplePos(start);
+        const double length = std::trunc(stop.seconds * SamplesPerSecond);
+        layout.stops.push_back({startPos, toSamplePos(static_cast<double>(startPos) + length)});
+    }
+}
+
+}  // namespace
+
+void parseTempoList(const std::string& value, std::vector<TempoEntry>& entries)
+{
+    parseList<TempoEntry>(value, [&](const std::string& beat, const std::string& bpm, bool) {
+        entries.push_back({readDecimal(beat), readDecimal(bpm)});
+    });
+}
+
+void parseStopList(const std::string& value, std::vector<StopEntry>& entries)
+{
+    parseList<StopEntry>(value, [&](const std::string& beat, const std::string& seconds, bool single) {
+        if (single && (beat.empty() || seconds.empty()))
+            return;
+        entries.push_back({readDecimal(beat), readDecimal(seconds)});
+    });
+}
+
+TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& entries,
+                        const std::vector<StopEntry>& stops, SamplePos length)
+{
+    TempoLayout layout;
+    if (entries.empty())
+        return layout;
+    const double offsetPos = offsetSeconds * -SamplesPerSecond;
+    const double end = static_cast<double>(length);
+    const TempoMap map(offsetPos, entries, stops);
+
+    // Past the last tempo change and the last stop, positions grow by one beat of the last tempo;
+    // when that cannot reach the end of the music the generation stops there.
+    const double lastChange = map.lastTempoBeat();
+    const double lastSpb = SamplesPerMinute / map.lastBpm();
+    const double finalBeat = std::isfinite(lastChange) ? std::ceil(lastChange) + 1.0 : 0.0;
+    int64_t beatLimit = static_cast<int64_t>(std::min(finalBeat, 4.0e18));
+    if (lastSpb > 0.0 && std::isfinite(lastSpb)) {
+        const double reach = finalBeat + (end - offsetPos) / lastSpb + 2.0;
+        const double cap = static_cast<double>(length) + 1.0 + static_cast<double>(MaxBeatsBeforeMusic) + finalBeat;
+        beatLimit = static_cast<int64_t>(std::clamp(reach, 0.0, cap));
+    }
+
+    int64_t n = 0;
+    SamplePos lastMarker = std::numeric_limits<SamplePos>::min();
+    auto addMarker = [&](double position) {
+        const SamplePos marker = toSamplePos(position);
+        // Beats closer than a sample apart add nothing new.
+        if (marker != lastMarker)
+            layout.markers.push_back(marker);
+        lastMarker = marker;
+    };
+
+    if (entries.size() == 1) {
+        const double spb = SamplesPerMinute / entries.front().bpm;
+        if (end < offsetPos)
+            return layout;
+        double pos = offsetPos;
+        // Stops of each beat lengthen it; a table of them by beat keeps this linear.
+        std::vector<std::pair<double, double>> stopBeats;
+        for (const StopEntry& stop : stops)
+            stopBeats.push_back({stop.beat, stop.seconds * SamplesPerSecond});
+        std::sort(stopBeats.begin(), stopBeats.end());
+        size_t nextStop = 0;
+        while (nextStop < stopBeats.size() && !(stopBeats[nextStop].first >= 0.0))
+            ++nextStop;
+        do {
+            if (pos >= 0.0)
+                addMarker(pos);
+            else
+                ++layout.beatsBeforeMusic;
+            double stopTime = 0.0;
+            while (nextStop < stopBeats.size() && stopBeats[nextStop].first < static_cast<double>(n + 1))
+                stopTime += stopBeats[nextStop++].second;
+            pos = pos + spb + stopTime;
+            ++n;
+        } while (!(pos > end || std::isnan(pos)) && n <= beatLimit);
+    } else {
+        layout.fractionalBeats = std::any_of(entries.begin(), entries.end(),
+                                             [](const TempoEntry& e) { return e.beat != std::floor(e.beat); });
+        for (; n <= beatLimit; ++n) {
+            const double position = map.at(static_cast<double>(n));
+            if (std::isnan(position) || position > end)
+                break;
+            if (position < 0.0)
+                ++layout.beatsBeforeMusic;
+            else
+                addMarker(position);
+        }
+    }
+    createStops(map, stops, n, layout);
+    return layout;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The text of a song file as the reader sees it: lines joined with nothing between them, "//"
+// comments cut to the end of their line, and the statements cut at ";". Each statement also
+// knows the bytes of the file it came from, so a save can write untouched statements back with
+// their own line breaks and comments.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SmStatement {
+    std::string tag;   // the text before the first ":" ("#TITLE"), empty without one
+    std::string value; // the text after it, exactly as joined
+    size_t rawBegin = 0; // the statement's bytes in the file, without its ";"
+    size_t rawEnd = 0;
+};
+
+class SmText {
+public:
+    // Joins the lines of a file's bytes. A line ends at a line feed (a carriage return just
+    // before it is not part of it) and its text ends at its first NUL byte; a UTF-8 byte-order
+    // mark at the start is skipped.
+    void join(std::string_view fileBytes);
+    const std::string& joined() const { return joined_; }
+    // The statements of the joined text, cut as the tokenizer cuts them.
+    std::vector<SmStatement> statements() const;
+    // The file bytes of joined[begin, end).
+    size_t rawOffset(size_t joinedIndex) const;
+
+private:
+    struct Segment {
+        size_t joinedStart;
+        size_t fileStart;
+    };
+    std::string joined_;
+    std::vector<Segment> segments_;
+};

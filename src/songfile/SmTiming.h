@@ -1,0 +1,22 @@
+#pragma once
+// The tempo tags written from the beat markers: the first marker is walked back by whole beats
+// to a measure boundary at or before the start of the music (beat 0), each marker interval gets
+// the tempo of its moving time (its length less the stop time inside it), and the arrow stops
+// become beat=seconds pairs in that numbering.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chart/Types.h"
+#include "songfile/SmTempo.h"
+
+struct WrittenTiming {
+    bool ok = false;          // false with fewer than two distinct markers
+    bool exact = true;        // false when a stop cannot be given back as it is
+    int64_t firstMarkerBeat = 0; // the written beat of the first marker
+    std::string offsetLine;   // "#OFFSET:...;"
+    std::string bpmsLine;     // "#BPMS:...;"
+    std::string stopsLine;    // "#STOPS:...;", empty without stops
+};
+
+WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markers, const std::vector<StopSpan>& stops);

@@ -1,0 +1,187 @@
+#include "songfile/SmWriter.h"
+
+#include <map>
+#include <set>
+
+#include "songfile/SmNoteKey.h"
+#include "songfile/SmNotes.h"
+#include "songfile/SmTiming.h"
+
+namespace {
+
+const char* const Crlf = "\r\n";
+const char* const DifficultyNames[4] = {"Easy", "Medium", "Hard", "Challenge"};
+
+void line(std::string& out, const std::string& text) { out.append(text).append(Crlf); }
+
+std::string sectionHeader(const std::string& style, const std::string& description, const std::string& difficulty,
+                          const std::string& meter, const std::string& radar)
+{
+    std::string out = "#NOTES:\r\n";
+    for (const std::string* field : {&style, &description, &difficulty, &meter, &radar})
+        out.append("     ").append(*field).append(":\r\n");
+    return out;
+}
+
+// One editor chart: its arrows (holds keep their heads and tails) and the notes kept aside,
+// moved by `shift` beats from the song's numbering to the written one.
+bool chartNotes(const std::vector<EditorArrow>& arrows, const KeptSlot* kept, int64_t songFirstBeat, int64_t writtenFirstBeat,
+                std::vector<SongNote>& notes)
+{
+    bool exact = true;
+    const double shift = static_cast<double>(writtenFirstBeat - songFirstBeat);
+    std::map<int64_t, const KeptNote*> holds;
+    if (kept)
+        for (const KeptNote& head : kept->holdHeads)
+            holds[noteKey(head.note.beat, head.note.column)] = &head;
+
+    std::set<int64_t> arrowKeys;
+    for (const EditorArrow& arrow : arrows)
+        arrowKeys.insert(noteKey(arrow.beat - 1.0 + static_cast<double>(writtenFirstBeat), arrow.column));
+    auto add = [&](double beat, int32_t column, char kind) {
+        if (beat < -1e-6) {
+            exact = false; // before beat 0 of the written numbering: no row can hold it
+            return;
+        }
+        notes.push_back({beat < 0.0 ? 0.0 : beat, column, kind, 0, 0});
+    };
+
+    for (const EditorArrow& arrow : arrows) {
+        const double songBeat = arrow.beat - 1.0 + static_cast<double>(songFirstBeat);
+        const double written = arrow.beat - 1.0 + static_cast<double>(writtenFirstBeat);
+        const auto hold = holds.find(noteKey(songBeat, arrow.column));
+        if (hold == holds.end()) {
+            add(written, arrow.column, '1');
+            continue;
+        }
+        const KeptNote& head = *hold->second;
+        const double tailBeat = head.tail.beat + shift;
+        if (head.hasTail && arrowKeys.count(noteKey(tailBeat, head.tail.column))) {
+            add(written, arrow.column, '1'); // an arrow took the tail's place
+            continue;
+        }
+        add(written, arrow.column, '2');
+        if (head.hasTail)
+            add(tailBeat, head.tail.column, head.tail.kind);
+    }
+    if (kept)
+        for (const KeptNote& aside : kept->aside) {
+            const double beat = aside.note.beat + shift;
+            if (arrowKeys.count(noteKey(beat, aside.note.column)))
+                continue; // an arrow the user placed replaces it
+            const double tailBeat = aside.tail.beat + shift;
+            if (aside.hasTail && arrowKeys.count(noteKey(tailBeat, aside.tail.column)))
+                continue;
+            add(beat, aside.note.column, aside.note.kind);
+            if (aside.hasTail)
+                add(tailBeat, aside.tail.column, aside.tail.kind);
+        }
+    return exact;
+}
+
+bool writeEditorChart(std::string& out, size_t slot, const SongToSave& song, int64_t songFirstBeat,
+                      int64_t writtenFirstBeat)
+{
+    const KeptSlot* kept = song.keep ? &song.keep->slots[slot] : nullptr;
+    std::vector<SongNote> notes;
+    bool exact = chartNotes(song.arrows[slot], kept, songFirstBeat, writtenFirstBeat, notes);
+    out += sectionHeader("dance-single", kept ? kept->description : std::string(), DifficultyNames[slot],
+                         kept && kept->inFile ? kept->meterText : std::string("1"),
+                         kept && kept->inFile ? kept->radarText : std::string("0,0,0,0,0"));
+    exact = writeMeasures(std::move(notes), 4, out) && exact;
+    out += ";\r\n";
+    return exact;
+}
+
+// A section the editor does not take in: as read, or moved to the written numbering.
+bool writeOtherSection(std::string& out, const KeptStatement& statement, int64_t shift)
+{
+    const NotesSection& section = statement.section;
+    const int32_t width = columnsOfStyle(section.style);
+    std::vector<SongNote> notes;
+    if (shift == 0 || width == 0 || !notesOfMeasures(section.measures, width, notes)) {
+        out.append(statement.raw).append(";\r\n");
+        return shift == 0;
+    }
+    bool exact = true;
+    for (SongNote& note : notes) {
+        note.beat += static_cast<double>(shift);
+        if (note.beat < -1e-6)
+            exact = false;
+    }
+    std::erase_if(notes, [](const SongNote& n) { return n.beat < -1e-6; });
+    out += sectionHeader(section.style, section.description, section.difficultyText, section.meterText,
+                         section.radarText);
+    exact = writeMeasures(std::move(notes), width, out) && exact;
+    out += ";\r\n";
+    return exact;
+}
+
+}  // namespace
+
+std::string fileNameOf(const std::string& path)
+{
+    const size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+SavedText composeSong(const SongToSave& song)
+{
+    SavedText saved;
+    std::string& out = saved.text;
+    const SongKeep* keep = song.keep && song.keep->valid ? song.keep : nullptr;
+    const bool asRead = keep && song.tempoAsRead;
+
+    WrittenTiming timing;
+    if (!asRead) {
+        timing = timingFromMarkers(song.markers, song.stops);
+        if (!timing.ok)
+            return saved;
+        saved.exact = timing.exact && !(keep && keep->fractionalTempo);
+    }
+    const int64_t songFirstBeat = keep ? keep->firstMarkerBeat : 0;
+    const int64_t writtenFirstBeat = asRead ? songFirstBeat : timing.firstMarkerBeat;
+    const int64_t shift = writtenFirstBeat - songFirstBeat;
+
+    line(out, "#TITLE:" + song.title + ";");
+    line(out, "#SUBTITLE:" + song.subtitle + ";");
+    line(out, "#ARTIST:" + song.artist + ";");
+    line(out, "#CREDIT:" + song.credit + ";");
+    line(out, "#MUSIC:" + song.musicName + ";");
+    line(out, song.selectable ? "#SELECTABLE:YES;" : "#SELECTABLE:NO;");
+    if (!song.useDefaultTempo)
+        line(out, "#DISPLAYBPM:" + song.displayBpm + ";");
+    if (asRead) {
+        line(out, "#OFFSET:" + (keep->hasOffset ? keep->offsetValue : std::string("0.000")) + ";");
+        for (const std::string& value : keep->bpmsValues)
+            line(out, "#BPMS:" + value + ";");
+        for (const std::string& value : keep->stopsValues)
+            line(out, "#STOPS:" + value + ";");
+    } else {
+        line(out, timing.offsetLine);
+        line(out, timing.bpmsLine);
+        if (!timing.stopsLine.empty())
+            line(out, timing.stopsLine);
+    }
+
+    std::array<bool, 4> written{};
+    if (keep)
+        for (const KeptStatement& statement : keep->statements) {
+            if (statement.slot >= 0) {
+                const size_t slot = static_cast<size_t>(statement.slot);
+                saved.exact = writeEditorChart(out, slot, song, songFirstBeat, writtenFirstBeat) && saved.exact;
+                written[slot] = true;
+            } else if (statement.notes) {
+                saved.exact = writeOtherSection(out, statement, shift) && saved.exact;
+            } else {
+                out.append(statement.raw).append(";\r\n");
+            }
+        }
+    for (size_t slot = 0; slot < 4; ++slot) {
+        const bool hasNotes = !song.arrows[slot].empty() || (keep && !keep->slots[slot].aside.empty());
+        if (!written[slot] && hasNotes)
+            saved.exact = writeEditorChart(out, slot, song, songFirstBeat, writtenFirstBeat) && saved.exact;
+    }
+    saved.ok = true;
+    return saved;
+}

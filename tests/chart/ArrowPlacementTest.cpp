@@ -211,7 +211,7 @@ TEST(StopPlacement, NewStopsPairWithTheOnesThere)
 TEST(StopPlacement, StopRecords)
 {
     EditingSession song(100000);
-    song.beatsAt({0, 51200 * 2});
+    song.beatsAt({0, 51200});
     song.moveTo(0);
     EXPECT_EQ(song.chart->insert(InsertStopHere), 2);
     const ChartObject& start = song.chart->stops[0];

@@ -1,5 +1,8 @@
 // The left mouse button on the edit view. The chart starts at position 0 with the cursor on row
 // 100 at 512 samples per pixel, so a marker at 51200 x k samples lies on row 100 + 100 x k.
+// Loading the music shows the arrow layer, so the target row (x 252..526, rows 68..132) can be
+// picked; the waveform area (x 100..700) always can, so empty space lies at x 700..710 beside the
+// markers or right of them.
 #include "EditingSession.h"
 
 #include <functional>
@@ -50,18 +53,20 @@ TEST(MousePicking, HighestPriorityVisibleObjectWins)
         {"arrow over marker", [](MouseSession& s) { s.beatsAt({0, Row200, Row300}); s.arrowAt(0, 2.0); },
          280, 200, ObjectKind::Arrow},
         {"marker over cursor line",
-         [](MouseSession& s) { s.beatsAt({0, Row200}); s.showWaveform(); }, 400, 100, ObjectKind::Beat},
-        {"cursor line over waveform", [](MouseSession& s) { s.showWaveform(); }, 400, 101, ObjectKind::CursorLine},
+         [](MouseSession& s) { s.beatsAt({0, Row200}); s.showWaveform(); }, 600, 100, ObjectKind::Beat},
+        {"cursor line over waveform", [](MouseSession& s) { s.showWaveform(); }, 600, 101, ObjectKind::CursorLine},
         {"target row over marker and cursor line",
-         [](MouseSession& s) { s.beatsAt({0, Row200}); s.showWaveform(); ArrowLayer::instance()->setShown(true); },
-         300, 100, ObjectKind::TargetRow},
+         [](MouseSession& s) { s.beatsAt({0, Row200}); s.showWaveform(); }, 300, 100, ObjectKind::TargetRow},
         {"stop end over marker",
          [](MouseSession& s) { s.beatsAt({0, Row200, Row300}); s.stopAt(Row200, Row300); }, 600, 200,
          ObjectKind::ArrowStop},
+        {"waveform area under a marker's edge", [](MouseSession& s) { s.beatsAt({0, Row200}); }, 600, 197,
+         ObjectKind::WaveformArea},
+        {"marker beside the waveform area", [](MouseSession& s) { s.beatsAt({0, Row200}); }, 705, 200, ObjectKind::Beat},
         {"right of the markers", [](MouseSession& s) { s.beatsAt({0, Row200}); }, 750, 200, ObjectKind::Beat, true},
-        {"on the rectangle's edge", [](MouseSession& s) { s.beatsAt({0, Row200}); }, 600, 197, ObjectKind::Beat, true},
+        {"on the rectangle's edge", [](MouseSession& s) { s.beatsAt({0, Row200}); }, 705, 197, ObjectKind::Beat, true},
         {"hidden marker", [](MouseSession& s) { s.beatsAt({0, Row200}); BeatLayer::instance()->setShown(false); },
-         600, 200, ObjectKind::Beat, true},
+         705, 200, ObjectKind::Beat, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,11 +229,11 @@ TEST(MouseDrag, HiddenSelectedMarkersMoveWithAVisibleStopEnd)
     BeatLayer::instance()->setShown(false);
 
     // Hidden markers cannot be picked: the press at row 200 lands on nothing...
-    song.press(600, 200, true);
+    song.press(705, 200, true);
     EXPECT_EQ(song.chart->grabbedKind, -1);
     song.chart->onMouseUp();
-    song.press(600, 190, true);
-    song.chart->onMouseMove(650, 240);
+    song.press(705, 190, true);
+    song.chart->onMouseMove(705, 240);
     song.chart->onMouseUp();
     // ... and a box over them leaves them as they are.
     EXPECT_EQ(song.selection(song.chart->beats), (std::vector<bool>{false, true, true}));
@@ -357,4 +362,23 @@ TEST(MousePress, WaveformAreaMovesCursorAndMusicTogether)
         song.chart->onMouseUp();
         EXPECT_FALSE(song.element(ObjectKind::TargetRow).selected);
     }
+}
+
+TEST(MouseDrag, PositionBarKeepsSeekingWhenTheMouseLeavesItSideways)
+{
+    MouseSession song;
+    // The bar's inner rows 1..521 span the song: row 261 is the middle.
+    song.press(780, 261);
+    ASSERT_EQ(song.chart->grabbedKind, static_cast<int32_t>(ObjectKind::PositionBarArea));
+    EXPECT_TRUE(song.element(ObjectKind::PositionBarArea).selected);
+    EXPECT_EQ(song.music->position(), 150000);
+    // Dragged left out of the bar: the bar's own x is used. Row 131: 130 / 520 x 300000.
+    song.chart->onMouseMove(400, 131);
+    EXPECT_EQ(song.music->position(), 75000);
+    song.chart->onMouseUp();
+    EXPECT_EQ(song.chart->boxLeft, -1);
+    // The mark stays until a press on empty space without Ctrl.
+    EXPECT_TRUE(song.element(ObjectKind::PositionBarArea).selected);
+    song.click(750, 300);
+    EXPECT_FALSE(song.element(ObjectKind::PositionBarArea).selected);
 }

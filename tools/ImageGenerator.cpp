@@ -207,7 +207,7 @@ QImage dottedTexture()
     QImage image(8, 8, QImage::Format_ARGB32);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            image.setPixel(x, y, x < 4 ? qRgba(255, 255, 254, 255) : MagentaKey.rgba());
+            image.setPixel(x, y, x < 4 ? qRgba(255, 255, 255, 255) : MagentaKey.rgba());
     return image;
 }
 

@@ -1,9 +1,15 @@
 #include "render/ArrowLayer.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "chart/BeatChart.h"
 #include "chart/WindowServices.h"
+#include "render/Renderer.h"
+#include "render/ViewRows.h"
+#include "timeline/MusicPlayer.h"
+#include "timeline/ZoomView.h"
 
 ArrowLayer::ArrowLayer() { instance_ = this; }
 ArrowLayer::~ArrowLayer()
@@ -40,5 +46,65 @@ bool ArrowLayer::clearAllArrows()
     return true;
 }
 
-// Placeholder until the layer draws.
-bool ArrowLayer::draw() { return true; }
+namespace {
+
+constexpr int32_t SnapMarkerX[2] = {214, 564};
+constexpr int32_t ColumnX[4] = {284, 354, 424, 494};
+
+struct Rgb {
+    int red, green, blue;
+};
+// Selection highlights by colour class, drawn with alpha 64.
+constexpr Rgb Highlight[8] = {
+    {255, 0, 0}, {0, 0, 255}, {128, 0, 128}, {255, 255, 0}, {255, 0, 255}, {255, 128, 64}, {0, 255, 0}, {128, 255, 255},
+};
+
+// Arrows whose place is unknown (past the last marker with no tempo to go on) are not drawn and
+// get a rectangle no mouse position or selection box can reach.
+constexpr int32_t OutOfReach = -(1 << 30);
+
+}  // namespace
+
+bool ArrowLayer::draw()
+{
+    if (!shown)
+        return true;
+    Renderer* renderer = Renderer::instance();
+    const ZoomView* zoom = ZoomView::instance();
+    const MusicPlayer* music = MusicPlayer::instance();
+    BeatChart* chart = BeatChart::instance();
+    const int32_t cursorRow = zoom->cursorRow;
+
+    const int32_t snapIndex = music->snapIndex();
+    if (snapIndex >= 1)
+        for (int32_t x : SnapMarkerX)
+            renderer->drawSnapMarker(x, cursorRow, snapIndex - 1, 255);
+    for (int32_t column = 0; column < 4; ++column)
+        renderer->drawReceptor(ColumnX[column], cursorRow, column, 128);
+    if (const ChartObject* targets = chart->overlay(ObjectKind::TargetRow); targets && targets->selected)
+        renderer->drawRect(targets->left, targets->top, targets->right, targets->bottom, 64, 255, 255, 255, true);
+
+    // Last to first, so earlier arrows lie over later ones.
+    const SamplePos now = music->position();
+    std::vector<ChartObject>& arrows = chart->arrows[BeatChart::currentSlot()];
+    for (auto arrow = arrows.rbegin(); arrow != arrows.rend(); ++arrow) {
+        const std::optional<double> position = viewrows::arrowPosition(chart->beats, arrow->beat);
+        if (!position) {
+            arrow->top = arrow->bottom = OutOfReach;
+            continue;
+        }
+        const int32_t row = zoom->rowOf(*position, now);
+        arrow->top = row - 32;
+        arrow->bottom = row + 32;
+        if (!viewrows::reachesView(row - 32, row + 32))
+            continue;
+        if (arrow->column >= 0 && arrow->column < 4)
+            renderer->drawArrow(ColumnX[arrow->column], row, arrow->column, std::clamp(arrow->snapColour, 0, 7), 255);
+        if (arrow->selected && arrow->snapColour >= 0 && arrow->snapColour < 8) {
+            const Rgb colour = Highlight[arrow->snapColour];
+            renderer->drawRect(arrow->left, arrow->top, arrow->right, arrow->bottom, 64, colour.red, colour.green,
+                               colour.blue, true);
+        }
+    }
+    return true;
+}

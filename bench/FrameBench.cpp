@@ -1,0 +1,141 @@
+// Whole frames of the edit view, as the shell draws them: waveform shown, a busy chart (1000 beat
+// markers, 20 arrow stops, 3000 arrows in the current difficulty), the music standing 90 seconds
+// in. Arguments: song length in minutes, zoom level, and how many times the chart is repeated
+// past the view (1 or 2), so the cost of off-screen objects and of the song's length shows.
+//
+//   varnock_bench --benchmark_filter=Frame
+#include <benchmark/benchmark.h>
+
+// Before any Qt header: Qt's "slots" keyword macro must not meet the song file's members.
+#include "app/core/AppObjects.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+QGuiApplication& guiApplication()
+{
+    static int argc = 1;
+    static char name[] = "varnock-bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(argc, argv);
+    return application;
+}
+
+// A mono 16-bit 44100 Hz WAV of band-limited noise with a slow swell, so every zoom level has
+// peaks of all sizes.
+std::string writeSong(int minutes)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("varnock-bench-" + std::to_string(minutes) + "min.wav")).string();
+    const uint32_t frames = static_cast<uint32_t>(minutes) * 60u * 44100u;
+    if (std::filesystem::exists(path) && std::filesystem::file_size(path) == 44u + frames * 2u)
+        return path;
+    std::ofstream out(path, std::ios::binary);
+    const auto put32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto put16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    put32(36 + frames * 2);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(44100);
+    put32(44100 * 2);
+    put16(2);
+    put16(16);
+    out.write("data", 4);
+    put32(frames * 2);
+    std::minstd_rand random(7);
+    std::vector<int16_t> block(44100);
+    double smooth = 0;
+    for (uint32_t done = 0; done < frames;) {
+        const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(block.size()), frames - done);
+        for (uint32_t i = 0; i < count; ++i) {
+            const double swell = 0.3 + 0.7 * ((done + i) % 88200) / 88200.0;
+            smooth = 0.8 * smooth + 0.2 * (static_cast<double>(random() % 65536) - 32768.0);
+            block[i] = static_cast<int16_t>(smooth * swell);
+        }
+        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(count * 2));
+        done += count;
+    }
+    return path;
+}
+
+// One set of program objects with the song of that length loaded; kept while the runs use the
+// same length (the runs are ordered by length), so each song is read once.
+AppObjects& session(int minutes)
+{
+    static int loadedMinutes = 0;
+    static std::unique_ptr<AppObjects> objects;
+    if (!objects || minutes != loadedMinutes) {
+        guiApplication();
+        objects.reset();
+        objects = std::make_unique<AppObjects>();
+        startUpView(Renderer::ViewHeight - 2);
+        startUpChart();
+        MusicPlayer::instance()->loadMusic(writeSong(minutes), "bench", false);
+        loadedMinutes = minutes;
+    }
+    return *objects;
+}
+
+// The chart: markers every 7938 samples (1000 cover three minutes), stops and arrows spread over
+// them; `copies` repeats it after itself, past the view.
+void buildChart(BeatChart& chart, int copies)
+{
+    chart.clearChart();
+    constexpr int32_t Interval = 7938;
+    for (int copy = 0; copy < copies; ++copy) {
+        const int32_t base = copy * 1000 * Interval;
+        for (int k = 0; k < 1000; ++k)
+            chart.insert(AddBeatAt, base + k * Interval);
+        for (int k = 0; k < 20; ++k)
+            chart.insert(AddStopAt, base + (k * 50 + 10) * Interval, base + (k * 50 + 10) * Interval + 5000);
+        const double firstBeat = 1.0 + copy * 1000;
+        for (int k = 0; k < 3000; ++k)
+            chart.insert(AddArrowAt, k % 4, 16, 0, 0, firstBeat + k / 3 + (k % 3) * 0.25);
+    }
+    // A few selected, so the highlights are part of the cost.
+    for (size_t k = 0; k < chart.beats.size(); k += 7)
+        chart.beats[k].selected = true;
+    for (size_t k = 0; k < chart.arrows[0].size(); k += 11)
+        chart.arrows[0][k].selected = true;
+}
+
+void Frame(benchmark::State& state)
+{
+    const int minutes = static_cast<int>(state.range(0));
+    const int zoom = static_cast<int>(state.range(1));
+    const int copies = static_cast<int>(state.range(2));
+    session(minutes);
+    buildChart(*BeatChart::instance(), copies);
+    MusicPlayer::instance()->seek(90 * 44100);
+    ZoomView::instance()->setShowWaveform(true);
+    ZoomView::instance()->zoomLevel = zoom;
+    StopLayer::instance()->setShown(true);
+    MusicPlayer::instance()->setSnap(4, true);
+    for (auto _ : state) {
+        frameTick();
+        benchmark::DoNotOptimize(Renderer::instance()->image().constBits());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(Frame)
+    ->ArgNames({"minutes", "zoom", "copies"})
+    ->ArgsProduct({{3, 30}, {1, 4}, {1, 2}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

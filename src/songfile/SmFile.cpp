@@ -179,7 +179,7 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
         }
     }
     for (int32_t slot = 0; slot < 4; ++slot) {
-        KeptSlot& keptSlot = keep_.slots[static_cast<size_t>(slot)];
+        KeptSlot& keptSlot = keep_.charts[static_cast<size_t>(slot)];
         for (const KeptStatement& statement : keep_.statements)
             if (statement.slot == slot) {
                 keptSlot.inFile = true;
@@ -216,9 +216,8 @@ void SmFile::loadSongMusic(const std::string& songPath)
     const MusicLocation location = locateMusic(songPath, written);
     keep_.musicValue = written;
     keep_.musicPath = location.path;
-    if (!written.empty() && !location.found)
-        WindowServices::instance()->messageBox("The music file \"" + location.path +
-                                               "\" cannot be opened. The song is read without music.");
+    // Music that cannot be opened is named by the player's own message; reading goes on
+    // without it, and a save still names the file the song named.
     MusicPlayer::instance()->loadMusic(location.path, songPath, false);
 }
 

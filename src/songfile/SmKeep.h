@@ -39,7 +39,7 @@ struct KeptStatement {
 struct SongKeep {
     bool valid = false; // a read succeeded
     std::vector<KeptStatement> statements;
-    std::array<KeptSlot, 4> slots;
+    std::array<KeptSlot, 4> charts;
     // The song beat of the editor's beat 1.
     int64_t firstMarkerBeat = 0;
     bool fractionalTempo = false;

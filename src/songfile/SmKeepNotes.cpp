@@ -10,7 +10,7 @@ void SmFile::keepAsideNotes(const std::vector<NotesSection>& slotSections)
 {
     const BeatChart* chart = BeatChart::instance();
     for (size_t slot = 0; slot < 4; ++slot) {
-        KeptSlot& kept = keep_.slots[slot];
+        KeptSlot& kept = keep_.charts[slot];
         std::vector<SongNote> notes;
         notesOfMeasures(slotSections[slot].measures, 4, notes);
 

@@ -82,7 +82,7 @@ bool chartNotes(const std::vector<EditorArrow>& arrows, const KeptSlot* kept, in
 bool writeEditorChart(std::string& out, size_t slot, const SongToSave& song, int64_t songFirstBeat,
                       int64_t writtenFirstBeat)
 {
-    const KeptSlot* kept = song.keep ? &song.keep->slots[slot] : nullptr;
+    const KeptSlot* kept = song.keep ? &song.keep->charts[slot] : nullptr;
     std::vector<SongNote> notes;
     bool exact = chartNotes(song.arrows[slot], kept, songFirstBeat, writtenFirstBeat, notes);
     out += sectionHeader("dance-single", kept ? kept->description : std::string(), DifficultyNames[slot],
@@ -178,7 +178,7 @@ SavedText composeSong(const SongToSave& song)
             }
         }
     for (size_t slot = 0; slot < 4; ++slot) {
-        const bool hasNotes = !song.arrows[slot].empty() || (keep && !keep->slots[slot].aside.empty());
+        const bool hasNotes = !song.arrows[slot].empty() || (keep && !keep->charts[slot].aside.empty());
         if (!written[slot] && hasNotes)
             saved.exact = writeEditorChart(out, slot, song, songFirstBeat, writtenFirstBeat) && saved.exact;
     }

@@ -1,9 +1,29 @@
 #include "app/core/FileInfo.h"
 
 #include <cstdio>
+#include <string>
 
-int printFileInfo(const char* path)
+#include "timeline/AudioDecoder.h"
+#include "timeline/SourceFormat.h"
+
+namespace {
+
+// Decodes a music file as loading it would, and reports what the editor would see of it.
+int printMusicInfo(const std::string& path)
 {
-    std::fprintf(stderr, "varnock-studio: cannot read %s\n", path);
-    return 2;
+    std::string error;
+    const std::optional<DecodedAudio> audio = decodeAudioFile(path, &error);
+    const SourceFormat source = audio ? probeSourceFormat(path).value_or(SourceFormat{}) : SourceFormat{};
+    const long long length = audio ? static_cast<long long>(audio->frames()) : 0;
+    std::printf("{\"decoded\": %s, \"length\": %lld, \"sourceRate\": %d, \"channels\": %d}\n",
+                audio ? "true" : "false", length, source.rate, source.channels);
+    if (!audio) {
+        std::fprintf(stderr, "varnock-studio: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
 }
+
+}  // namespace
+
+int printFileInfo(const char* path) { return printMusicInfo(path); }

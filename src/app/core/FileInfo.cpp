@@ -17,6 +17,7 @@ int printMusicInfo(const std::string& path)
     const long long length = audio ? static_cast<long long>(audio->frames()) : 0;
     std::printf("{\"decoded\": %s, \"length\": %lld, \"sourceRate\": %d, \"channels\": %d}\n",
                 audio ? "true" : "false", length, source.rate, source.channels);
+    std::fflush(stdout);
     if (!audio) {
         std::fprintf(stderr, "varnock-studio: %s\n", error.c_str());
         return 1;

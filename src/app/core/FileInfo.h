@@ -1,4 +1,4 @@
 #pragma once
 // The headless "--info FILE" report: JSON about a song or music file on stdout.
-// Returns the process exit status (0 done, 2 the file could not be read).
+// Returns the process exit status (0 done, 1 the file could not be read).
 int printFileInfo(const char* path);

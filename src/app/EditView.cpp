@@ -16,9 +16,17 @@ EditView::EditView(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+void EditView::presentNow()
+{
+    presentOnly_ = true;
+    repaint();
+    presentOnly_ = false;
+}
+
 void EditView::paintEvent(QPaintEvent*)
 {
-    frameTick();
+    if (!presentOnly_)
+        frameTick();
     QPainter painter(this);
     painter.drawImage(0, 0, Renderer::instance()->image());
 }

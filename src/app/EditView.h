@@ -6,6 +6,8 @@ class EditView : public QWidget {
     Q_OBJECT
 public:
     explicit EditView(QWidget* parent = nullptr);
+    // Shows the last frame drawn at once, without drawing a new one.
+    void presentNow();
 
 signals:
     void mouseMoved(int x, int y);
@@ -24,4 +26,5 @@ protected:
 private:
     QPoint clamped(const QPointF& position) const;
     QPoint lastMove_{-1, -1};
+    bool presentOnly_ = false;
 };

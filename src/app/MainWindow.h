@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <string>
 
 class EditView;
 class QAction;
@@ -20,9 +21,13 @@ public:
     QAction* action(int commandId) const;
     // Asked before the window closes; false keeps it open.
     std::function<bool()> closeRequested;
+    // A file was dropped on the window.
+    std::function<void(const std::string& path)> fileDropped;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     EditView* editView_ = nullptr;

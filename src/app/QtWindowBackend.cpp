@@ -52,8 +52,13 @@ void QtWindowBackend::showMessage(const std::string& text, const std::string& ca
 
 void QtWindowBackend::setStatusText(int part, const std::string& text)
 {
-    if (part >= 0 && part < 4)
-        window_->statusPart(part)->setText(toQString(text));
+    if (part < 0 || part >= 4)
+        return;
+    QLabel* label = window_->statusPart(part);
+    label->setText(toQString(text));
+    // During blocking work no event loop runs to show it.
+    if (busy_)
+        label->repaint();
 }
 
 void QtWindowBackend::setTitle(const std::string& title) { window_->setWindowTitle(toQString(title)); }
@@ -71,7 +76,7 @@ void QtWindowBackend::setBusyCursor(bool busy)
 
 void QtWindowBackend::paintNow()
 {
-    window_->editView()->repaint();
+    window_->editView()->presentNow();
     for (int part = 0; part < 4; ++part)
         window_->statusPart(part)->repaint();
 }

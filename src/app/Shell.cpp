@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <cstdio>
 
+#include "app/CommandTable.h"
 #include "app/EditView.h"
+#include "app/InputRouting.h"
+#include "app/KeyRouting.h"
 #include "app/MainWindow.h"
+#include "app/MenuBuilder.h"
 #include "app/QtWindowBackend.h"
 #include "app/core/AppObjects.h"
 
@@ -20,21 +23,21 @@ Shell::Shell(AppObjects& objects)
     instance_ = this;
     objects_.windowServices.setBackend(backend_.get());
     connect(backend_.get(), &QtWindowBackend::timerTicked, this, &Shell::onTimer);
-    window_->closeRequested = [this] {
-        if (!confirmClose())
-            return false;
-        // Closing the window stops the music and the view timer before the loop ends.
-        MusicPlayer::instance()->stop();
-        FrameTimer::instance()->stopTimer(ShellState::ViewTimerId);
-        quit();
-        return true;
+    window_->closeRequested = [this] { return closeWindow(); };
+    // Opened once the drop has ended, so that questions and messages do not run inside it.
+    window_->fileDropped = [this](const std::string& path) {
+        QTimer::singleShot(0, this, [this, path] { files_.openPath(path); });
     };
-    buildMenus();
+    buildMenus(window_.get(), [this](CommandId command) { dispatch(command); });
+    keyRouting_ = new KeyRouting(window_.get(), [this](CommandId command) { dispatch(command); });
+    qApp->installEventFilter(keyRouting_);
+    connectInput();
 }
 
 Shell::~Shell()
 {
     idleTimer_.stop();
+    qApp->removeEventFilter(keyRouting_);
     objects_.windowServices.setBackend(nullptr);
     if (instance_ == this)
         instance_ = nullptr;
@@ -42,11 +45,20 @@ Shell::~Shell()
 
 Shell* Shell::instance() { return instance_; }
 
+void Shell::connectInput()
+{
+    EditView* view = window_->editView();
+    connect(view, &EditView::mouseMoved, this, [](int x, int y) { routeMouseMove(x, y); });
+    connect(view, &EditView::mousePressed, this, &routeMousePress);
+    connect(view, &EditView::mouseReleased, this, &routeMouseRelease);
+    connect(view, &EditView::wheelTurned, this, &routeWheel);
+}
+
 bool Shell::startUp()
 {
+    objects_.windowServices.setTitle("Varnock Studio");
     // The window exists: the view timer runs from here on.
     FrameTimer::instance()->startTimer(60, ShellState::ViewTimerId);
-    window_->statusBar(); // created with the window
     const int clientHeight = Renderer::ViewHeight;
     const int result = startUpView(clientHeight - 2);
     if (result < 0) {
@@ -54,11 +66,13 @@ bool Shell::startUp()
                                        ? std::string("The renderer could not be started.")
                                        : objects_.renderer.initError();
         std::fprintf(stderr, "varnock-studio: %s\n", reason.c_str());
-        QMessageBox::critical(nullptr, QStringLiteral("Varnock Studio"), toQString(reason));
+        if (!objects_.windowServices.script())
+            QMessageBox::critical(nullptr, QStringLiteral("Varnock Studio"), toQString(reason));
         return false;
     }
     window_->show();
     startUpChart();
+    files_.markSaved();
 
     // Idle frames follow the display refresh; none run while a modal window is open.
     double refresh = 60.0;
@@ -83,33 +97,30 @@ void Shell::onTimer(int timerId)
         ZoomView::instance()->handleViewCommand(19);
 }
 
+void Shell::dispatch(CommandId command) { runCommand(command); }
+
+void Shell::exitProgram()
+{
+    if (!files_.confirmDiscard())
+        return;
+    MusicPlayer::instance()->stop();
+    FrameTimer::instance()->stopTimer(ShellState::ViewTimerId);
+    quit();
+}
+
+bool Shell::closeWindow()
+{
+    if (!files_.confirmDiscard())
+        return false;
+    // Closing the window stops the music and the view timer before the loop ends.
+    MusicPlayer::instance()->stop();
+    FrameTimer::instance()->stopTimer(ShellState::ViewTimerId);
+    quit();
+    return true;
+}
+
 void Shell::quit()
 {
     idleTimer_.stop();
     QCoreApplication::exit(0);
-}
-
-bool Shell::confirmClose() { return true; }
-
-void Shell::buildMenus()
-{
-    QMenu* file = window_->menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* exitAction = file->addAction(QStringLiteral("E&xit"));
-    window_->registerAction(40015, exitAction);
-    connect(exitAction, &QAction::triggered, this, [this] { dispatch(40015); });
-}
-
-void Shell::dispatch(CommandId command)
-{
-    switch (command) {
-    case 40015: // Exit
-        if (!confirmClose())
-            return;
-        MusicPlayer::instance()->stop();
-        FrameTimer::instance()->stopTimer(ShellState::ViewTimerId);
-        quit();
-        break;
-    default:
-        break;
-    }
 }

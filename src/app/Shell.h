@@ -2,10 +2,13 @@
 #include <QObject>
 #include <QTimer>
 #include <memory>
+#include <string>
 
+#include "app/FileFlows.h"
 #include "chart/Types.h"
 
 struct AppObjects;
+class KeyRouting;
 class MainWindow;
 class QtWindowBackend;
 
@@ -22,21 +25,26 @@ public:
     // been written to stderr and shown when possible.
     bool startUp();
     MainWindow* mainWindow() const { return window_.get(); }
-    // Runs a command by number, as a menu item or key would.
+    FileFlows& files() { return files_; }
+    // Runs a command by number, as a menu item or key would; other numbers do nothing.
     void dispatch(CommandId command);
-    // Ends the main loop with status 0 (Exit, closing the window).
+    // Exit: after the question about unsaved work, stops the music and the view timer and ends
+    // the main loop with status 0.
+    void exitProgram();
+    // Ends the main loop with status 0.
     void quit();
-    // False when the user cancelled (asked about unsaved work).
-    bool confirmClose();
 
 private:
+    bool closeWindow();
     void onTimer(int timerId);
     void idleFrame();
-    void buildMenus();
+    void connectInput();
 
     static inline Shell* instance_ = nullptr;
     AppObjects& objects_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<QtWindowBackend> backend_;
+    FileFlows files_;
+    KeyRouting* keyRouting_ = nullptr;
     QTimer idleTimer_;
 };

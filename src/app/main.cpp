@@ -1,5 +1,6 @@
 // Varnock Studio: the entry point.
 #include <QApplication>
+#include <QTimer>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -11,13 +12,17 @@
 
 static int usage()
 {
-    std::fprintf(stderr, "usage: varnock-studio [--version | --info FILE]\n");
+    std::fprintf(stderr, "usage: varnock-studio [FILE | --version | --info FILE]\n");
     return 2;
 }
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2) {
+    // A song or music file to open at start, as Open would.
+    std::string startFile;
+    if (argc == 2 && argv[1][0] != '-') {
+        startFile = argv[1];
+    } else if (argc >= 2) {
         const std::string option = argv[1];
         if (option == "--version" && argc == 2) {
             std::printf("%s\n", ShellState::VersionText);
@@ -37,5 +42,7 @@ int main(int argc, char** argv)
     Shell shell(objects);
     if (!shell.startUp())
         return 1;
+    if (!startFile.empty())
+        QTimer::singleShot(0, &shell, [&shell, startFile] { shell.files().openPath(startFile); });
     return QApplication::exec();
 }

@@ -1,0 +1,41 @@
+#include "app/DialogNumbers.h"
+
+#include <cmath>
+
+#include "songfile/Numbers.h"
+
+double dialogNumber(const std::string& text)
+{
+    const double value = readDecimal(text);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+std::string tempoFieldText(const std::string& text)
+{
+    const double value = dialogNumber(text);
+    return value <= 0.0 ? std::string("100.000") : formatFixed3(value);
+}
+
+static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::optional<uint32_t> dialogUnsigned(const std::string& text)
+{
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && isBlank(text[first]))
+        ++first;
+    while (last > first && isBlank(text[last - 1]))
+        --last;
+    if (first == last)
+        return std::nullopt;
+    uint64_t value = 0;
+    for (size_t i = first; i < last; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+        if (value > UINT32_MAX)
+            return std::nullopt;
+    }
+    return static_cast<uint32_t>(value);
+}

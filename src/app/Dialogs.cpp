@@ -1,0 +1,139 @@
+#include "app/Dialogs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/MainWindow.h"
+#include "app/QtWindowBackend.h"
+#include "app/Shell.h"
+#include "chart/WindowServices.h"
+
+ProgramDialog::ProgramDialog(int resourceId, const QString& caption, QWidget* parent)
+    : QDialog(parent)
+    , resourceId_(resourceId)
+{
+    setWindowTitle(caption);
+    setModal(true);
+    // Caption and system menu only: no help button, no resizing.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+void ProgramDialog::reject() { onCommand(2); }
+
+QWidget* ProgramDialog::control(int id) const { return findChild<QWidget*>(QString::number(id)); }
+
+std::string ProgramDialog::text(int id) const
+{
+    QWidget* widget = control(id);
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        return fromQString(line->text());
+    if (auto* static_ = qobject_cast<QLabel*>(widget))
+        return fromQString(static_->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return fromQString(button->text());
+    return {};
+}
+
+void ProgramDialog::setText(int id, const std::string& text)
+{
+    QWidget* widget = control(id);
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        line->setText(toQString(text));
+        line->setCursorPosition(0);
+    } else if (auto* static_ = qobject_cast<QLabel*>(widget)) {
+        static_->setText(toQString(text));
+    }
+}
+
+bool ProgramDialog::isChecked(int id) const
+{
+    auto* button = qobject_cast<QAbstractButton*>(control(id));
+    return button && button->isChecked();
+}
+
+void ProgramDialog::setChecked(int id, bool checked)
+{
+    auto* button = qobject_cast<QAbstractButton*>(control(id));
+    if (!button)
+        return;
+    // Radio buttons in one group would uncheck each other on their own; the handlers decide.
+    const bool exclusive = button->autoExclusive();
+    button->setAutoExclusive(false);
+    button->setChecked(checked);
+    button->setAutoExclusive(exclusive);
+}
+
+void ProgramDialog::setControlEnabled(int id, bool enabled)
+{
+    if (QWidget* widget = control(id))
+        widget->setEnabled(enabled);
+}
+
+QLineEdit* ProgramDialog::edit(int id)
+{
+    auto* line = new QLineEdit(this);
+    line->setObjectName(QString::number(id));
+    line->setMaxLength(255);
+    return line;
+}
+
+QLabel* ProgramDialog::label(int id, const QString& text)
+{
+    auto* static_ = new QLabel(text, this);
+    if (id >= 0)
+        static_->setObjectName(QString::number(id));
+    static_->setTextFormat(Qt::PlainText);
+    return static_;
+}
+
+QRadioButton* ProgramDialog::radio(int id, const QString& text)
+{
+    auto* button = new QRadioButton(text, this);
+    button->setObjectName(QString::number(id));
+    connect(button, &QRadioButton::clicked, this, [this, id] { onCommand(id); });
+    return button;
+}
+
+QCheckBox* ProgramDialog::check(int id, const QString& text)
+{
+    auto* box = new QCheckBox(text, this);
+    box->setObjectName(QString::number(id));
+    connect(box, &QCheckBox::clicked, this, [this, id] { onCommand(id); });
+    return box;
+}
+
+QPushButton* ProgramDialog::button(int id, const QString& text, bool isDefault)
+{
+    auto* push = new QPushButton(text, this);
+    push->setObjectName(QString::number(id));
+    push->setDefault(isDefault);
+    push->setAutoDefault(isDefault);
+    connect(push, &QPushButton::clicked, this, [this, id] { onCommand(id); });
+    return push;
+}
+
+std::unique_ptr<ProgramDialog> makeDialog(int resourceId, QWidget* parent)
+{
+    switch (resourceId) {
+    case 110: return makeFilePropertiesDialog(parent);
+    case 104: return makeGoToDialog(parent);
+    case 107: return makeOptionsDialog(parent);
+    case 18: return makeAutofillDialog(parent);
+    case 111: return makeAboutDialog(parent);
+    default: return nullptr;
+    }
+}
+
+int showDialog(int resourceId)
+{
+    QWidget* owner = Shell::instance() ? Shell::instance()->mainWindow() : nullptr;
+    std::unique_ptr<ProgramDialog> dialog = makeDialog(resourceId, owner);
+    if (!dialog)
+        return -1;
+    if (ScriptedAnswers* script = WindowServices::instance()->script())
+        return script->dialog ? script->dialog(static_cast<QDialog*>(dialog.get()), resourceId) : 2;
+    return dialog->exec();
+}

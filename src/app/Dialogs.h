@@ -1,0 +1,55 @@
+#pragma once
+// The program's modal dialogs, by resource number: 110 File Properties, 104 Go To, 107 Options,
+// 18 Autofill Beats, 111 About. Every control's object name is its id ("1013"), and each button
+// click reaches the dialog's handler with that id, as a command would.
+#include <QDialog>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class ProgramDialog : public QDialog {
+    Q_OBJECT
+public:
+    ProgramDialog(int resourceId, const QString& caption, QWidget* parent);
+    int resourceId() const { return resourceId_; }
+    // Esc and the close box count as Cancel.
+    void reject() override;
+
+    // Controls by id; the text is UTF-8.
+    std::string text(int id) const;
+    void setText(int id, const std::string& text);
+    bool isChecked(int id) const;
+    void setChecked(int id, bool checked);
+    void setControlEnabled(int id, bool enabled);
+
+protected:
+    // A button was clicked (1 OK, 2 Cancel, or a radio button or check box).
+    virtual void onCommand(int controlId) = 0;
+
+    QLineEdit* edit(int id);
+    QLabel* label(int id, const QString& text);
+    QRadioButton* radio(int id, const QString& text);
+    QCheckBox* check(int id, const QString& text);
+    QPushButton* button(int id, const QString& text, bool isDefault = false);
+    QWidget* control(int id) const;
+
+private:
+    int resourceId_;
+};
+
+// Opens the dialog modally over the main window and returns its result. With scripted answers
+// installed the script's dialog hook gets the built dialog instead (Cancel without a hook).
+int showDialog(int resourceId);
+// Builds a dialog, run through its initialisation; null for an unknown number.
+std::unique_ptr<ProgramDialog> makeDialog(int resourceId, QWidget* parent);
+
+std::unique_ptr<ProgramDialog> makeFilePropertiesDialog(QWidget* parent);
+std::unique_ptr<ProgramDialog> makeGoToDialog(QWidget* parent);
+std::unique_ptr<ProgramDialog> makeOptionsDialog(QWidget* parent);
+std::unique_ptr<ProgramDialog> makeAutofillDialog(QWidget* parent);
+std::unique_ptr<ProgramDialog> makeAboutDialog(QWidget* parent);

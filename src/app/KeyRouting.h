@@ -1,0 +1,28 @@
+#pragma once
+// The keys whose meaning depends on the keyboard layout. The digits 1 to 4 act by their key on
+// the main keyboard on every layout (also where the digit needs Shift); Plus and Minus are the
+// keys beside the digits, with Shift for In Full and Out Full; keypad keys do nothing. Every
+// other key acts through the window shortcuts of the command table.
+#include <QObject>
+#include <functional>
+
+#include "chart/Types.h"
+
+struct KeyDecision {
+    bool handled = false; // the key is decided here, not by the window shortcuts
+    CommandId command = 0; // 0: the key does nothing
+};
+
+KeyDecision decideKey(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode);
+
+class QWidget;
+
+class KeyRouting : public QObject {
+public:
+    KeyRouting(QWidget* window, std::function<void(CommandId)> run);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    std::function<void(CommandId)> run_;
+};

@@ -1,0 +1,207 @@
+// Open, Close, Save and Save As with the file dialogs and questions answered by the script.
+#include <filesystem>
+
+#include "ShellSession.h"
+#include "app/FileFlows.h"
+
+namespace {
+constexpr CommandId Open = 40009, Close = 40014, Save = 40245, SaveAs = 40290, Exit = 40015;
+}
+
+TEST(OpenFlow, SongFilesInAnyCaseAreReadAndEverythingElseIsMusic)
+{
+    ShellSession session;
+    session.writeMusic("song.wav", 441000);
+    for (const char* name : {"lower.sm", "UPPER.SM"}) {
+        const std::string song = session.writeSong(name, "song.wav");
+        session.script.openFile.push_back(song);
+        session.run(Open);
+        EXPECT_TRUE(session.messageTexts().empty()) << name;
+        EXPECT_EQ(session.song().title, "Demo") << name;
+        EXPECT_EQ(session.state().songPath, song) << name;
+        EXPECT_TRUE(session.state().songPathKnown) << name;
+        EXPECT_FALSE(session.services().busyCursor()) << name;
+    }
+
+    // A music file without any "." in its path: the song file stays the one Save writes.
+    const std::string music = session.writeMusic("noextension", 44100);
+    session.script.openFile.push_back(music);
+    session.run(Open);
+    EXPECT_EQ(session.music().musicPath, music);
+    EXPECT_EQ(session.services().title(), "Varnock Studio - [" + music + "]");
+    EXPECT_EQ(session.song().title, "");
+    EXPECT_EQ(session.state().songPath, session.dir.file("UPPER.SM"));
+    EXPECT_TRUE(session.state().songPathKnown);
+}
+
+TEST(OpenFlow, CancellingLeavesTheMusicPaused)
+{
+    ShellSession session;
+    session.loadMusic(441000);
+    session.music().play();
+    session.script.openFile.push_back(std::nullopt);
+    session.run(Open);
+    EXPECT_EQ(session.music().playState, PlayState::Paused);
+    EXPECT_FALSE(session.music().musicPath.empty());
+}
+
+TEST(OpenFlow, AFailedReadLeavesNothingThatCouldBeSaved)
+{
+    ShellSession session;
+    session.writeMusic("song.wav", 441000);
+    const std::string good = session.writeSong("good.sm", "song.wav");
+    session.script.openFile.push_back(good);
+    session.run(Open);
+    ASSERT_TRUE(session.state().songPathKnown);
+
+    const std::string damaged = session.dir.file("damaged.sm");
+    ASSERT_TRUE(audiofixtures::writeBytes(damaged, "#TITLE:Broken;\n#MUSIC:song.wav;\n#OFFSET:0;\n"));
+    session.script.openFile.push_back(damaged);
+    session.run(Open);
+    EXPECT_FALSE(session.messageTexts().empty());
+    EXPECT_FALSE(session.state().songPathKnown);
+    EXPECT_EQ(session.state().songPath, "");
+    EXPECT_EQ(session.song().title, "");
+    EXPECT_TRUE(session.chart().beats.empty());
+    EXPECT_EQ(session.services().title(), "Varnock Studio");
+}
+
+TEST(SaveFlow, SaveAsksForANameUntilASongFileIsKnown)
+{
+    ShellSession session;
+    session.loadMusic(441000);
+    session.beatsAt({44100, 88200});
+    session.song().title = "First Song";
+
+    // Right after start-up Save is Save As; a name without ".sm" gets it.
+    session.script.saveFile.push_back(session.dir.file("first"));
+    session.run(Save);
+    EXPECT_EQ(session.services().lastProposedSaveName(), "First Song");
+    const std::string saved = session.dir.file("first.sm");
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(session.state().songPath, saved);
+    EXPECT_TRUE(session.state().songPathKnown);
+
+    // From now on Save writes there without asking.
+    std::filesystem::remove(saved);
+    session.script.saveFile.push_back(session.dir.file("never-asked.sm"));
+    session.run(Save);
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(session.script.saveFile.size(), 1u);
+
+    // Save As always asks; a cancelled one changes nothing.
+    session.script.saveFile.clear();
+    session.script.saveFile.push_back(std::nullopt);
+    session.run(SaveAs);
+    EXPECT_EQ(session.state().songPath, saved);
+}
+
+TEST(SaveFlow, AfterASongAndThenAMusicFileSaveWritesTheSongFile)
+{
+    ShellSession session;
+    session.writeMusic("song.wav", 441000);
+    const std::string song = session.writeSong("song.sm", "song.wav");
+    session.script.openFile.push_back(song);
+    session.run(Open);
+    session.script.openFile.push_back(session.writeMusic("other.wav", 441000));
+    session.run(Open);
+    session.beatsAt({44100, 88200});
+
+    const auto before = std::filesystem::last_write_time(song);
+    std::filesystem::last_write_time(song, before - std::chrono::hours(1));
+    session.run(Save);
+    EXPECT_TRUE(session.script.saveFile.empty());
+    EXPECT_GT(std::filesystem::last_write_time(song), before - std::chrono::hours(1));
+    EXPECT_EQ(session.state().songPath, song);
+}
+
+TEST(SaveFlow, TheProposedNameComesFromTheTitleOrTheMusicFile)
+{
+    ShellSession session;
+    struct Case {
+        const char* title;
+        const char* musicPath;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"My Song", "/music/Intro.mp3", "My Song"},
+        {"", "/music/Intro.mp3", "Intro"},
+        {"", "D:\\Music\\Intro.mp3", "Intro"},
+        {"", "", ""},
+        {"", "/music/noextension", ""},
+        {"", "/music.d/noextension", ""},
+        {"AC/DC", "", "AC_DC"},
+    };
+    for (const Case& c : cases) {
+        session.song().title = c.title;
+        session.music().musicPath = c.musicPath;
+        EXPECT_EQ(FileFlows::proposedSaveName(), c.expected) << c.title << " " << c.musicPath;
+    }
+    EXPECT_EQ(FileFlows::songFileName("/a/b"), "/a/b.sm");
+    EXPECT_EQ(FileFlows::songFileName("/a/b.SM"), "/a/b.SM");
+    EXPECT_EQ(FileFlows::songFileName("/a/b.txt"), "/a/b.txt.sm");
+}
+
+TEST(UnsavedWork, IsAskedAboutBeforeCloseOpenAndExit)
+{
+    ShellSession session;
+    session.loadMusic(441000);
+    // Edits: three beats marked, enough for a save to write the tempo from them.
+    auto markBeats = [&] {
+        for (SamplePos p : {44100, 88200, 132300}) {
+            session.music().seek(p);
+            session.run(40171);
+        }
+    };
+    markBeats();
+    ASSERT_EQ(session.chart().beats.size(), 3u);
+
+    // Cancel stops the command.
+    session.script.saveChanges.push_back(SaveChangesAnswer::Cancel);
+    session.run(Close);
+    EXPECT_EQ(session.chart().beats.size(), 3u);
+    session.script.saveChanges.push_back(SaveChangesAnswer::Cancel);
+    session.script.openFile.push_back(session.writeMusic("other.wav", 44100));
+    session.run(Open);
+    EXPECT_EQ(session.script.openFile.size(), 1u); // no file dialog
+    session.script.openFile.clear();
+    session.script.saveChanges.push_back(SaveChangesAnswer::Cancel);
+    session.run(Exit);
+    EXPECT_TRUE(session.services().timerRunning(60));
+
+    // Save whose Save As is cancelled did not save: the command stops too.
+    session.script.saveChanges.push_back(SaveChangesAnswer::Save);
+    session.script.saveFile.push_back(std::nullopt);
+    session.run(Close);
+    EXPECT_EQ(session.chart().beats.size(), 3u);
+
+    // Save that succeeds, then the command goes on; afterwards nothing is asked.
+    session.script.saveChanges.push_back(SaveChangesAnswer::Save);
+    session.script.saveFile.push_back(session.dir.file("kept.sm"));
+    session.run(Close);
+    EXPECT_TRUE(std::filesystem::exists(session.dir.file("kept.sm")));
+    EXPECT_TRUE(session.chart().beats.empty());
+    EXPECT_EQ(session.state().songPath, "");
+    EXPECT_TRUE(session.script.saveChanges.empty());
+
+    // Discard goes on without saving.
+    session.loadMusic(441000);
+    markBeats();
+    session.script.saveChanges.push_back(SaveChangesAnswer::Discard);
+    session.run(Close);
+    EXPECT_TRUE(session.chart().beats.empty());
+}
+
+TEST(UnsavedWork, PropertiesEditedInTheDialogCount)
+{
+    ShellSession session;
+    session.runWithDialog(40175, [](QDialog& dialog) {
+        typeInto(dialog, 1013, "New Title");
+        click(dialog, 1);
+        return 1;
+    });
+    EXPECT_TRUE(session.shell->files().hasUnsavedWork());
+    session.script.saveChanges.push_back(SaveChangesAnswer::Cancel);
+    session.run(Close);
+    EXPECT_EQ(session.song().title, "New Title");
+}

@@ -1,0 +1,206 @@
+// The menu and the keys as the user meets them: the menu bar against the documented menu, every
+// accelerator key on its command, and keys delivered through the window system's shortcut path.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "ShellSession.h"
+#include "app/KeyRouting.h"
+#include "app/MainWindow.h"
+
+namespace {
+
+// The menu in the notation it is documented in: two blanks per level, "-" for a separator, the
+// key text after "\t".
+const std::vector<std::string> DocumentedMenu = {
+    "&File",
+    "  &Open...\tCtrl+O", "  &Close", "  -", "  &Save...\tCtrl+S", "  Save &As...", "  -", "  Properties...", "  -",
+    "  E&xit",
+    "&Edit",
+    "  Rewind\tW", "  Play/Pause\tSpace", "  -", "  Delete\tDel", "  -",
+    "  Select", "    Select All\tCtrl+A", "    Select None\tEsc", "    Invert Selection",
+    "  Insert", "    Left Arrow\t1", "    Down Arrow\t2", "    Up Arrow\t3", "    Right Arrow\t4", "    -",
+    "    Arrow Stop",
+    "&View",
+    "  Show Waveform", "  Show Beats", "  Show Arrow Stops",
+    "  Arrows", "    Show Arrows", "    -", "    Single - Easy", "    Single - Medium", "    Single - Hard",
+    "    Single - Challenge",
+    "  -", "  Show Framerate", "  -",
+    "  Time Format", "    Normal", "    Samples", "    Beats",
+    "  Zoom", "    In Full\tShift+Plus", "    Zoom In\tPlus", "    Zoom Out\tMinus", "    Out Full\tShift+Minus",
+    "&Sync",
+    "  Mark Beat Here\tB", "  Mark Next Beat\tN", "  Autofill Beats...", "  -",
+    "  Snap", "    No Snap", "    -", "    4th Notes (Red)", "    8th Notes (Blue)", "    12th Notes (Purple)",
+    "    16th Notes (Yellow)", "    24th Notes (Magenta)", "    32nd Notes (Orange)", "    48th Notes (Green)",
+    "    64th Notes (Cyan)",
+    "S&ound", "  Music",
+    "&Tools", "  Options...",
+    "&Help", "  About Varnock Studio...",
+};
+
+// The key of an item's shown shortcut in the documented notation.
+std::string keyText(const QKeySequence& sequence)
+{
+    const QKeyCombination combination = sequence[0];
+    std::string text;
+    if (combination.keyboardModifiers() & Qt::ControlModifier)
+        text += "Ctrl+";
+    if (combination.keyboardModifiers() & Qt::ShiftModifier)
+        text += "Shift+";
+    switch (combination.key()) {
+    case Qt::Key_Plus: return text + "Plus";
+    case Qt::Key_Minus: return text + "Minus";
+    case Qt::Key_Delete: return text + "Del";
+    case Qt::Key_Escape: return text + "Esc";
+    case Qt::Key_Space: return text + "Space";
+    default: return text + QKeySequence(combination.key()).toString(QKeySequence::PortableText).toStdString();
+    }
+}
+
+void describe(const QList<QAction*>& actions, const std::string& indent, std::vector<std::string>& out,
+              std::vector<std::string>& disabled)
+{
+    for (QAction* action : actions) {
+        if (action->isSeparator()) {
+            out.push_back(indent + "-");
+            continue;
+        }
+        std::string line = indent + action->text().toStdString();
+        if (!action->shortcut().isEmpty())
+            line += "\t" + keyText(action->shortcut());
+        out.push_back(line);
+        if (!action->isEnabled())
+            disabled.push_back(line);
+        if (QMenu* menu = action->menu())
+            describe(menu->actions(), indent + "  ", out, disabled);
+    }
+}
+
+}  // namespace
+
+TEST(Menu, MatchesTheDocumentedMenuWithNothingDisabled)
+{
+    ShellSession session;
+    std::vector<std::string> shown, disabled;
+    describe(session.shell->mainWindow()->menuBar()->actions(), "", shown, disabled);
+    EXPECT_EQ(shown.size(), DocumentedMenu.size());
+    for (size_t i = 0; i < std::min(shown.size(), DocumentedMenu.size()); ++i)
+        EXPECT_EQ(shown[i], DocumentedMenu[i]);
+    EXPECT_TRUE(disabled.empty());
+}
+
+TEST(Menu, EveryAcceleratorKeyIsAShortcutOfItsCommand)
+{
+    ShellSession session;
+    const std::pair<QKeyCombination, CommandId> table[] = {
+        {Qt::CTRL | Qt::Key_G, 104},   {Qt::CTRL | Qt::Key_O, 40009}, {QKeyCombination(Qt::Key_Up), 10},
+        {QKeyCombination(Qt::Key_Delete), 40180}, {QKeyCombination(Qt::Key_1), 40263},
+        {QKeyCombination(Qt::Key_Down), 11},      {QKeyCombination(Qt::Key_B), 40171},
+        {QKeyCombination(Qt::Key_2), 40265},      {QKeyCombination(Qt::Key_PageUp), 12},
+        {QKeyCombination(Qt::Key_N), 40233},      {QKeyCombination(Qt::Key_3), 40267},
+        {QKeyCombination(Qt::Key_PageDown), 13},  {QKeyCombination(Qt::Key_Space), 40006},
+        {QKeyCombination(Qt::Key_4), 40269},      {QKeyCombination(Qt::Key_Home), 14},
+        {QKeyCombination(Qt::Key_W), 40002},      {QKeyCombination(Qt::Key_Plus), 40010},
+        {QKeyCombination(Qt::Key_End), 15},       {Qt::CTRL | Qt::Key_A, 40192},
+        {Qt::SHIFT | Qt::Key_Plus, 40188},        {QKeyCombination(Qt::Key_S), 16},
+        {QKeyCombination(Qt::Key_Escape), 40193}, {QKeyCombination(Qt::Key_Minus), 40011},
+        {QKeyCombination(Qt::Key_Left), 26},      {Qt::CTRL | Qt::Key_S, 40245},
+        {Qt::SHIFT | Qt::Key_Minus, 40185},       {QKeyCombination(Qt::Key_Right), 27},
+    };
+    for (const auto& [key, command] : table) {
+        QAction* action = session.action(command);
+        ASSERT_NE(action, nullptr) << command;
+        EXPECT_TRUE(action->shortcuts().contains(QKeySequence(key))) << command;
+    }
+}
+
+TEST(Keys, LayoutDependentKeysAreDecidedByTheirKey)
+{
+    struct Case {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode;
+        KeyDecision expected;
+    };
+    const Case cases[] = {
+        {"digit 1 on QWERTY", Qt::Key_1, Qt::NoModifier, 10, {true, 40263}},
+        {"the 1 key on AZERTY gives &", Qt::Key_Ampersand, Qt::NoModifier, 10, {true, 40263}},
+        {"the 4 key on AZERTY with Shift", Qt::Key_4, Qt::ShiftModifier, 13, {true, 40269}},
+        {"digit 2 without a known key", Qt::Key_2, Qt::NoModifier, 0, {false, 0}},
+        {"keypad 1", Qt::Key_1, Qt::KeypadModifier, 87, {true, 0}},
+        {"keypad plus", Qt::Key_Plus, Qt::KeypadModifier, 86, {true, 0}},
+        {"keypad Up", Qt::Key_Up, Qt::KeypadModifier, 80, {true, 0}},
+        {"= on US", Qt::Key_Equal, Qt::NoModifier, 21, {true, 40010}},
+        {"Shift with = on US gives +", Qt::Key_Plus, Qt::ShiftModifier, 21, {true, 40188}},
+        {"+ on German", Qt::Key_Plus, Qt::NoModifier, 35, {true, 40010}},
+        {"Shift with + on German gives *", Qt::Key_Asterisk, Qt::ShiftModifier, 35, {true, 40188}},
+        {"Shift with 8 on US gives *", Qt::Key_Asterisk, Qt::ShiftModifier, 17, {false, 0}},
+        {"minus", Qt::Key_Minus, Qt::NoModifier, 20, {true, 40011}},
+        {"Shift with minus gives _", Qt::Key_Underscore, Qt::ShiftModifier, 20, {true, 40185}},
+        {"Ctrl+1 is no key of the table's digits", Qt::Key_1, Qt::ControlModifier, 10, {false, 0}},
+        {"a letter is left to the shortcuts", Qt::Key_B, Qt::NoModifier, 56, {false, 0}},
+    };
+    for (const Case& c : cases) {
+        const KeyDecision decision = decideKey(c.key, c.modifiers, c.scanCode);
+        EXPECT_EQ(decision.handled, c.expected.handled) << c.what;
+        EXPECT_EQ(decision.command, c.expected.command) << c.what;
+    }
+}
+
+TEST(Keys, ReachTheirCommandsThroughTheShortcutPath)
+{
+    ShellSession session;
+    session.loadMusic(441000);
+    ZoomView& zoom = session.objects->zoomView;
+
+    session.pressKey(Qt::Key_B);
+    EXPECT_EQ(session.chart().beats.size(), 1u);
+
+    session.pressKey(Qt::Key_Equal);
+    EXPECT_EQ(zoom.zoomLevel, 3);
+    session.pressKey(Qt::Key_Underscore, Qt::ShiftModifier);
+    EXPECT_EQ(zoom.zoomLevel, 5);
+    session.pressKey(Qt::Key_Plus, Qt::ShiftModifier);
+    EXPECT_EQ(zoom.zoomLevel, 1);
+
+    session.pressKey(Qt::Key_Right);
+    EXPECT_EQ(session.music().snapIndex(), 1);
+    EXPECT_TRUE(session.objects->arrowLayer.isShown());
+
+    int goToOpened = 0;
+    session.script.dialog = [&](void*, int id) { goToOpened += id == 104; return 2; };
+    session.pressKey(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(goToOpened, 1);
+
+    // S goes back to where playback started; Ctrl+S is Save, which asks for a name here.
+    session.song().title = "Tune";
+    session.pressKey(Qt::Key_S);
+    EXPECT_EQ(session.services().lastProposedSaveName(), "");
+    session.pressKey(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(session.services().lastProposedSaveName(), "Tune");
+}
+
+TEST(Keys, DigitsActByTheirKeyAndTheKeypadDoesNothing)
+{
+    ShellSession session;
+    QWidget* window = session.shell->mainWindow();
+    auto deliver = [&](int key, Qt::KeyboardModifiers modifiers, quint32 scanCode) {
+        QKeyEvent event(QEvent::ShortcutOverride, key, modifiers, scanCode, 0, 0);
+        QApplication::sendEvent(window, &event);
+    };
+    const std::string noSnap = "I cannot insert an arrow if there is no snap.";
+
+    deliver(Qt::Key_Ampersand, Qt::NoModifier, 10); // the 1 key of an AZERTY keyboard
+    EXPECT_EQ(session.messageTexts(), std::vector<std::string>{noSnap});
+
+    session.services().clearMessages();
+    deliver(Qt::Key_1, Qt::KeypadModifier, 87);
+    session.pressKey(Qt::Key_1, Qt::KeypadModifier);
+    EXPECT_TRUE(session.messageTexts().empty());
+
+    session.pressKey(Qt::Key_1);
+    EXPECT_EQ(session.messageTexts(), std::vector<std::string>{noSnap});
+}

@@ -1,0 +1,59 @@
+// Start-up as the user first sees it, and the two ways the program ends.
+#include <QApplication>
+#include <QTimer>
+
+#include "ShellSession.h"
+#include "app/MainWindow.h"
+
+TEST(StartUp, ShowsTheTitleTheVersionAndTheStartMarks)
+{
+    ShellSession session;
+    WindowServices& services = session.services();
+    EXPECT_EQ(services.title(), "Varnock Studio");
+    EXPECT_EQ(session.shell->mainWindow()->windowTitle().toStdString(), "Varnock Studio");
+    EXPECT_EQ(services.statusText(0), "Varnock Studio 0.24");
+    EXPECT_TRUE(session.shell->mainWindow()->isVisible());
+
+    const CommandId marked[] = {40017, 40201, 40257, 40340};
+    const CommandId unmarked[] = {40016, 40191, 40174, 40173, 40344, 40348, 40012, 40341, 40342, 40343,
+                                  40210, 40209, 40208, 40207, 40206, 40205, 40204, 40202};
+    for (CommandId id : marked) {
+        EXPECT_TRUE(services.menuCheck(id)) << id;
+        EXPECT_TRUE(session.action(id)->isChecked()) << id;
+    }
+    for (CommandId id : unmarked)
+        EXPECT_FALSE(services.menuCheck(id)) << id;
+
+    EXPECT_TRUE(services.timerRunning(60));
+    frameTick();
+    EXPECT_EQ(services.statusText(1), "No Snap");
+}
+
+TEST(StartUp, ExitEndsTheLoopWithStatusZeroAndStopsTheViewTimer)
+{
+    ShellSession session;
+    QTimer::singleShot(0, session.shell.get(), [&] { session.run(40015); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(session.services().timerRunning(60));
+}
+
+TEST(StartUp, ClosingTheWindowStopsTheMusicAndEndsWithStatusZero)
+{
+    ShellSession session;
+    session.loadMusic(441000);
+    session.music().play();
+    QTimer::singleShot(0, session.shell.get(), [&] { session.shell->mainWindow()->close(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(session.music().playState, PlayState::Stopped);
+    EXPECT_FALSE(session.services().timerRunning(60));
+}
+
+TEST(StartUp, ClosingWithUnsavedWorkCanBeCancelled)
+{
+    ShellSession session;
+    session.song().edits++;
+    session.script.saveChanges.push_back(SaveChangesAnswer::Cancel);
+    EXPECT_FALSE(session.shell->mainWindow()->close());
+    EXPECT_TRUE(session.shell->mainWindow()->isVisible());
+    EXPECT_TRUE(session.services().timerRunning(60));
+}

@@ -32,6 +32,9 @@ void BeatChart::fillBeatsEvenly(double bpm, double gapMs)
         // Markers before the music would be removed anyway; skip ahead to the first at 0 or later.
         if (g < 0 && stride > 0 && std::isfinite(stride))
             g += std::floor(-g / stride) * stride;
+        // The count is known beforehand; reserving it keeps a dense grid from doubling its storage.
+        if (stride > 0 && std::isfinite(stride))
+            beats.reserve(static_cast<size_t>(std::min((length - std::max(g, 0.0)) / stride + 2, length + 2.0)));
         for (;;) {
             const SamplePos p = static_cast<SamplePos>(g);
             if (p >= 0)

@@ -55,7 +55,11 @@ int32_t BeatChart::insertChartItem(int32_t op, int32_t a, int32_t b, int32_t c, 
 // rectangle is centred on the given row.
 void BeatChart::appendBeat(SamplePos position, bool selected, int32_t row)
 {
-    BeatLayer::instance()->setShown(true);
+    // While the layer is shown every marker is already visible; showing it again for each of
+    // the many markers of a bulk fill would make the fill quadratic.
+    BeatLayer* layer = BeatLayer::instance();
+    if (!layer->isShown())
+        layer->setShown(true);
     ChartObject marker;
     marker.kind = static_cast<int32_t>(ObjectKind::Beat);
     marker.samplePos = position;

@@ -1,0 +1,100 @@
+// Chart edits on a busy song: the extreme autofill (a marker on every sample of a minute of
+// music), and the mouse on a chart of 1000 markers, 20 stops and 3000 arrows (a press visits
+// every object once, a drag step the markers and stops, the release normalizes).
+//
+//   varnock_bench --benchmark_filter=Chart
+#include <benchmark/benchmark.h>
+
+// Before any Qt header: Qt's "slots" keyword macro must not meet the song file's members.
+#include "app/core/AppObjects.h"
+
+#include <QGuiApplication>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A silent mono 16-bit 44100 Hz WAV; only its length matters here.
+std::string writeSilence(uint32_t frames)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("varnock-chart-bench-" + std::to_string(frames) + ".wav")).string();
+    if (std::filesystem::exists(path) && std::filesystem::file_size(path) == 44u + frames * 2u)
+        return path;
+    std::ofstream out(path, std::ios::binary);
+    const auto put32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto put16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    put32(36 + frames * 2);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(44100);
+    put32(44100 * 2);
+    put16(2);
+    put16(16);
+    out.write("data", 4);
+    put32(frames * 2);
+    const std::vector<char> zeros(static_cast<size_t>(frames) * 2, 0);
+    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    return path;
+}
+
+struct ChartSession {
+    explicit ChartSession(uint32_t frames)
+    {
+        static int argc = 1;
+        static char name[] = "varnock-bench";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication application(argc, argv);
+        objects = std::make_unique<AppObjects>();
+        startUpView(Renderer::ViewHeight - 2);
+        startUpChart();
+        MusicPlayer::instance()->loadMusic(writeSilence(frames), "bench", false);
+    }
+    std::unique_ptr<AppObjects> objects;
+};
+
+void ChartAutofillEverySample(benchmark::State& state)
+{
+    ChartSession session(60 * 44100);
+    BeatChart* chart = BeatChart::instance();
+    for (auto _ : state) {
+        chart->fillBeatsEvenly(1e9, 0);
+        benchmark::DoNotOptimize(chart->beats.size());
+    }
+    state.counters["markers"] = static_cast<double>(chart->beats.size());
+}
+BENCHMARK(ChartAutofillEverySample)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ChartMouseDragOnBusyChart(benchmark::State& state)
+{
+    ChartSession session(5 * 60 * 44100);
+    BeatChart* chart = BeatChart::instance();
+    // 1000 markers 13230 samples apart (200 BPM), 20 stops, 3000 arrows on 16th grid points.
+    for (int i = 0; i < 1000; ++i)
+        chart->insert(AddBeatAt, i * 13230);
+    for (int i = 0; i < 20; ++i)
+        chart->insert(AddStopAt, 100000 + i * 500000, 110000 + i * 500000);
+    for (int i = 0; i < 3000; ++i)
+        chart->insert(AddArrowAt, i % 4, 16, 0, 0, 1.0 + i * 0.25);
+    chart->normalize();
+    chart->setSelection(true, false);
+    for (auto _ : state) {
+        // Press on a selected marker beside the waveform area, drag it down and back, release.
+        chart->onMouseMove(705, chart->beats[3].top + 3);
+        chart->onMouseDown(false);
+        for (int step = 0; step < 10; ++step)
+            chart->onMouseMove(705, chart->mouseY + (step < 5 ? 1 : -1));
+        chart->onMouseUp();
+    }
+}
+BENCHMARK(ChartMouseDragOnBusyChart)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace beatgrid {
 namespace {
@@ -14,10 +15,7 @@ namespace {
 // excess still means the stop's start, not its end (which may be seconds later).
 constexpr double StopStartTolerance = 2.0;
 
-struct Span {
-    int64_t from;
-    int64_t to;
-};
+using Span = StopSpan;
 
 // The stops clipped to one marker interval. Almost every interval holds none or one, so a few
 // live in place and more spill to the heap.
@@ -42,7 +40,7 @@ public:
     void resize(size_t count) { count_ = count; }
 
 private:
-    std::array<Span, 6> fixed_{};
+    std::array<Span, 6> fixed_;
     std::vector<Span> spill_;
     size_t count_ = 0;
 };
@@ -54,45 +52,64 @@ struct Place {
     double offset;
 };
 
+// Orders spans by start and joins those that overlap, in place; returns the new count.
+size_t mergeSpans(Span* first, Span* last)
+{
+    if (last - first < 2)
+        return static_cast<size_t>(last - first);
+    std::sort(first, last, [](const Span& x, const Span& y) { return x.from < y.from; });
+    Span* merged = first;
+    for (Span* next = first + 1; next != last; ++next) {
+        if (next->from <= merged->to)
+            merged->to = std::max(merged->to, next->to);
+        else
+            *++merged = *next;
+    }
+    return static_cast<size_t>(merged - first) + 1;
+}
+
+// The stop pairs of a grid as spans, each from its earlier to its later end (a dragged end may
+// have passed its partner), clipped to [start, end]; empty ones are left out.
+template <typename Visit>
+void forEachClippedStop(const PositionList& stopEnds, int64_t start, int64_t end, Visit visit)
+{
+    const size_t pairs = stopEnds.size() / 2;
+    for (size_t i = 0; i < pairs; ++i) {
+        int64_t from = stopEnds[2 * i];
+        int64_t to = stopEnds[2 * i + 1];
+        if (to < from)
+            std::swap(from, to);
+        from = std::max(from, start);
+        to = std::min(to, end);
+        if (to > from)
+            visit(Span{from, to});
+    }
+}
+
 // The moving time of one marker interval [start, end].
 class IntervalClock {
 public:
+    // The stops are found among all stop pairs of the grid, in whatever order they are.
     IntervalClock(const BeatGrid& grid, int64_t start, int64_t end)
         : start_(start), end_(end)
     {
-        if (end <= start)
+        if (end <= start || grid.stopEnds.size() < 2)
             return;
-        const size_t pairs = grid.stopEnds.size() / 2;
-        for (size_t i = 0; i < pairs; ++i) {
-            int64_t from = grid.stopEnds[2 * i];
-            int64_t to = grid.stopEnds[2 * i + 1];
-            if (to < from)
-                std::swap(from, to);  // a dragged end passed its partner
-            from = std::max(from, start);
-            to = std::min(to, end);
-            if (to > from)
-                stops_.push({from, to});
-        }
-        if (stops_.size() == 0)
+        forEachClippedStop(grid.stopEnds, start, end, [this](Span span) { stops_.push(span); });
+        stops_.resize(mergeSpans(stops_.begin(), stops_.end()));
+        settle();
+    }
+
+    // The stops are taken from spans already ordered and merged (a prepared timeline).
+    IntervalClock(const std::vector<Span>& merged, int64_t start, int64_t end)
+        : start_(start), end_(end)
+    {
+        if (end <= start || merged.empty())
             return;
-        if (stops_.size() > 1) {
-            // Out of order or overlapping only while a drag is under way.
-            std::sort(stops_.begin(), stops_.end(), [](const Span& x, const Span& y) { return x.from < y.from; });
-            Span* merged = stops_.begin();
-            for (Span* next = merged + 1; next != stops_.end(); ++next) {
-                if (next->from <= merged->to)
-                    merged->to = std::max(merged->to, next->to);
-                else
-                    *++merged = *next;
-            }
-            stops_.resize(static_cast<size_t>(merged - stops_.begin()) + 1);
-        }
-        int64_t stopped = 0;
-        for (const Span& stop : stops_)
-            stopped += stop.to - stop.from;
-        moving_ = (end - start) - stopped;
-        if (moving_ <= 0)
-            stops_.resize(0);  // nothing moves: spread the beats over the whole interval
+        auto first = std::partition_point(merged.begin(), merged.end(), [start](const Span& x) { return x.to <= start; });
+        for (auto span = first; span != merged.end() && span->from < end; ++span)
+            stops_.push({std::max(span->from, start), std::min(span->to, end)});
+        settle();
     }
 
     bool hasStops() const { return stops_.size() != 0; }
@@ -134,6 +151,16 @@ public:
     }
 
 private:
+    void settle()
+    {
+        int64_t stopped = 0;
+        for (const Span& stop : stops_)
+            stopped += stop.to - stop.from;
+        moving_ = (end_ - start_) - stopped;
+        if (moving_ <= 0)
+            stops_.resize(0);  // nothing moves: spread the beats over the whole interval
+    }
+
     int64_t start_;
     int64_t end_;
     int64_t moving_ = 0;
@@ -220,9 +247,12 @@ std::optional<int64_t> seekTargetOfBeat(const BeatGrid& grid, double beat)
     return place.base + static_cast<int64_t>(std::trunc(place.offset));
 }
 
-int32_t sampleOfBeat(const BeatGrid& grid, double beat)
+namespace {
+
+// Beat to sample over any marker list, with the interval's clock made by the caller.
+template <typename Markers, typename MakeClock>
+int32_t sampleOfBeatOver(const Markers& pos, double beat, MakeClock makeClock)
 {
-    const PositionList& pos = grid.markers;
     const size_t n = pos.size();
     const double count = static_cast<double>(n);
     if (!(beat >= 1.0 && beat <= count))
@@ -231,8 +261,16 @@ int32_t sampleOfBeat(const BeatGrid& grid, double beat)
         return pos[n - 1];
     const double whole = std::floor(beat);
     const size_t k = static_cast<size_t>(whole);
-    const Place place = IntervalClock(grid, pos[k - 1], pos[k]).placeOf(beat - whole);
+    const Place place = makeClock(pos[k - 1], pos[k]).placeOf(beat - whole);
     return static_cast<int32_t>(std::trunc(place.offset + static_cast<double>(place.base)));
+}
+
+}  // namespace
+
+int32_t sampleOfBeat(const BeatGrid& grid, double beat)
+{
+    return sampleOfBeatOver(grid.markers, beat,
+                            [&](int64_t start, int64_t end) { return IntervalClock(grid, start, end); });
 }
 
 double nearestGridBeat(const BeatGrid& grid, SamplePos position, uint32_t divisions)
@@ -330,3 +368,21 @@ std::string normalTimeText(SamplePos position)
 }
 
 }  // namespace beatgrid
+
+BeatTimeline::BeatTimeline(const BeatGrid& grid)
+{
+    markers_.reserve(grid.markers.size());
+    for (size_t i = 0; i < grid.markers.size(); ++i)
+        markers_.push_back(grid.markers[i]);
+    constexpr int64_t Everything = std::numeric_limits<int64_t>::max();
+    beatgrid::forEachClippedStop(grid.stopEnds, std::numeric_limits<int64_t>::min(), Everything,
+                                 [this](beatgrid::StopSpan span) { stops_.push_back(span); });
+    stops_.resize(beatgrid::mergeSpans(stops_.data(), stops_.data() + stops_.size()));
+}
+
+int32_t BeatTimeline::sampleOfBeat(double beat) const
+{
+    return beatgrid::sampleOfBeatOver(markers_, beat, [this](int64_t start, int64_t end) {
+        return beatgrid::IntervalClock(stops_, start, end);
+    });
+}

@@ -87,4 +87,24 @@ double highestTempo(const BeatGrid& grid);
 // "h:mm:ss:mmm" of a position.
 std::string normalTimeText(SamplePos position);
 
+// A span of stopped time, from < to.
+struct StopSpan {
+    int64_t from;
+    int64_t to;
+};
+
 }  // namespace beatgrid
+
+// A grid prepared for many conversions at once, such as placing a frame's arrows: the markers are
+// copied and the stops ordered and merged once, so that each conversion finds its interval's
+// stops by a binary search instead of a look at every stop. Its results are exactly those of
+// beatgrid::sampleOfBeat on the grid it was made from; it does not follow later changes.
+class BeatTimeline {
+public:
+    explicit BeatTimeline(const BeatGrid& grid);
+    int32_t sampleOfBeat(double beat) const;
+
+private:
+    std::vector<SamplePos> markers_;
+    std::vector<beatgrid::StopSpan> stops_;
+};

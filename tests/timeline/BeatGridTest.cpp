@@ -207,3 +207,15 @@ TEST(BeatGridStops, OverlappingStopsCountOnceAndAWhollyStoppedIntervalIsPlain)
     const Song unpaired{{0, 22050, 66150}, {22050}, 88200};
     EXPECT_EQ(beatgrid::sampleOfBeat(unpaired.grid(), 2.5), 44100);
 }
+
+TEST(BeatGridStops, APreparedTimelineGivesTheSameSamples)
+{
+    // Stops in and across intervals, out of order, overlapping and reversed, as mid-drag.
+    const Song song{{0, 22050, 44100, 66150, 88200, 110250},
+                    {70000, 80000, 22050, 30000, 25000, 33075, 100000, 95000, 40000, 50000, 1, 1},
+                    132300};
+    const BeatGrid grid = song.grid();
+    const BeatTimeline timeline(grid);
+    for (double beat = 0.5; beat <= 6.5; beat += 1.0 / 48)
+        ASSERT_EQ(timeline.sampleOfBeat(beat), beatgrid::sampleOfBeat(grid, beat)) << beat;
+}

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "SongFileSession.h"
+#include "songfile/SmTiming.h"
+
+namespace {
+
+const char* const SaveFailed = "Varnock Studio cannot save the SM file for one reason or another.";
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find("\r\n", start);
+        result.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 2;
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST(SmWriter, TempoFromMarkersWalksBackToAMeasure)
+{
+    struct Case {
+        std::vector<SamplePos> markers;
+        std::vector<StopSpan> stops;
+        const char* offset;
+        const char* bpms;
+        const char* stopsLine;
+        bool exact;
+    };
+    const Case cases[] = {
+        {{0, 22050}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=120;", "", true},
+        // Four intervals back from 11025: q = 11025 - 4 * 22050 = -77175, 1.75 seconds.
+        {{11025, 33075, 55125}, {}, "#OFFSET:1.750;", "#BPMS:0.000=120,4.000=120,5.000=120;", "", true},
+        {{0, 22050, 66150}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=120,0.000=120,1.000=60;", "", true},
+        {{0, 19845}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=133.333;", "", true},
+        {{0, 0, 22050, 22050, 44100}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=120,0.000=120,1.000=120;", "", true},
+        // The interval 22050..66150 holds a half-second stop: its moving time is 22050.
+        {{0, 22050, 66150}, {{22050, 44100}}, "#OFFSET:-0.000;", "#BPMS:0.000=120,0.000=120,1.000=120;",
+         "#STOPS:1.000=0.500;", true},
+        {{0, 22050, 66150}, {{33075, 44100}}, "#OFFSET:-0.000;", "#BPMS:0.000=120,0.000=120,1.000=80;",
+         "#STOPS:1.333=0.250;", true},
+        {{0, 22050, 44100}, {{11025, 33075}}, "#OFFSET:-0.000;", "#BPMS:0.000=240,0.000=240,1.000=240;",
+         "#STOPS:1.000=0.500;", false}, // crosses the marker at 22050: its first half ends beat 1
+    };
+    for (const Case& c : cases) {
+        const WrittenTiming timing = timingFromMarkers(c.markers, c.stops);
+        ASSERT_TRUE(timing.ok) << c.bpms;
+        EXPECT_EQ(timing.offsetLine, c.offset);
+        EXPECT_EQ(timing.bpmsLine, c.bpms);
+        EXPECT_EQ(timing.stopsLine, c.stopsLine);
+        EXPECT_EQ(timing.exact, c.exact) << c.bpms;
+    }
+    EXPECT_FALSE(timingFromMarkers({22050}, {}).ok);
+    EXPECT_FALSE(timingFromMarkers({5, 5, 5}, {}).ok);
+}
+
+TEST(SmWriter, NewSongWritesHeaderAndTempo)
+{
+    SongFileSession session;
+    session.music(88200);
+    session.objects->musicPlayer.loadMusic(session.dir.file("song.wav"), "", true);
+    for (SamplePos p : {11025, 33075, 55125})
+        session.chart().insert(AddBeatAt, p);
+    session.chart().normalize();
+    session.info().credit = "me";
+    session.info().useDefaultTempo = false;
+    session.info().displayBpm = "120:180";
+    session.info().selectable = false;
+    session.objects->windowServices.clearMessages();
+
+    const std::string path = session.dir.file("out.sm");
+    ASSERT_TRUE(session.sm().write(path));
+    EXPECT_EQ(lines(audiofixtures::readBytes(path)),
+              (std::vector<std::string>{"#TITLE:;", "#SUBTITLE:;", "#ARTIST:;", "#CREDIT:me;", "#MUSIC:song.wav;",
+                                        "#SELECTABLE:NO;", "#DISPLAYBPM:120:180;", "#OFFSET:1.750;",
+                                        "#BPMS:0.000=120,4.000=120,5.000=120;"}));
+    EXPECT_EQ(session.objects->windowServices.title(), "Varnock Studio - [" + path + "]");
+    ASSERT_EQ(session.objects->windowServices.messages().size(), 1u);
+    EXPECT_EQ(session.objects->windowServices.messages()[0].text, "File Saved.");
+    EXPECT_EQ(session.objects->windowServices.messages()[0].caption, "File Saved");
+    EXPECT_EQ(session.objects->windowServices.statusText(0), "Varnock Studio 0.24");
+    EXPECT_FALSE(session.sm().hasUnsavedChanges());
+}
+
+TEST(SmWriter, FailedSavesLeaveTheOldFile)
+{
+    SongFileSession session;
+    session.music(88200);
+    session.objects->musicPlayer.loadMusic(session.dir.file("song.wav"), "", true);
+    const std::string old = session.dir.file("old.sm");
+    audiofixtures::writeBytes(old, "old bytes");
+    session.objects->windowServices.setTitle("before");
+
+    session.chart().insert(AddBeatAt, 0); // one marker: nothing to derive a tempo from
+    session.chart().normalize();
+    EXPECT_FALSE(session.sm().write(old));
+    session.chart().insert(AddBeatAt, 22050);
+    session.chart().normalize();
+    std::filesystem::create_directories(session.dir.file("folder.sm"));
+    EXPECT_FALSE(session.sm().write(session.dir.file("folder.sm")));
+    EXPECT_FALSE(session.sm().write(session.dir.file("missing/x.sm")));
+    chmod(old.c_str(), 0444);
+    EXPECT_FALSE(session.sm().write(old));
+    chmod(old.c_str(), 0644);
+    if (geteuid() != 0) { // permissions do not bind root
+        std::filesystem::create_directories(session.dir.file("locked"));
+        audiofixtures::writeBytes(session.dir.file("locked/a.sm"), "old bytes");
+        chmod(session.dir.file("locked").c_str(), 0555);
+        EXPECT_FALSE(session.sm().write(session.dir.file("locked/a.sm")));
+        chmod(session.dir.file("locked").c_str(), 0755);
+        EXPECT_EQ(audiofixtures::readBytes(session.dir.file("locked/a.sm")), "old bytes");
+    }
+    EXPECT_EQ(audiofixtures::readBytes(old), "old bytes");
+    for (const MessageRecord& message : session.objects->windowServices.messages())
+        EXPECT_EQ(message.text, SaveFailed);
+    EXPECT_EQ(session.objects->windowServices.title(), "before");
+    EXPECT_EQ(session.objects->windowServices.statusText(0), "Varnock Studio 0.24");
+    // Nothing but the old files and the music is left in the folder.
+    for (const auto& entry : std::filesystem::directory_iterator(session.dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".saving"), std::string::npos);
+}

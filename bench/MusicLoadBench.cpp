@@ -1,0 +1,185 @@
+// Loading a five-minute song as the editor does (decode once, resample where needed, build the
+// waveform tables, hand the buffer to playback), beside a plain decode of the same file by the
+// same library into a buffer and nothing else. The "ratio" counter of a load is its time over
+// the plain decode's (target: at most 1.1); "bytesPerFrame" is the growth of resident memory
+// for the loaded music, decoded buffer and all tables (target: at most 7).
+//
+//   varnock_bench --benchmark_filter=MusicLoad
+#include <benchmark/benchmark.h>
+
+#include <mpg123.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/core/AppObjects.h"
+
+namespace {
+
+constexpr int SongSeconds = 300;
+constexpr int64_t SongFrames = int64_t{SongSeconds} * 44100;
+
+// A stereo song of tones and noise written by libsndfile in the given format, kept between runs.
+std::string songFile(const char* name, int format)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    if (std::filesystem::exists(path) && std::filesystem::file_size(path) > 100000)
+        return path;
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr)
+        return {};
+    std::vector<float> block(44100 * 2);
+    uint32_t noise = 1;
+    for (int64_t start = 0; start < SongFrames; start += 44100) {
+        for (int64_t i = 0; i < 44100; ++i) {
+            const double t = static_cast<double>(start + i) / 44100.0;
+            noise = noise * 1664525u + 1013904223u;
+            const double hiss = static_cast<double>(static_cast<int32_t>(noise)) / 2147483648.0 * 0.05;
+            block[static_cast<size_t>(i) * 2] = static_cast<float>(0.4 * std::sin(t * 2 * M_PI * 220) + hiss);
+            block[static_cast<size_t>(i) * 2 + 1] = static_cast<float>(0.4 * std::sin(t * 2 * M_PI * 330) - hiss);
+        }
+        sf_writef_float(file, block.data(), 44100);
+    }
+    sf_close(file);
+    return path;
+}
+
+const std::string& oggSong()
+{
+    static const std::string path = songFile("varnock-load-bench.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    return path;
+}
+
+const std::string& mp3Song()
+{
+    static const std::string path = songFile("varnock-load-bench.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+    return path;
+}
+
+// Plain decodes: the library into a growing 16-bit buffer, nothing else.
+size_t plainSndfileDecode(const std::string& path)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr)
+        return 0;
+    std::vector<int16_t> samples;
+    std::vector<int16_t> chunk(8192 * 2);
+    sf_count_t got = 0;
+    while ((got = sf_readf_short(file, chunk.data(), 8192)) > 0)
+        samples.insert(samples.end(), chunk.begin(), chunk.begin() + got * 2);
+    sf_close(file);
+    return samples.size();
+}
+
+size_t plainMpg123Decode(const std::string& path)
+{
+    mpg123_init();
+    mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+    mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
+    std::vector<int16_t> samples;
+    if (mpg123_open(handle, path.c_str()) == MPG123_OK) {
+        std::vector<unsigned char> chunk(65536);
+        size_t done = 0;
+        int result = MPG123_OK;
+        while ((result = mpg123_read(handle, chunk.data(), chunk.size(), &done)) == MPG123_OK ||
+               result == MPG123_NEW_FORMAT) {
+            const auto* pcm = reinterpret_cast<const int16_t*>(chunk.data());
+            samples.insert(samples.end(), pcm, pcm + done / 2);
+        }
+        if (done > 0) {
+            const auto* pcm = reinterpret_cast<const int16_t*>(chunk.data());
+            samples.insert(samples.end(), pcm, pcm + done / 2);
+        }
+    }
+    mpg123_close(handle);
+    mpg123_delete(handle);
+    return samples.size();
+}
+
+long residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+struct Editor {
+    Editor()
+    {
+        // No sound is needed to measure a load.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        objects = std::make_unique<AppObjects>();
+        startUpChart();
+    }
+    std::unique_ptr<AppObjects> objects;
+};
+
+void loadAndCompare(benchmark::State& state, const std::string& path, size_t (*plainDecode)(const std::string&))
+{
+    if (path.empty()) {
+        state.SkipWithError("could not write the song");
+        return;
+    }
+    Editor editor;
+    MusicPlayer& music = editor.objects->musicPlayer;
+    double loadSeconds = 0.0;
+    double plainSeconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        music.loadMusic(path, path, true);
+        const auto loaded = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(plainDecode(path));
+        const auto plain = std::chrono::steady_clock::now();
+        loadSeconds += std::chrono::duration<double>(loaded - start).count();
+        plainSeconds += std::chrono::duration<double>(plain - loaded).count();
+        state.SetIterationTime(std::chrono::duration<double>(loaded - start).count());
+    }
+    state.counters["ratio"] = plainSeconds > 0 ? loadSeconds / plainSeconds : 0.0;
+    state.counters["frames"] = static_cast<double>(music.length());
+}
+
+void BM_MusicLoadOgg(benchmark::State& state) { loadAndCompare(state, oggSong(), plainSndfileDecode); }
+BENCHMARK(BM_MusicLoadOgg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_MusicLoadMp3(benchmark::State& state) { loadAndCompare(state, mp3Song(), plainMpg123Decode); }
+BENCHMARK(BM_MusicLoadMp3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Resident memory taken by the loaded music: decoded buffer, peak tables, playback's share.
+void BM_MusicLoadResidentMemory(benchmark::State& state)
+{
+    const std::string& path = oggSong();
+    if (path.empty()) {
+        state.SkipWithError("could not write the song");
+        return;
+    }
+    Editor editor;
+    MusicPlayer& music = editor.objects->musicPlayer;
+    double bytesPerFrame = 0.0;
+    for (auto _ : state) {
+        music.closeMusic();
+        const long before = residentBytes();
+        music.loadMusic(path, path, true);
+        const long after = residentBytes();
+        bytesPerFrame = static_cast<double>(after - before) / static_cast<double>(music.length());
+    }
+    state.counters["bytesPerFrame"] = bytesPerFrame;
+}
+BENCHMARK(BM_MusicLoadResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

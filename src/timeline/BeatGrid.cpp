@@ -322,6 +322,13 @@ double nearestGridBeat(const BeatGrid& grid, SamplePos position, uint32_t divisi
     return k == -1 ? point : point + static_cast<double>(k) + 1.0;
 }
 
+int64_t movingTimeOf(const BeatGrid& grid, size_t first)
+{
+    if (first + 1 >= grid.markers.size())
+        return 0;
+    return IntervalClock(grid, grid.markers[first], grid.markers[first + 1]).span();
+}
+
 namespace {
 
 template <typename Better>

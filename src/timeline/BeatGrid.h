@@ -79,6 +79,11 @@ int32_t sampleOfBeat(const BeatGrid& grid, double beat);
 // n..n+1. 0 with fewer than two markers; divisions 0 gives the position's unsnapped beat.
 double nearestGridBeat(const BeatGrid& grid, SamplePos position, uint32_t divisions);
 
+// The time that carries the beats of the interval from marker `first` to the next: its length
+// less the stop time inside it, or its whole length when stops cover it. A song file's tempo for
+// the interval is 60 / (this / 44100).
+int64_t movingTimeOf(const BeatGrid& grid, size_t first);
+
 // Lowest and highest BPM over the marker intervals; 65536 and 0 when there is no interval.
 // Equal neighbouring markers count as one.
 double lowestTempo(const BeatGrid& grid);

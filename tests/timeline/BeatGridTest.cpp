@@ -149,6 +149,9 @@ TEST(BeatGridStops, BeatsStandStillDuringAStop)
     EXPECT_NEAR(beatgrid::tempoAt(grid, 33075), 120.0, 1e-9);
     EXPECT_NEAR(beatgrid::lowestTempo(grid), 120.0, 1e-9);
     EXPECT_NEAR(beatgrid::highestTempo(grid), 120.0, 1e-9);
+    EXPECT_EQ(beatgrid::movingTimeOf(grid, 0), 22050);
+    EXPECT_EQ(beatgrid::movingTimeOf(grid, 1), 22050);  // 44100 less the 22050 of the stop
+    EXPECT_EQ(beatgrid::movingTimeOf(grid, 2), 0);      // no interval after the last marker
     // The grid inside a stop is the stop's beat; a quarter of the moving time after it is 2.25.
     EXPECT_DOUBLE_EQ(beatgrid::nearestGridBeat(grid, 33075, 4), 2.0);
     EXPECT_DOUBLE_EQ(beatgrid::nearestGridBeat(grid, 49612, 4), 2.25);

@@ -17,16 +17,6 @@ namespace {
 
 constexpr int MusicMenuItem = 40257;
 
-// The song file's own title, once the reader keeps its tags; empty until then.
-template <typename Song>
-std::string songTitle(const Song* song)
-{
-    if constexpr (requires { song->firstValue(std::string("#TITLE")); })
-        return song ? song->firstValue("#TITLE") : std::string();
-    else
-        return std::string();
-}
-
 }  // namespace
 
 MusicPlayer::MusicPlayer()
@@ -185,7 +175,7 @@ bool MusicPlayer::loadMusic(const std::string& path, const std::string& fallback
     std::string name = fallbackTitle;
     if (titleIsPath) {
         name = path;
-    } else if (std::string title = songTitle(SmFile::instance()); !title.empty()) {
+    } else if (std::string title = SmFile::instance()->firstValue("#TITLE"); !title.empty()) {
         name = title;
     }
     StatusBar::instance()->setTitle(name);

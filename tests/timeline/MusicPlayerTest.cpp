@@ -59,11 +59,17 @@ TEST(MusicPlayerLoad, ShowsTheSongAndEverythingSyncedToIt)
     EXPECT_EQ(music.music()->left(4999), 29994);
 }
 
-TEST(MusicPlayerLoad, TitleOfASongFallsBackWhenTheSongHasNone)
+TEST(MusicPlayerLoad, TitleOfASongIsItsOwnTitleOrTheFallback)
 {
     SongSession song(1000);
     song.music().loadMusic(song.path, "My Song", false);
     EXPECT_EQ(song.window().title(), "Varnock Studio - [My Song]");
+
+    const std::string sm = song.dir.file("titled.sm");
+    ASSERT_TRUE(audiofixtures::writeBytes(sm, "#TITLE:Dance Tune;\n#MUSIC:song.wav;\n#OFFSET:0;\n#BPMS:0=120;\n"));
+    ASSERT_TRUE(song.objects->smFile.read(sm));
+    EXPECT_EQ(song.window().title(), "Varnock Studio - [Dance Tune]");
+    EXPECT_EQ(song.music().musicPath.substr(song.music().musicPath.size() - 8), "song.wav");
 }
 
 TEST(MusicPlayerLoad, MusicThatCannotBeDecodedLeavesTheEditorWithoutMusic)

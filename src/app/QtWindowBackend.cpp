@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QStringDecoder>
@@ -113,6 +114,8 @@ std::optional<std::string> QtWindowBackend::openFile(const std::vector<FileFilte
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(filterList(filters));
+    // The filter texts show as written; the patterns (both cases) stay behind them.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setDefaultSuffix(toQString(defaultSuffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -127,11 +130,28 @@ std::optional<std::string> QtWindowBackend::saveFile(const std::string& proposed
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filterList(filters));
-    dialog.setDefaultSuffix(toQString(defaultSuffix));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    // The suffix is added below to any name that does not end in it, and the question before
+    // replacing a file concerns that final name.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.selectFile(toQString(proposedName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return fromQString(dialog.selectedFiles().front());
+    const QString suffix = QLatin1Char('.') + toQString(defaultSuffix);
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        QString path = dialog.selectedFiles().front();
+        if (!defaultSuffix.empty() && !path.endsWith(suffix, Qt::CaseInsensitive))
+            path += suffix;
+        if (!QFileInfo::exists(path))
+            return fromQString(path);
+        const auto answer = QMessageBox::question(
+            window_, QStringLiteral("Confirm Save As"),
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer == QMessageBox::Yes)
+            return fromQString(path);
+        dialog.selectFile(path);
+    }
 }
 
 SaveChangesAnswer QtWindowBackend::askSaveChanges(const std::string& question)

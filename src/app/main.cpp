@@ -9,10 +9,11 @@
 #include "app/Shell.h"
 #include "app/core/AppObjects.h"
 #include "app/core/FileInfo.h"
+#include "app/core/SongFileTools.h"
 
 static int usage()
 {
-    std::fprintf(stderr, "usage: varnock-studio [FILE | --version | --info FILE]\n");
+    std::fprintf(stderr, "usage: varnock-studio [FILE | --version | --info FILE | --resave IN.sm OUT.sm]\n");
     return 2;
 }
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
         }
         if (option == "--info" && argc == 3)
             return printFileInfo(argv[2]);
+        if (option == "--resave" && argc == 4)
+            return resaveSong(argv[2], argv[3]);
         return usage();
     }
 

@@ -136,6 +136,7 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
         KeptStatement kept;
         kept.tag = tag;
         kept.raw = fileBytes.substr(statement.rawBegin, statement.rawEnd - statement.rawBegin);
+        kept.raw.erase(0, kept.raw.find_first_not_of("\r\n"));
         if (tag == "#STOPS") {
             parseStopList(statement.value, stopEntries);
             keep_.stopsValues.push_back(statement.value);

@@ -68,7 +68,7 @@ public:
     {
         const size_t j = segmentsBefore(beat);
         const TempoEntry& entry = entries_[j];
-        return prefix_[j] + (beat - entry.beat) * SamplesPerMinute / entry.bpm + stopTimeIn(entry.beat, beat);
+        return prefix_[j] + beatsTime(beat - entry.beat, entry.bpm) + stopTimeIn(entry.beat, beat);
     }
 
     double lastTempoBeat() const
@@ -94,11 +94,14 @@ private:
         double samples;
     };
 
+    // A stretch without beats takes no time, whatever its tempo (even 0).
+    static double beatsTime(double beats, double bpm) { return beats == 0.0 ? 0.0 : beats * SamplesPerMinute / bpm; }
+
     double segmentLength(size_t k) const
     {
         const TempoEntry& from = entries_[k];
         const TempoEntry& to = entries_[k + 1];
-        return (to.beat - from.beat) * SamplesPerMinute / from.bpm + stopTimeIn(from.beat, to.beat);
+        return beatsTime(to.beat - from.beat, from.bpm) + stopTimeIn(from.beat, to.beat);
     }
 
     // Stop time of the stops whose beat lies in [from, to).

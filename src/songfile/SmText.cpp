@@ -54,7 +54,13 @@ std::vector<SmStatement> SmText::statements() const
     if (at == std::string_view::npos)
         return result;
     size_t pieceStart = 0;
-    auto addPiece = [&](size_t begin, size_t end) {
+    // A statement's bytes run from just after the previous ";" (so comment lines before it
+    // travel with it) to its own ";", line breaks at the start left out.
+    size_t leadStart = segments_.empty() ? 0 : segments_.front().fileStart;
+    auto addPiece = [&](size_t begin, size_t end, size_t rawEnd) {
+        const size_t lead = leadStart;
+        if (end < text.size())
+            leadStart = rawOffset(end) + 1;
         if (end <= begin)
             return;
         const std::string_view piece = text.substr(begin, end - begin);
@@ -66,15 +72,16 @@ std::vector<SmStatement> SmText::statements() const
             statement.tag = std::string(piece.substr(0, colon));
             statement.value = std::string(piece.substr(colon + 1));
         }
-        statement.rawBegin = rawOffset(begin);
-        statement.rawEnd = rawOffset(end - 1) + 1;
+        statement.rawBegin = std::min(lead, rawOffset(begin));
+        statement.rawEnd = rawEnd;
         result.push_back(std::move(statement));
     };
     while (at != std::string_view::npos) {
-        addPiece(pieceStart, at);
+        addPiece(pieceStart, at, rawOffset(at));
         pieceStart = at + 1;
         at = pieceStart + 1 > text.size() ? std::string_view::npos : text.find(';', pieceStart + 1);
     }
-    addPiece(pieceStart, text.size());
+    if (pieceStart < text.size())
+        addPiece(pieceStart, text.size(), rawOffset(text.size() - 1) + 1);
     return result;
 }

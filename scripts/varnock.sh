@@ -38,7 +38,10 @@ cmake --build build -j "$jobs"
 
 case "$mode" in
   run)
-    exec ./build/src/app/varnock-studio
+    # A short demo song of our own, so the editor opens on a working chart.
+    mkdir -p build/demo
+    ./build/tools/varnock-demosong build/demo
+    exec ./build/src/app/varnock-studio build/demo/demo.sm
     ;;
   test)
     cd build

@@ -1,8 +1,13 @@
 // Open, Close, Save and Save As with the file dialogs and questions answered by the script.
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <filesystem>
 
 #include "ShellSession.h"
 #include "app/FileFlows.h"
+#include "app/MainWindow.h"
 
 namespace {
 constexpr CommandId Open = 40009, Close = 40014, Save = 40245, SaveAs = 40290, Exit = 40015;
@@ -204,4 +209,26 @@ TEST(UnsavedWork, PropertiesEditedInTheDialogCount)
     session.script.saveChanges.push_back(SaveChangesAnswer::Cancel);
     session.run(Close);
     EXPECT_EQ(session.song().title, "New Title");
+}
+
+TEST(OpenFlow, AFileDroppedOnTheWindowOpensAsOpenWould)
+{
+    ShellSession session;
+    session.writeMusic("song.wav", 441000);
+    const std::string song = session.writeSong("dropped.sm", "song.wav");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(song))});
+    // The drop goes to the widget that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(session.shell->mainWindow(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(session.shell->mainWindow(), &drop);
+    QApplication::processEvents(); // opened once the drop has ended
+    EXPECT_EQ(session.state().songPath, song);
+    EXPECT_EQ(session.song().title, "Demo");
+
+    EXPECT_TRUE(session.shell->files().openPath(session.dir.file("missing.wav")));
+    EXPECT_EQ(session.messageTexts().back(), "The file " + session.dir.file("missing.wav") + " cannot be found.");
+    EXPECT_EQ(session.state().songPath, song);
 }

@@ -87,14 +87,18 @@ int32_t BeatChart::addArrowAt(int32_t column, int32_t rows, int32_t slot, double
 {
     if (slot < 0 || slot >= DifficultySlotCount)
         return -1;
-    ArrowLayer::instance()->setShown(true);
+    // Showing the layer again for each note of a song being read would make the read quadratic;
+    // while it is shown every arrow is visible already.
+    if (!ArrowLayer::instance()->isShown())
+        ArrowLayer::instance()->setShown(true);
     arrows[slot].push_back(makeArrow(column, beat, snapColourFor(rows / 4, beat)));
     return static_cast<int32_t>(arrows[slot].size());
 }
 
 void BeatChart::appendStopEnd(SamplePos position, bool isStart)
 {
-    StopLayer::instance()->setShown(true);
+    if (!StopLayer::instance()->isShown())
+        StopLayer::instance()->setShown(true);
     ChartObject end;
     end.kind = static_cast<int32_t>(ObjectKind::ArrowStop);
     end.samplePos = position;

@@ -191,8 +191,9 @@ bool MusicPlayer::loadMusic(const std::string& path, const std::string& fallback
     WindowServices::instance()->setMenuCheck(MusicMenuItem, true);
     output_->setMuted(false);
 
-    // The editor goes on without music; the user learns why.
-    if (!music_)
+    // The editor goes on without music; the user learns why. A song that names no music file
+    // at all is not an error of its own.
+    if (!music_ && !path.empty())
         WindowServices::instance()->messageBox(loadError_);
     return true;
 }

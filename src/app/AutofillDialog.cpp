@@ -155,7 +155,7 @@ private:
 
     void validate()
     {
-        setText(BpmBox, tempoFieldText(text(BpmBox)));
+        setText(BpmBox, SongInfo::normalizeDisplayTempo(text(BpmBox)));
         if (!dialogUnsigned(text(GapBox)))
             setText(GapBox, "0");
     }

@@ -10,12 +10,6 @@ double dialogNumber(const std::string& text)
     return std::isfinite(value) ? value : 0.0;
 }
 
-std::string tempoFieldText(const std::string& text)
-{
-    const double value = dialogNumber(text);
-    return value <= 0.0 ? std::string("100.000") : formatFixed3(value);
-}
-
 static bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::optional<uint32_t> dialogUnsigned(const std::string& text)

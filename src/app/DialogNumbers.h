@@ -7,7 +7,5 @@
 // The number at the start of the text (blanks, sign, digits, fraction, exponent); 0 without one,
 // and 0 for a result that is not finite.
 double dialogNumber(const std::string& text);
-// A tempo field: the number as "%.3f", or "100.000" when it is 0 or less.
-std::string tempoFieldText(const std::string& text);
 // An unsigned field: blanks around the number allowed, digits only, at most 4294967295.
 std::optional<uint32_t> dialogUnsigned(const std::string& text);

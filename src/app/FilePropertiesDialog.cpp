@@ -11,12 +11,8 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "app/DialogNumbers.h"
 #include "app/Dialogs.h"
 #include "app/core/SongInfo.h"
-#include "chart/BeatChart.h"
-#include "songfile/Numbers.h"
-#include "timeline/MusicPlayer.h"
 
 namespace {
 
@@ -32,36 +28,6 @@ constexpr int TempoRangeUnit = 1032;
 constexpr int CustomTempo = 1027;
 constexpr int CustomTempoBox = 1028;
 constexpr int CustomTempoUnit = 1033;
-
-// What the file can hold of a typed text: no ";" (it ends a value), no "//" (it starts a
-// comment), at most 255 bytes without cutting a character.
-std::string storableText(const std::string& typed)
-{
-    std::string text;
-    for (char c : typed) {
-        if (c == ';')
-            continue;
-        if (c == '/' && !text.empty() && text.back() == '/')
-            continue;
-        text += c;
-    }
-    if (text.size() > 255) {
-        size_t end = 255;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            --end;
-        text.resize(end);
-    }
-    return text;
-}
-
-std::string tempoRangeText()
-{
-    const double lowest = lowestTempo();
-    const double highest = highestTempo();
-    if (lowest == 65536.0 || highest == 0.0)
-        return "N/A";
-    return formatFixed3(lowest) + " to " + formatFixed3(highest);
-}
 
 class FilePropertiesDialog : public ProgramDialog {
 public:
@@ -135,19 +101,17 @@ private:
 
     void fill()
     {
-        SongInfo* song = SongInfo::instance();
-        setText(TitleBox, song->title);
-        setText(SubtitleBox, song->subtitle);
-        setText(ArtistBox, song->artist);
-        setText(CreditBox, song->credit);
-        setChecked(SelectableBox, song->selectable);
-        const std::string& musicPath = MusicPlayer::instance()->musicPath;
+        const PropertiesForm form = SongInfo::instance()->fillProperties();
+        setText(TitleBox, form.title);
+        setText(SubtitleBox, form.subtitle);
+        setText(ArtistBox, form.artist);
+        setText(CreditBox, form.credit);
+        setChecked(SelectableBox, form.selectable);
         setControlEnabled(MusicText, true);
-        setText(MusicText, musicPath.empty() ? std::string("No Music Loaded") : musicPath);
-        setText(CustomTempoBox, song->displayBpm);
-        song->tempoRangeText = tempoRangeText();
-        setText(TempoRange, song->tempoRangeText);
-        showTempoChoice(song->useDefaultTempo);
+        setText(MusicText, form.musicText);
+        setText(CustomTempoBox, form.displayBpm);
+        setText(TempoRange, form.tempoRange);
+        showTempoChoice(form.useDefaultTempo);
         // A field counts as edited only when its text differs from what was shown, so a value
         // the dialog cannot show exactly is kept as it was.
         for (int id : {TitleBox, SubtitleBox, ArtistBox, CreditBox, CustomTempoBox})
@@ -168,40 +132,33 @@ private:
 
     void validate()
     {
+        typedTempo_ = text(CustomTempoBox);
         if (edited(CustomTempoBox))
-            setText(CustomTempoBox, tempoFieldText(text(CustomTempoBox)));
+            setText(CustomTempoBox, SongInfo::normalizeDisplayTempo(typedTempo_));
     }
 
     void apply()
     {
-        SongInfo* song = SongInfo::instance();
-        bool changed = false;
-        auto store = [&](std::string& field, const std::string& value) {
-            if (field != value) {
-                field = value;
-                changed = true;
-            }
-        };
-        const std::pair<int, std::string*> texts[] = {
-            {TitleBox, &song->title}, {SubtitleBox, &song->subtitle}, {ArtistBox, &song->artist}, {CreditBox, &song->credit}};
-        for (const auto& [id, field] : texts)
-            if (edited(id))
-                store(*field, storableText(text(id)));
-        if (song->selectable != isChecked(SelectableBox)) {
-            song->selectable = isChecked(SelectableBox);
-            changed = true;
-        }
-        if (song->useDefaultTempo != isChecked(DefaultTempo)) {
-            song->useDefaultTempo = isChecked(DefaultTempo);
-            changed = true;
-        }
-        if (edited(CustomTempoBox))
-            store(song->displayBpm, text(CustomTempoBox));
-        if (changed)
-            ++song->edits;
+        PropertiesForm form;
+        form.title = text(TitleBox);
+        form.subtitle = text(SubtitleBox);
+        form.artist = text(ArtistBox);
+        form.credit = text(CreditBox);
+        form.selectable = isChecked(SelectableBox);
+        form.useDefaultTempo = isChecked(DefaultTempo);
+        // Applying normalises the tempo itself, from what was typed: the box shows the same.
+        form.displayBpm = typedTempo_;
+        PropertiesEdits edits;
+        edits.title = edited(TitleBox);
+        edits.subtitle = edited(SubtitleBox);
+        edits.artist = edited(ArtistBox);
+        edits.credit = edited(CreditBox);
+        edits.displayBpm = typedTempo_ != shown_.at(CustomTempoBox);
+        SongInfo::instance()->applyProperties(form, edits);
     }
 
     std::map<int, std::string> shown_;
+    std::string typedTempo_;
 };
 
 }  // namespace

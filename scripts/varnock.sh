@@ -38,10 +38,10 @@ cmake --build build -j "$jobs"
 
 case "$mode" in
   run)
-    # A short demo song of our own, so the editor opens on a working chart.
+    # A short demo song of our own waits in build/demo for File > Open.
     mkdir -p build/demo
-    ./build/tools/varnock-demosong build/demo
-    exec ./build/src/app/varnock-studio build/demo/demo.sm
+    ./build/tools/varnock-demosong build/demo >/dev/null || true
+    exec ./build/src/app/varnock-studio
     ;;
   test)
     cd build

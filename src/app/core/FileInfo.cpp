@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/core/SongFileTools.h"
 #include "timeline/AudioDecoder.h"
 #include "timeline/SourceFormat.h"
 
@@ -27,4 +28,9 @@ int printMusicInfo(const std::string& path)
 
 }  // namespace
 
-int printFileInfo(const char* path) { return printMusicInfo(path); }
+int printFileInfo(const char* path)
+{
+    if (isSongFilePath(path))
+        return printSongFileInfo(path);
+    return printMusicInfo(path);
+}

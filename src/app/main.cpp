@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,22 @@ static int usage()
 {
     std::fprintf(stderr, "usage: varnock-studio [FILE | --version | --info FILE | --resave IN.sm OUT.sm]\n");
     return 2;
+}
+
+// Qt ends the process on its own when it cannot reach a display; say so first and end with 1.
+static bool displayReachable()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string name = platform ? platform : "";
+    const bool hasX = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
+    const bool hasWayland = std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY");
+    if (name.empty())
+        return hasX || hasWayland;
+    if (name.rfind("xcb", 0) == 0)
+        return hasX;
+    if (name.rfind("wayland", 0) == 0)
+        return hasWayland;
+    return true; // offscreen, vnc, linuxfb and the like need no display server
 }
 
 int main(int argc, char** argv)
@@ -34,6 +51,11 @@ int main(int argc, char** argv)
         if (option == "--resave" && argc == 4)
             return resaveSong(argv[2], argv[3]);
         return usage();
+    }
+
+    if (!displayReachable()) {
+        std::fprintf(stderr, "varnock-studio: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+        return 1;
     }
 
     AppObjects objects;

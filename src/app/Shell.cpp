@@ -54,6 +54,18 @@ void Shell::connectInput()
     connect(view, &EditView::wheelTurned, this, &routeWheel);
 }
 
+// The window starts centred in the screen's work area, where the window system allows it.
+void Shell::centreInWorkArea()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    window_->adjustSize();
+    const QRect area = screen->availableGeometry();
+    const QSize outer = window_->frameGeometry().size();
+    window_->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
 bool Shell::startUp()
 {
     objects_.windowServices.setTitle("Varnock Studio");
@@ -70,6 +82,7 @@ bool Shell::startUp()
             QMessageBox::critical(nullptr, QStringLiteral("Varnock Studio"), toQString(reason));
         return false;
     }
+    centreInWorkArea();
     window_->show();
     startUpChart();
     files_.markSaved();

@@ -36,6 +36,7 @@ public:
 
 private:
     bool closeWindow();
+    void centreInWorkArea();
     void onTimer(int timerId);
     void idleFrame();
     void connectInput();

@@ -125,6 +125,9 @@ void Frame(benchmark::State& state)
     ZoomView::instance()->zoomLevel = zoom;
     StopLayer::instance()->setShown(true);
     MusicPlayer::instance()->setSnap(4, true);
+    // Settle caches and clocks after the set-up before measuring.
+    for (int frame = 0; frame < 50; ++frame)
+        frameTick();
     for (auto _ : state) {
         frameTick();
         benchmark::DoNotOptimize(Renderer::instance()->image().constBits());
@@ -133,9 +136,53 @@ void Frame(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(Frame)
-    ->ArgNames({"minutes", "zoom", "copies"})
-    ->ArgsProduct({{3, 30}, {1, 4}, {1, 2}})
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// Runs ordered by song length, so each song is loaded once.
+void frameRuns(benchmark::internal::Benchmark* runs)
+{
+    runs->ArgNames({"minutes", "zoom", "copies"});
+    for (int64_t minutes : {3, 30})
+        for (int64_t zoom : {1, 4})
+            for (int64_t copies : {1, 2})
+                runs->Args({minutes, zoom, copies});
+}
+
+BENCHMARK(Frame)->Apply(frameRuns)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+namespace {
+
+// One piece of the frame on its own, between beginFrame and endFrame (3-minute song, zoom 4,
+// the chart once or twice): where the time of a frame goes.
+void FramePiece(benchmark::State& state)
+{
+    session(3);
+    buildChart(*BeatChart::instance(), static_cast<int>(state.range(1)));
+    MusicPlayer::instance()->seek(90 * 44100);
+    ZoomView::instance()->setShowWaveform(true);
+    ZoomView::instance()->zoomLevel = 4;
+    StopLayer::instance()->setShown(true);
+    MusicPlayer::instance()->setSnap(4, true);
+    Renderer& renderer = *Renderer::instance();
+    const int piece = static_cast<int>(state.range(0));
+    const char* names[] = {"empty", "wallpaper", "waveform", "beats", "stops", "arrows", "status+bar"};
+    state.SetLabel(names[piece]);
+    for (auto _ : state) {
+        renderer.beginFrame();
+        switch (piece) {
+        case 1: renderer.drawWallpaper(255); break;
+        case 2: ZoomView::instance()->drawWaveform(); break;
+        case 3: BeatLayer::instance()->draw(); break;
+        case 4: StopLayer::instance()->draw(); break;
+        case 5: ArrowLayer::instance()->draw(); break;
+        case 6:
+            MusicPlayer::instance()->updateStatusTexts();
+            PositionBar::instance()->draw();
+            break;
+        default: break;
+        }
+        renderer.endFrame();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(FramePiece)->ArgNames({"piece", "copies"})->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {1, 2}})->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,7 @@
 #include "render/ArrowLayer.h"
 
 #include <algorithm>
-#include <optional>
+#include <cmath>
 #include <vector>
 
 #include "chart/BeatChart.h"
@@ -11,7 +11,11 @@
 #include "timeline/MusicPlayer.h"
 #include "timeline/ZoomView.h"
 
-ArrowLayer::ArrowLayer() { instance_ = this; }
+ArrowLayer::ArrowLayer()
+    : positions_(std::make_unique<ArrowPositions>())
+{
+    instance_ = this;
+}
 ArrowLayer::~ArrowLayer()
 {
     if (instance_ == this)
@@ -87,13 +91,14 @@ bool ArrowLayer::draw()
     // Last to first, so earlier arrows lie over later ones.
     const SamplePos now = music->position();
     std::vector<ChartObject>& arrows = chart->arrows[BeatChart::currentSlot()];
-    for (auto arrow = arrows.rbegin(); arrow != arrows.rend(); ++arrow) {
-        const std::optional<double> position = viewrows::arrowPosition(chart->beats, arrow->beat);
-        if (!position) {
+    const std::vector<double>& positions = positions_->of(arrows, chart->beats, chart->stops, music->length());
+    for (size_t i = arrows.size(); i-- > 0;) {
+        ChartObject* arrow = &arrows[i];
+        if (std::isnan(positions[i])) {
             arrow->top = arrow->bottom = OutOfReach;
             continue;
         }
-        const int32_t row = zoom->rowOf(*position, now);
+        const int32_t row = zoom->rowOf(positions[i], now);
         arrow->top = row - 32;
         arrow->bottom = row + 32;
         if (!viewrows::reachesView(row - 32, row + 32))

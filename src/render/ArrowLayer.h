@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+
+class ArrowPositions;
 
 class ArrowLayer {
 public:
@@ -21,4 +24,5 @@ public:
 private:
     static inline ArrowLayer* instance_ = nullptr;
     int32_t difficulty_ = 0;
+    std::unique_ptr<ArrowPositions> positions_;
 };

@@ -114,9 +114,39 @@ struct Renderer::Device {
     QBrush dottedAcross, dottedDown;
     bool dottedReady = false;
 
-    QPainter* active() { return painter ? &*painter : nullptr; }
+    bool wallpaperOpaque = false;
+    // The frame's clear to black waits for the first drawing: a full-opacity wallpaper that
+    // covers every pixel makes it unnecessary.
+    bool clearPending = false;
+
+    // The painter of the frame being drawn, with the frame cleared; nullptr outside a frame.
+    QPainter* active()
+    {
+        if (!painter)
+            return nullptr;
+        if (clearPending) {
+            clearPending = false;
+            fillInStrips(*painter, backBuffer.rect(), QBrush(Qt::black), QPainter::CompositionMode_Source);
+        }
+        return &*painter;
+    }
     void tintDotted(const QColor& colour);
+    static void fillInStrips(QPainter& painter, const QRect& area, const QBrush& brush,
+                             QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
 };
+
+// Qt hands fills of more than about a hundred rows to a thread pool; for areas this small the
+// hand-over costs more than it saves, so large fills go in strips it keeps on this thread.
+constexpr int StripRows = 64;
+
+void Renderer::Device::fillInStrips(QPainter& painter, const QRect& area, const QBrush& brush,
+                                    QPainter::CompositionMode mode)
+{
+    painter.setCompositionMode(mode);
+    for (int top = area.top(); top <= area.bottom(); top += StripRows)
+        painter.fillRect(QRect(area.left(), top, area.width(), std::min(StripRows, area.bottom() + 1 - top)), brush);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
 
 void Renderer::Device::tintDotted(const QColor& colour)
 {
@@ -188,6 +218,15 @@ int Renderer::init(const std::string& imageFolder)
     }
 
     device->wallpaperOnView = device->wallpaper.scaled(ViewWidth, ViewHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    device->wallpaperOpaque = true;
+    for (int y = 0; y < ViewHeight && device->wallpaperOpaque; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(device->wallpaperOnView.constScanLine(y));
+        for (int x = 0; x < ViewWidth; ++x)
+            if (qAlpha(line[x]) != 255) {
+                device->wallpaperOpaque = false;
+                break;
+            }
+    }
     QImage tile(PatternPeriod, PatternPeriod, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < PatternPeriod; ++y)
         for (int x = 0; x < PatternPeriod; ++x)
@@ -214,8 +253,8 @@ int Renderer::beginFrame()
     if (!device_)
         return -1;
     device_->painter.reset();
-    device_->backBuffer.fill(Qt::black);
     device_->painter.emplace(&device_->backBuffer);
+    device_->clearPending = true;
     return device_->painter->isActive() ? 0 : -1;
 }
 
@@ -237,11 +276,16 @@ int Renderer::endFrame()
 
 bool Renderer::drawWallpaper(int alpha, int, int)
 {
-    QPainter* painter = device_ ? device_->active() : nullptr;
-    if (!painter)
+    if (!device_ || !device_->painter)
         return false;
+    // An opaque wallpaper at full opacity hides whatever was below, the frame's clear included.
+    if (alpha >= 255 && device_->wallpaperOpaque)
+        device_->clearPending = false;
+    QPainter* painter = device_->active();
     painter->setOpacity(std::clamp(alpha, 0, 255) / 255.0);
-    painter->drawImage(0, 0, device_->wallpaperOnView);
+    for (int top = 0; top < ViewHeight; top += StripRows)
+        painter->drawImage(QPoint(0, top), device_->wallpaperOnView,
+                           QRect(0, top, ViewWidth, std::min(StripRows, ViewHeight - top)));
     painter->setOpacity(1.0);
     return true;
 }
@@ -258,7 +302,8 @@ bool Renderer::drawLine(int x1, int y1, int x2, int y2, int alpha, int red, int 
     // The pattern runs along the line from its start, so the brush is anchored there; along a
     // non-vertical line it follows x alone.
     const QBrush brush = !dotted ? QBrush(colour) : vertical ? device_->dottedDown : device_->dottedAcross;
-    painter->setBrushOrigin(x1, y1);
+    if (dotted)
+        painter->setBrushOrigin(x1, y1);
 
     if (vertical || y1 == y2) {
         // The start pixel is drawn, the end pixel left out.
@@ -297,9 +342,9 @@ bool Renderer::drawRect(int x1, int y1, int x2, int y2, int alpha, int red, int 
     if (!painter)
         return false;
     if (filled) {
-        const QRect area = fillArea(x1, y1, x2, y2);
+        const QRect area = fillArea(x1, y1, x2, y2) & device_->backBuffer.rect();
         if (!area.isEmpty())
-            painter->fillRect(area, argb(alpha, red, green, blue));
+            Device::fillInStrips(*painter, area, QBrush(argb(alpha, red, green, blue)));
         return true;
     }
     drawLine(x1, y1, x2, y1, alpha, red, green, blue, false);
@@ -314,11 +359,11 @@ bool Renderer::drawCrosshatch(int x1, int y1, int x2, int y2)
     QPainter* painter = device_ ? device_->active() : nullptr;
     if (!painter)
         return false;
-    const QRect area = fillArea(x1, y1, x2, y2);
+    const QRect area = fillArea(x1, y1, x2, y2) & device_->backBuffer.rect();
     if (area.isEmpty())
         return true;
     painter->setBrushOrigin(x1, y1);
-    painter->fillRect(area, device_->crosshatchTile);
+    Device::fillInStrips(*painter, area, device_->crosshatchTile);
     return true;
 }
 

@@ -19,3 +19,22 @@ bool reachesView(int64_t first, int64_t last);
 std::optional<double> arrowPosition(const std::vector<ChartObject>& beats, double beat);
 
 }  // namespace viewrows
+
+// The music positions of a difficulty's arrows (NaN where an arrow has no place), kept from frame
+// to frame: they depend only on the beat grid (markers, stop ends, music length) and the arrows'
+// beats, not on the music position, so they are worked out again only when one of those changed.
+class ArrowPositions {
+public:
+    const std::vector<double>& of(const std::vector<ChartObject>& arrows, const std::vector<ChartObject>& beats,
+                                  const std::vector<ChartObject>& stops, SamplePos length);
+
+private:
+    bool unchanged(const std::vector<ChartObject>& arrows, const std::vector<ChartObject>& beats,
+                   const std::vector<ChartObject>& stops, SamplePos length) const;
+
+    std::vector<SamplePos> markers_;
+    std::vector<SamplePos> stopEnds_;
+    std::vector<uint64_t> beatBits_;  // compared bit for bit, so a NaN beat matches itself
+    SamplePos length_ = -1;
+    std::vector<double> positions_;
+};

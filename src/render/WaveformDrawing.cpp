@@ -17,6 +17,23 @@ int64_t floorDiv(int64_t value, int64_t divisor)
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
+// One channel's peak on a row: the line from the centre to centre + minimum and the one from
+// the centre to centre + maximum, each without its end pixel. The lines are opaque, so the two
+// are drawn as the one span they cover together (a level 1 sample passes its value as the
+// minimum, whichever its sign).
+void drawPeak(Renderer& renderer, int32_t centre, int32_t row, int minimum, int maximum)
+{
+    int from = centre, to = centre;  // covered pixels: from..to-1
+    for (int value : {minimum, maximum}) {
+        if (value < 0)
+            from = std::min(from, centre + value + 1), to = std::max(to, centre + 1);
+        else if (value > 0)
+            to = std::max(to, centre + value);
+    }
+    if (from < to)
+        renderer.drawRect(from, row, to, row + 1, LineAlpha, LineRed, LineGreen, LineBlue, true);
+}
+
 }  // namespace
 
 // The two channel panels, one row of peaks per screen row around the position, and the cursor
@@ -47,20 +64,14 @@ void ZoomView::drawWaveform()
             if (k < 0 || k >= entries)
                 continue;
             if (level == 1) {
-                renderer->drawLine(leftCentre, row, leftCentre + peaks_.minAt(1, Channel::Left, k), row, LineAlpha,
-                                   LineRed, LineGreen, LineBlue, false);
-                renderer->drawLine(rightCentre, row, rightCentre + peaks_.minAt(1, Channel::Right, k), row,
-                                   LineAlpha, LineRed, LineGreen, LineBlue, false);
-                continue;
+                drawPeak(*renderer, leftCentre, row, peaks_.minAt(1, Channel::Left, k), 0);
+                drawPeak(*renderer, rightCentre, row, peaks_.minAt(1, Channel::Right, k), 0);
+            } else {
+                drawPeak(*renderer, leftCentre, row, peaks_.minAt(level, Channel::Left, k),
+                         peaks_.maxAt(level, Channel::Left, k));
+                drawPeak(*renderer, rightCentre, row, peaks_.minAt(level, Channel::Right, k),
+                         peaks_.maxAt(level, Channel::Right, k));
             }
-            renderer->drawLine(leftCentre, row, leftCentre + peaks_.minAt(level, Channel::Left, k), row, LineAlpha,
-                               LineRed, LineGreen, LineBlue, false);
-            renderer->drawLine(leftCentre, row, leftCentre + peaks_.maxAt(level, Channel::Left, k), row, LineAlpha,
-                               LineRed, LineGreen, LineBlue, false);
-            renderer->drawLine(rightCentre, row, rightCentre + peaks_.minAt(level, Channel::Right, k), row, LineAlpha,
-                               LineRed, LineGreen, LineBlue, false);
-            renderer->drawLine(rightCentre, row, rightCentre + peaks_.maxAt(level, Channel::Right, k), row, LineAlpha,
-                               LineRed, LineGreen, LineBlue, false);
         }
     }
 

@@ -276,3 +276,11 @@ TEST(Renderer, OnlyTheExactKeyColourBecomesTransparent)
     EXPECT_LT(pixel(frame, 1, 0).red(), 5);
     EXPECT_LT(pixel(frame, 2, 0).green(), 5);
 }
+
+TEST(Renderer, TheWindowIconIsBuiltIn)
+{
+    const QImage icon(":/icons/varnock.png");
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_GE(icon.width(), 32);
+    EXPECT_EQ(icon.width(), icon.height());
+}

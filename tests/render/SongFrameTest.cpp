@@ -209,6 +209,26 @@ TEST(ArrowLayer, AnArrowOnBeatOneSitsBetweenTheTargetsWhenTheMusicStandsOnTheFir
                            ChartArea));
 }
 
+TEST(ArrowLayer, ArrowsFollowTheGridWhenMarkersOrBeatsChangeBetweenFrames)
+{
+    ArrowSession s;
+    s.chart.insert(AddArrowAt, 0, 16, 0, 0, 1.5);
+    s.drawLayer();
+    // Beat 1.5 halfway from 1000 to 23050: row 100 + 11025 / 512 = 121.
+    EXPECT_EQ(s.chart.arrows[0][0].top + 32, 121);
+    // The second marker moves 10240 later: halfway is now 16145, row 100 + 31 = 131.
+    s.chart.beats[1].samplePos += 10240;
+    s.drawLayer();
+    EXPECT_EQ(s.chart.arrows[0][0].top + 32, 131);
+    s.chart.arrows[0][0].beat = 1.0;
+    s.drawLayer();
+    EXPECT_EQ(s.chart.arrows[0][0].top + 32, 100);
+    // The music moves on: the same arrow is drawn 20 rows higher.
+    MusicPlayer::instance()->seek(1000 + 20 * 512);
+    s.drawLayer();
+    EXPECT_EQ(s.chart.arrows[0][0].top + 32, 80);
+}
+
 TEST(ArrowLayer, EarlierArrowsLieOverLaterOnes)
 {
     ArrowSession s;

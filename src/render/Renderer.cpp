@@ -100,7 +100,7 @@ struct Renderer::Device {
     std::optional<QPainter> painter;
     std::optional<QFont> font;
 
-    // In load order's counterpart, the order of the textures' roles.
+    // The seven textures, colour keys already transparent.
     QImage wallpaper, receptors, animation, arrows, dotted, snapMarkers, crosshatch;
 
     // Derived once at init: the wallpaper stretched over the view, and one 8-pixel period of the

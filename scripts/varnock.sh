@@ -38,10 +38,10 @@ cmake --build build -j "$jobs"
 
 case "$mode" in
   run)
-    # A short demo song of our own waits in build/demo for File > Open.
+    # A new user starts on a short demo song of our own: its music and chart are generated.
     mkdir -p build/demo
-    ./build/tools/varnock-demosong build/demo >/dev/null || true
-    exec ./build/src/app/varnock-studio
+    ./build/tools/varnock-demosong build/demo >/dev/null
+    exec ./build/src/app/varnock-studio build/demo/demo.sm
     ;;
   test)
     cd build

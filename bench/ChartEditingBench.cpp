@@ -5,7 +5,6 @@
 //   varnock_bench --benchmark_filter=Chart
 #include <benchmark/benchmark.h>
 
-// Before any Qt header: Qt's "slots" keyword macro must not meet the song file's members.
 #include "app/core/AppObjects.h"
 
 #include <QGuiApplication>

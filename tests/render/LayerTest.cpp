@@ -2,7 +2,6 @@
 // rectangles they write back for the mouse.
 #include <gtest/gtest.h>
 
-// Before any Qt header: Qt's "slots" keyword macro must not meet the song file's members.
 #include "support/CoreFixture.h"
 
 #include <QImage>

@@ -2,7 +2,6 @@
 // bar, and the arrows placed by the beat markers.
 #include <gtest/gtest.h>
 
-// Before any Qt header: Qt's "slots" keyword macro must not meet the song file's members.
 #include "support/AudioFixtures.h"
 #include "support/CoreFixture.h"
 

@@ -1,7 +1,6 @@
 // The snap, tempo and time read-outs of status bar parts 1 to 3.
 #include <gtest/gtest.h>
 
-// Before any Qt header: Qt's "slots" keyword macro must not meet the song file's members.
 #include "support/AudioFixtures.h"
 #include "support/CoreFixture.h"
 

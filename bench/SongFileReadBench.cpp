@@ -1,6 +1,9 @@
 // Reading a large song file: about 2 MB of text, four charts of 192-row measures, a tempo change
-// every few beats and some stops, 120 seconds of (absent) music. Reports the file bytes read per
-// second; the aim is at least 50 MB/s.
+// every few beats and some stops. Reports the file bytes read per second; the aim is at least
+// 50 MB/s for the text itself, read while the music it names is absent (SongFileRead/0).
+// SongFileRead/1 names 120 seconds of silent music that is there, so the chart gets its beat
+// markers and stops and every arrow is placed between them; that read includes decoding the
+// music, which MusicLoadBench measures on its own.
 //
 //   varnock_bench --benchmark_filter=SongFileRead
 #include <benchmark/benchmark.h>
@@ -16,10 +19,34 @@
 
 namespace {
 
-std::string largeSong()
+// 16-bit stereo silence as a plain WAV file.
+void writeSilentWav(const std::filesystem::path& path, uint32_t frames)
+{
+    auto word = [](std::string& out, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    const uint32_t dataBytes = frames * 4;
+    std::string header = "RIFF";
+    word(header, 36 + dataBytes, 4);
+    header += "WAVEfmt ";
+    word(header, 16, 4);
+    word(header, 1, 2);         // PCM
+    word(header, 2, 2);         // channels
+    word(header, 44100, 4);     // frames per second
+    word(header, 44100 * 4, 4); // bytes per second
+    word(header, 4, 2);         // bytes per frame
+    word(header, 16, 2);        // bits
+    header += "data";
+    word(header, dataBytes, 4);
+    std::ofstream out(path, std::ios::binary);
+    out << header << std::string(dataBytes, '\0');
+}
+
+std::string largeSong(const std::string& music)
 {
     std::mt19937 random(7);
-    std::string text = "#TITLE:Bench;\r\n#MUSIC:absent.ogg;\r\n#OFFSET:-0.100;\r\n#BPMS:0.000=150.000";
+    std::string text = "#TITLE:Bench;\r\n#MUSIC:" + music + ";\r\n#OFFSET:-0.100;\r\n#BPMS:0.000=150.000";
     for (int beat = 8; beat < 600; beat += 8)
         text += "," + std::to_string(beat) + ".000=" + std::to_string(140 + beat % 20) + ".000";
     text += ";\r\n#STOPS:";
@@ -49,8 +76,13 @@ std::string largeSong()
 void SongFileRead(benchmark::State& state)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::string text = largeSong();
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "varnock-bench-song.sm";
+    const bool withMusic = state.range(0) != 0;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::filesystem::path musicPath = folder / "varnock-bench-music.wav";
+    if (withMusic)
+        writeSilentWav(musicPath, 120 * 44100);
+    const std::string text = largeSong(withMusic ? musicPath.filename().string() : "absent.ogg");
+    const std::filesystem::path path = folder / "varnock-bench-song.sm";
     std::ofstream(path, std::ios::binary) << text;
     ScriptedAnswers script;
     auto objects = std::make_unique<AppObjects>();
@@ -63,8 +95,14 @@ void SongFileRead(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
     state.counters["file_bytes"] = static_cast<double>(text.size());
+    state.counters["markers"] = static_cast<double>(objects->beatChart.beats.size());
+    size_t arrows = 0;
+    for (const auto& slot : objects->beatChart.arrows)
+        arrows += slot.size();
+    state.counters["arrows"] = static_cast<double>(arrows);
     std::filesystem::remove(path);
+    std::filesystem::remove(musicPath);
 }
-BENCHMARK(SongFileRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(SongFileRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

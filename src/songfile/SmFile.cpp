@@ -36,6 +36,22 @@ bool isHeaderTag(const std::string& tag)
     return tags.count(tag) != 0;
 }
 
+// Line breaks at the start of a statement's bytes; a carriage return not followed by a line
+// feed is part of the text (of the tag, even) and stays.
+size_t leadingLineBreaks(const std::string& raw)
+{
+    size_t at = 0;
+    while (at < raw.size()) {
+        if (raw[at] == '\n')
+            at += 1;
+        else if (raw.compare(at, 2, "\r\n") == 0)
+            at += 2;
+        else
+            break;
+    }
+    return at;
+}
+
 bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
 
 }  // namespace
@@ -136,7 +152,7 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
         KeptStatement kept;
         kept.tag = tag;
         kept.raw = fileBytes.substr(statement.rawBegin, statement.rawEnd - statement.rawBegin);
-        kept.raw.erase(0, kept.raw.find_first_not_of("\r\n"));
+        kept.raw.erase(0, leadingLineBreaks(kept.raw));
         if (tag == "#STOPS") {
             parseStopList(statement.value, stopEntries);
             keep_.stopsValues.push_back(statement.value);

@@ -189,11 +189,15 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
     const double lastChange = map.lastTempoBeat();
     const double lastSpb = SamplesPerMinute / map.lastBpm();
     const double finalBeat = std::isfinite(lastChange) ? std::ceil(lastChange) + 1.0 : 0.0;
-    int64_t beatLimit = static_cast<int64_t>(std::min(finalBeat, 4.0e18));
+    // Whatever the numbers say, no more beats are visited than the music has samples, plus a
+    // bounded run before its start: a tempo change or stop at beat 1e30 does not make the
+    // generation walk there.
+    const double cap = static_cast<double>(length) + 1.0 + static_cast<double>(MaxBeatsBeforeMusic) +
+                       std::clamp(finalBeat, 0.0, static_cast<double>(MaxBeatsBeforeMusic));
+    int64_t beatLimit = static_cast<int64_t>(std::clamp(finalBeat, 0.0, cap));
     if (lastSpb > 0.0 && std::isfinite(lastSpb)) {
         const double reach = finalBeat + (end - offsetPos) / lastSpb + 2.0;
-        const double cap = static_cast<double>(length) + 1.0 + static_cast<double>(MaxBeatsBeforeMusic) + finalBeat;
-        beatLimit = static_cast<int64_t>(std::clamp(reach, 0.0, cap));
+        beatLimit = std::isnan(reach) ? 0 : static_cast<int64_t>(std::clamp(reach, 0.0, cap));
     }
 
     int64_t n = 0;

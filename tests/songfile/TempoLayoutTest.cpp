@@ -71,10 +71,19 @@ TEST(TempoLayout, BadTempoDataStillEnds)
 {
     // Negative and tiny tempos, also after a change: the generation ends, with at most one
     // marker per sample.
-    const char* tempos[] = {"0=-120", "0=120,4=-120", "0=1e12", "0=120,1=1e-300", "0=1e-300", "0=120,4=1e15"};
-    for (const char* bpms : tempos) {
-        const Layout layout = layOut(0.0, bpms, "2=1e300", 441000);
-        EXPECT_LE(layout.markers.size(), 441001u) << bpms;
+    struct Case {
+        const char* bpms;
+        const char* stops;
+    };
+    const Case cases[] = {
+        {"0=-120", "2=1e300"}, {"0=120,4=-120", "2=1e300"}, {"0=1e12", "2=1e300"},
+        {"0=120,1=1e-300", "2=1e300"}, {"0=1e-300", "2=1e300"}, {"0=120,4=1e15", "2=1e300"},
+        // Changes and stops at beats far beyond any song bound nothing by themselves.
+        {"0=-120", "1e30=1"}, {"0=1e12,1e31=120", ""}, {"0=120,1e31=60", "1e300=1"},
+    };
+    for (const Case& c : cases) {
+        const Layout layout = layOut(0.0, c.bpms, c.stops, 441000);
+        EXPECT_LE(layout.markers.size(), 441001u) << c.bpms << " " << c.stops;
     }
     const Layout farOffset = layOut(1e9, "0=120", "", 44100);
     EXPECT_TRUE(farOffset.markers.empty());

@@ -188,3 +188,33 @@ TEST(WholeSong, MovedMarkersAreWrittenAsTempo)
     EXPECT_EQ(reread.arrows, moved.arrows);
     EXPECT_EQ(reread.aside, moved.aside);
 }
+
+TEST(WholeSong, OddTextsReadBackAsRead)
+{
+    // Texts the reader takes in that a save must give back unchanged.
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        // After a ";" a lone carriage return is part of the next tag, not a line break.
+        {"carriage return before a tag", "#TITLE:T;#MUSIC:song.wav;#BPMS:0=120;\r#BPMS:0=60;"},
+    };
+    for (const Case& c : cases) {
+        SongFileSession session;
+        session.music(88200);
+        ASSERT_TRUE(session.read(c.text)) << c.name;
+        const Snapshot original = snapshot(session);
+        const std::string title = session.info().title;
+        ASSERT_TRUE(session.sm().write(session.dir.file("saved.sm"))) << c.name;
+
+        SongFileSession again;
+        again.music(88200);
+        ASSERT_TRUE(again.read(audiofixtures::readBytes(session.dir.file("saved.sm")), "saved.sm")) << c.name;
+        const Snapshot reread = snapshot(again);
+        EXPECT_EQ(again.info().title, title) << c.name;
+        EXPECT_EQ(reread.markers, original.markers) << c.name;
+        EXPECT_EQ(reread.stops, original.stops) << c.name;
+        EXPECT_EQ(reread.arrows, original.arrows) << c.name;
+    }
+}

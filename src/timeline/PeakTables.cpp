@@ -4,31 +4,142 @@
 
 #include <algorithm>
 
-// Each level is built from the one below: a group of 8 entries of level L covers exactly one
-// group of level L + 1. Since v / 256 toward zero never changes the order of two values, and every
-// stored minimum already includes the starting 0, the minimum of the eight lower minimums is the
-// running minimum over the group's frames (likewise the maximum), and whole groups of a level
-// exist exactly where whole groups below them do.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Levels 1 and 2 come from the samples in one pass; levels 3..5 are each built from the level
+// below: a group of 8 entries of level L covers exactly one group of level L + 1. Since v / 256
+// toward zero never changes the order of two values, and every stored minimum already includes
+// the starting 0, the minimum of the eight lower minimums is the running minimum over the group's
+// frames (likewise the maximum), and whole groups of a level exist exactly where whole groups
+// below them do.
 
 namespace {
 
 int8_t toPeak(int16_t sample) { return static_cast<int8_t>(sample / 256); }
 
-// Folds groups of `width` values of `lowMin` / `lowMax` into `min` / `max` (appended), with
-// running values starting at 0; a last partial group is dropped.
-void foldGroups(const std::vector<int8_t>& lowMin, const std::vector<int8_t>& lowMax, size_t width,
-                std::vector<int8_t>& min, std::vector<int8_t>& max)
+// The tables one pass over the samples fills.
+struct LowLevels {
+    int8_t* left;
+    int8_t* right;
+    int8_t* minLeft;
+    int8_t* minRight;
+    int8_t* maxLeft;
+    int8_t* maxRight;
+};
+
+// Frames [first, last) of the buffer, `first` at a group boundary; a last partial group gives no
+// level-2 entry.
+void lowLevelsScalar(const int16_t* samples, size_t first, size_t last, const LowLevels& out)
 {
-    const size_t groups = lowMin.size() / width;
+    for (size_t base = first; base < last; base += 8) {
+        const size_t end = std::min(base + 8, last);
+        int8_t loL = 0, loR = 0, hiL = 0, hiR = 0;
+        for (size_t i = base; i < end; ++i) {
+            const int8_t l = toPeak(samples[2 * i]);
+            const int8_t r = toPeak(samples[2 * i + 1]);
+            out.left[i] = l;
+            out.right[i] = r;
+            loL = std::min(loL, l);
+            loR = std::min(loR, r);
+            hiL = std::max(hiL, l);
+            hiR = std::max(hiR, r);
+        }
+        if (end - base == 8) {
+            const size_t g = base / 8;
+            out.minLeft[g] = loL;
+            out.minRight[g] = loR;
+            out.maxLeft[g] = hiL;
+            out.maxRight[g] = hiR;
+        }
+    }
+}
+
+#if defined(__SSE2__)
+
+// v / 256 toward zero in each 16-bit lane: negative values get 255 added before the shift.
+__m128i peakLanes(__m128i v)
+{
+    const __m128i bias = _mm_and_si128(_mm_srai_epi16(v, 15), _mm_set1_epi16(255));
+    return _mm_srai_epi16(_mm_add_epi16(v, bias), 8);
+}
+
+// Two groups of eight frames (four registers of interleaved left/right lanes) reduced to one
+// register whose 16-bit lanes 0, 1 hold the first group's left and right and lanes 4, 5 the
+// second group's.
+template <typename Op>
+__m128i reduceGroups(__m128i a, __m128i b, __m128i c, __m128i d, Op op)
+{
+    const __m128i first = op(a, b);
+    const __m128i second = op(c, d);
+    __m128i m = op(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second));
+    m = op(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+    return op(m, _mm_setzero_si128());
+}
+
+// Sixteen frames at a time: the per-frame values split into left and right bytes, and the two
+// level-2 groups they hold.
+size_t lowLevelsSse2(const int16_t* samples, size_t frames, const LowLevels& out)
+{
+    const size_t blocks = frames / 16;
+    for (size_t b = 0; b < blocks; ++b) {
+        const auto* in = reinterpret_cast<const __m128i*>(samples + b * 32);
+        const __m128i p0 = peakLanes(_mm_loadu_si128(in));
+        const __m128i p1 = peakLanes(_mm_loadu_si128(in + 1));
+        const __m128i p2 = peakLanes(_mm_loadu_si128(in + 2));
+        const __m128i p3 = peakLanes(_mm_loadu_si128(in + 3));
+
+        // Left is the low half of each 32-bit lane, right the high half.
+        auto lefts = [](__m128i x, __m128i y) {
+            return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(x, 16), 16), _mm_srai_epi32(_mm_slli_epi32(y, 16), 16));
+        };
+        auto rights = [](__m128i x, __m128i y) { return _mm_packs_epi32(_mm_srai_epi32(x, 16), _mm_srai_epi32(y, 16)); };
+        const __m128i left = _mm_packs_epi16(lefts(p0, p1), lefts(p2, p3));
+        const __m128i right = _mm_packs_epi16(rights(p0, p1), rights(p2, p3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.left + b * 16), left);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.right + b * 16), right);
+
+        const __m128i lo = reduceGroups(p0, p1, p2, p3, [](__m128i x, __m128i y) { return _mm_min_epi16(x, y); });
+        const __m128i hi = reduceGroups(p0, p1, p2, p3, [](__m128i x, __m128i y) { return _mm_max_epi16(x, y); });
+        const size_t g = b * 2;
+        out.minLeft[g] = static_cast<int8_t>(_mm_extract_epi16(lo, 0));
+        out.minRight[g] = static_cast<int8_t>(_mm_extract_epi16(lo, 1));
+        out.minLeft[g + 1] = static_cast<int8_t>(_mm_extract_epi16(lo, 4));
+        out.minRight[g + 1] = static_cast<int8_t>(_mm_extract_epi16(lo, 5));
+        out.maxLeft[g] = static_cast<int8_t>(_mm_extract_epi16(hi, 0));
+        out.maxRight[g] = static_cast<int8_t>(_mm_extract_epi16(hi, 1));
+        out.maxLeft[g + 1] = static_cast<int8_t>(_mm_extract_epi16(hi, 4));
+        out.maxRight[g + 1] = static_cast<int8_t>(_mm_extract_epi16(hi, 5));
+    }
+    return blocks * 16;
+}
+
+#endif
+
+void buildLowLevels(const int16_t* samples, size_t frames, const LowLevels& out)
+{
+    size_t done = 0;
+#if defined(__SSE2__)
+    done = lowLevelsSse2(samples, frames, out);
+#endif
+    lowLevelsScalar(samples, done, frames, out);
+}
+
+// Folds groups of 8 values of `lowMin` / `lowMax` into `min` / `max`, with running values
+// starting at 0; a last partial group is dropped.
+void foldGroups(const std::vector<int8_t>& lowMin, const std::vector<int8_t>& lowMax, std::vector<int8_t>& min,
+                std::vector<int8_t>& max)
+{
+    const size_t groups = lowMin.size() / 8;
     min.resize(groups);
     max.resize(groups);
     for (size_t g = 0; g < groups; ++g) {
         int8_t lo = 0;
         int8_t hi = 0;
-        const size_t base = g * width;
-        for (size_t i = 0; i < width; ++i) {
-            lo = std::min(lo, lowMin[base + i]);
-            hi = std::max(hi, lowMax[base + i]);
+        for (size_t i = g * 8; i < g * 8 + 8; ++i) {
+            lo = std::min(lo, lowMin[i]);
+            hi = std::max(hi, lowMax[i]);
         }
         min[g] = lo;
         max[g] = hi;
@@ -41,23 +152,20 @@ void PeakTables::build(const DecodedAudio& audio)
 {
     clear();
     const size_t frames = static_cast<size_t>(audio.frames());
-    std::vector<int8_t>& left = tables_[0];
-    std::vector<int8_t>& right = tables_[1];
-    left.resize(frames);
-    right.resize(frames);
-    const int16_t* samples = audio.samples.data();
-    for (size_t i = 0; i < frames; ++i) {
-        left[i] = toPeak(samples[2 * i]);
-        right[i] = toPeak(samples[2 * i + 1]);
-    }
+    auto tableAt = [this](int number) -> std::vector<int8_t>& { return tables_[static_cast<size_t>(number - 1)]; };
+    tableAt(1).resize(frames);
+    tableAt(2).resize(frames);
+    for (int number = minTable(2, Channel::Left); number <= maxTable(2, Channel::Right); ++number)
+        tableAt(number).resize(frames / 8);
+    buildLowLevels(audio.samples.data(), frames,
+                   LowLevels{tableAt(1).data(), tableAt(2).data(), tableAt(minTable(2, Channel::Left)).data(),
+                             tableAt(minTable(2, Channel::Right)).data(), tableAt(maxTable(2, Channel::Left)).data(),
+                             tableAt(maxTable(2, Channel::Right)).data()});
 
-    // Level 2 from the samples; levels 3..5 from the level below.
-    for (int level = 2; level <= kLevels; ++level) {
+    for (int level = 3; level <= kLevels; ++level) {
         for (Channel channel : {Channel::Left, Channel::Right}) {
-            const int low = level - 1;
-            std::vector<int8_t>& min = tables_[static_cast<size_t>(minTable(level, channel) - 1)];
-            std::vector<int8_t>& max = tables_[static_cast<size_t>(maxTable(level, channel) - 1)];
-            foldGroups(table(minTable(low, channel)), table(maxTable(low, channel)), 8, min, max);
+            foldGroups(table(minTable(level - 1, channel)), table(maxTable(level - 1, channel)),
+                       tableAt(minTable(level, channel)), tableAt(maxTable(level, channel)));
         }
     }
 }

@@ -137,6 +137,29 @@ TEST(PeakTables, AllEighteenTablesMatchTheFrameByFrameBuild)
     EXPECT_FALSE(tables.peak(6, Channel::Left, 0).has_value());
 }
 
+// Lengths around the blocks the build works in (16 frames, 8-frame groups) and around whole
+// groups of the upper levels, with full-scale samples so that every rounding edge is met.
+TEST(PeakTables, EveryLengthMatchesTheFrameByFrameBuild)
+{
+    std::mt19937 random(99);
+    const int16_t edges[] = {-32768, -32767, -257, -256, -255, -1, 0, 1, 255, 256, 257, 32767};
+    std::uniform_int_distribution<size_t> pick(0, std::size(edges) - 1);
+    std::uniform_int_distribution<int> sample(-32768, 32767);
+    for (int64_t frames : {1, 7, 8, 9, 15, 16, 17, 31, 33, 63, 64, 65, 511, 513, 4095, 4096, 4097, 4096 * 8 + 23}) {
+        SCOPED_TRACE(frames);
+        DecodedAudio audio;
+        for (int64_t i = 0; i < 2 * frames; ++i) {
+            audio.samples.push_back(i % 3 == 0 ? edges[pick(random)] : static_cast<int16_t>(sample(random)));
+        }
+        PeakTables tables;
+        tables.build(audio);
+        const auto expected = referenceTables(audio);
+        for (int number = 1; number <= 18; ++number) {
+            EXPECT_EQ(tables.table(number), expected[static_cast<size_t>(number - 1)]) << "table " << number;
+        }
+    }
+}
+
 TEST(PeakTables, RebuildAndClearEmptyTheOldTables)
 {
     PeakTables tables;

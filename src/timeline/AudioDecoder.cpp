@@ -13,6 +13,10 @@
 #include <mutex>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Source rates outside this range are refused rather than resampled: nothing real uses them, and
@@ -35,6 +39,30 @@ int16_t floatToInt16(float value)
         return -32768;
     }
     return static_cast<int16_t>(std::lrint(scaled));
+}
+
+// floatToInt16 over a whole block. The vector path computes exactly the same values: NaN is made
+// 0, the value is clipped to the 16-bit range and converted with the default rounding to nearest
+// (ties to even), as lrint does.
+void floatsToInt16(const float* in, size_t count, int16_t* out)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 scale = _mm_set1_ps(32768.0f);
+    const __m128 highest = _mm_set1_ps(32767.0f);
+    const __m128 lowest = _mm_set1_ps(-32768.0f);
+    auto convert = [&](const float* from) {
+        __m128 v = _mm_mul_ps(_mm_loadu_ps(from), scale);
+        v = _mm_and_ps(v, _mm_cmpord_ps(v, v));
+        return _mm_cvtps_epi32(_mm_max_ps(_mm_min_ps(v, highest), lowest));
+    };
+    for (; i + 8 <= count; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(convert(in + i), convert(in + i + 4)));
+    }
+#endif
+    for (; i < count; ++i) {
+        out[i] = floatToInt16(in[i]);
+    }
 }
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
@@ -116,9 +144,7 @@ public:
             if (!makeRoom(frames)) {
                 return false;
             }
-            for (size_t i = 0; i < frames * 2; ++i) {
-                out_.samples.push_back(floatToInt16(stereo[i]));
-            }
+            floatsToInt16(stereo, frames * 2, grow(frames));
             return true;
         }
         return resample(stereo, frames);
@@ -158,14 +184,33 @@ public:
         const double expected = static_cast<double>(sourceFrames) * ratio_ + 64.0;
         const int64_t hint = static_cast<int64_t>(std::min(expected, static_cast<double>(kMaxHint)));
         if (hint > 0) {
-            out_.samples.reserve(static_cast<size_t>(hint) * 2);
+            try {
+                out_.samples.reserve(static_cast<size_t>(hint) * 2);
+            } catch (const std::bad_alloc&) {
+                // only a hint: the buffer grows as it fills instead
+            }
         }
     }
 
     bool tooLong() const { return tooLong_; }
-    DecodedAudio take() { return std::move(out_); }
+    DecodedAudio take()
+    {
+        // A length hint far above what came out (a damaged file, a wrong guess) is given back.
+        if (out_.samples.capacity() - out_.samples.size() > out_.samples.size() / 4) {
+            out_.samples.shrink_to_fit();
+        }
+        return std::move(out_);
+    }
 
 private:
+    // Appends room for `frames` frames and returns where they go.
+    int16_t* grow(size_t frames)
+    {
+        const size_t at = out_.samples.size();
+        out_.samples.resize(at + frames * 2);
+        return out_.samples.data() + at;
+    }
+
     bool makeRoom(size_t frames)
     {
         if (out_.frames() + static_cast<int64_t>(frames) > kMaxDecodedFrames) {
@@ -195,9 +240,7 @@ private:
             if (!makeRoom(outDone)) {
                 return false;
             }
-            for (size_t i = 0; i < outDone * 2; ++i) {
-                out_.samples.push_back(floatToInt16(resampled_[i]));
-            }
+            floatsToInt16(resampled_.data(), outDone * 2, grow(outDone));
             if (in != nullptr ? consumed >= frames && outDone < outCapacity : outDone == 0) {
                 return true;
             }
@@ -259,19 +302,21 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
 
     const size_t channels = static_cast<size_t>(info.channels);
     std::vector<float> raw(kChunkFrames * channels);
-    std::vector<float> stereo(kChunkFrames * 2);
+    std::vector<float> stereo(channels == 2 ? 0 : kChunkFrames * 2);
     for (;;) {
         const sf_count_t got = sf_readf_float(file.get(), raw.data(), static_cast<sf_count_t>(kChunkFrames));
         if (got <= 0) {
             break;
         }
         const size_t frames = static_cast<size_t>(got);
-        for (size_t i = 0; i < frames; ++i) {
-            const float* frame = raw.data() + i * channels;
-            stereo[i * 2] = frame[0];
-            stereo[i * 2 + 1] = channels >= 2 ? frame[1] : frame[0];
+        if (channels != 2) {
+            for (size_t i = 0; i < frames; ++i) {
+                const float* frame = raw.data() + i * channels;
+                stereo[i * 2] = frame[0];
+                stereo[i * 2 + 1] = channels > 2 ? frame[1] : frame[0];
+            }
         }
-        if (!sink.pushFloat(stereo.data(), frames)) {
+        if (!sink.pushFloat(channels == 2 ? raw.data() : stereo.data(), frames)) {
             *why = sink.tooLong() ? "the music is too long" : "resampling failed";
             return Outcome::Failed;
         }
@@ -302,32 +347,62 @@ using Mpg123Ptr = std::unique_ptr<mpg123_handle, Mpg123Closer>;
 
 enum class FirstFrameTag { None, Info, Xing };
 
+struct FirstFrame {
+    FirstFrameTag tag = FirstFrameTag::None;
+    int64_t frames = 0;  // the MPEG frames the tag says the file holds; 0 when it does not say
+};
+
 // Looks for LAME's / Xing's tag in the first frame. The tag sits right after the side information
 // of a Layer III frame; encoders that protect the frame with a CRC differ on whether the two CRC
 // bytes come first, so both places are checked then.
-FirstFrameTag tagOfFrame(unsigned long header, const unsigned char* body, size_t bodyBytes)
+FirstFrame tagOfFrame(unsigned long header, const unsigned char* body, size_t bodyBytes)
 {
     const unsigned version = (header >> 19) & 3u;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
     const unsigned layer = (header >> 17) & 3u;    // 1: Layer III
     const bool crc = ((header >> 16) & 1u) == 0;
     const bool mono = ((header >> 6) & 3u) == 3u;
     if (layer != 1 || body == nullptr) {
-        return FirstFrameTag::None;
+        return {};
     }
     const size_t sideInfo = version == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17);
     const size_t offsets[2] = {sideInfo, sideInfo + 2};
     for (size_t i = 0; i < (crc ? 2u : 1u); ++i) {
         const size_t at = offsets[i];
         if (bodyBytes >= at + 4) {
+            FirstFrame found;
             if (std::memcmp(body + at, "Info", 4) == 0) {
-                return FirstFrameTag::Info;
+                found.tag = FirstFrameTag::Info;
+            } else if (std::memcmp(body + at, "Xing", 4) == 0) {
+                found.tag = FirstFrameTag::Xing;
+            } else {
+                continue;
             }
-            if (std::memcmp(body + at, "Xing", 4) == 0) {
-                return FirstFrameTag::Xing;
+            // Big-endian flags follow the magic; flag 1 says a frame count comes next.
+            auto word = [body](size_t from) {
+                return (uint32_t{body[from]} << 24) | (uint32_t{body[from + 1]} << 16) |
+                       (uint32_t{body[from + 2]} << 8) | uint32_t{body[from + 3]};
+            };
+            if (bodyBytes >= at + 12 && (word(at + 4) & 1u) != 0) {
+                found.frames = word(at + 8);
             }
+            return found;
         }
     }
-    return FirstFrameTag::None;
+    return {};
+}
+
+// About how many frames (at the source rate) the decode gives, so that the buffer is allocated
+// once: the tag's frame count when it has one (plus the tag frame itself and one to spare), else
+// libmpg123's guess from the file size, with a little room. Only a hint: the buffer grows when
+// it is wrong.
+int64_t expectedSourceFrames(mpg123_handle* h, const FirstFrame& first)
+{
+    const int64_t perFrame = std::max(mpg123_spf(h), 0);
+    if (first.frames > 0) {
+        return (first.frames + 2) * perFrame;
+    }
+    const int64_t guess = mpg123_length(h);
+    return guess > 0 ? guess + guess / 64 + perFrame : 0;
 }
 
 void initMpg123Once()
@@ -408,9 +483,12 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
             unsigned long header = 0;
             unsigned char* body = nullptr;
             size_t bodyBytes = 0;
+            FirstFrame first;
             if (mpg123_framedata(h, &header, &body, &bodyBytes) == MPG123_OK) {
-                tag = tagOfFrame(header, body, bodyBytes);
+                first = tagOfFrame(header, body, bodyBytes);
             }
+            tag = first.tag;
+            sink.reserveFor(expectedSourceFrames(h, first));
         }
         off_t frameNumber = 0;
         unsigned char* audio = nullptr;

@@ -14,6 +14,22 @@ const char* const DifficultyNames[4] = {"Easy", "Medium", "Hard", "Challenge"};
 
 void line(std::string& out, const std::string& text) { out.append(text).append(Crlf); }
 
+// A value read from lines that ended in "/" and began with "/" holds "//", which written on one
+// line would start a comment; a line break between the slashes reads back as the same value.
+std::string valueText(const std::string& value)
+{
+    std::string text;
+    text.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        text += value[i];
+        if (value[i] == '/' && i + 1 < value.size() && value[i + 1] == '/')
+            text += Crlf;
+    }
+    return text;
+}
+
+void tagLine(std::string& out, const char* tag, const std::string& value) { line(out, tag + valueText(value) + ";"); }
+
 std::string sectionHeader(const std::string& style, const std::string& description, const std::string& difficulty,
                           const std::string& meter, const std::string& radar)
 {
@@ -143,20 +159,20 @@ SavedText composeSong(const SongToSave& song)
     const int64_t writtenFirstBeat = asRead ? songFirstBeat : timing.firstMarkerBeat;
     const int64_t shift = writtenFirstBeat - songFirstBeat;
 
-    line(out, "#TITLE:" + song.title + ";");
-    line(out, "#SUBTITLE:" + song.subtitle + ";");
-    line(out, "#ARTIST:" + song.artist + ";");
-    line(out, "#CREDIT:" + song.credit + ";");
-    line(out, "#MUSIC:" + song.musicName + ";");
+    tagLine(out, "#TITLE:", song.title);
+    tagLine(out, "#SUBTITLE:", song.subtitle);
+    tagLine(out, "#ARTIST:", song.artist);
+    tagLine(out, "#CREDIT:", song.credit);
+    tagLine(out, "#MUSIC:", song.musicName);
     line(out, song.selectable ? "#SELECTABLE:YES;" : "#SELECTABLE:NO;");
     if (!song.useDefaultTempo)
-        line(out, "#DISPLAYBPM:" + song.displayBpm + ";");
+        tagLine(out, "#DISPLAYBPM:", song.displayBpm);
     if (asRead) {
-        line(out, "#OFFSET:" + (keep->hasOffset ? keep->offsetValue : std::string("0.000")) + ";");
+        tagLine(out, "#OFFSET:", keep->hasOffset ? keep->offsetValue : std::string("0.000"));
         for (const std::string& value : keep->bpmsValues)
-            line(out, "#BPMS:" + value + ";");
+            tagLine(out, "#BPMS:", value);
         for (const std::string& value : keep->stopsValues)
-            line(out, "#STOPS:" + value + ";");
+            tagLine(out, "#STOPS:", value);
     } else {
         line(out, timing.offsetLine);
         line(out, timing.bpmsLine);

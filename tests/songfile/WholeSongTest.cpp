@@ -199,6 +199,8 @@ TEST(WholeSong, OddTextsReadBackAsRead)
     const Case cases[] = {
         // After a ";" a lone carriage return is part of the next tag, not a line break.
         {"carriage return before a tag", "#TITLE:T;#MUSIC:song.wav;#BPMS:0=120;\r#BPMS:0=60;"},
+        // Lines ending and starting with "/" join to "//", which must not become a comment.
+        {"slashes of two lines", "#TITLE:a/\n/b;\n#MUSIC:song.wav;\n#BPMS:0=120/\n/,2=60;\n#ARTIST:x;"},
     };
     for (const Case& c : cases) {
         SongFileSession session;

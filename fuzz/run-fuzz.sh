@@ -1,13 +1,15 @@
 #!/bin/sh
-# Runs the song reader fuzz target from a fuzz build (see CMakeLists.txt here) on a copy of the
-# seed corpus; findings land in ./findings. Usage: fuzz/run-fuzz.sh BUILD_DIR SECONDS
+# Runs the song reader fuzz target of a fuzz build (see CMakeLists.txt here) for SECONDS with two
+# jobs, on BUILD_DIR/fuzz-corpus (the seeds are copied in first). Findings land in
+# BUILD_DIR/findings, the jobs' logs in BUILD_DIR/fuzz-JOB.log.
+#   fuzz/run-fuzz.sh build-fuzz 1800
 set -eu
-build=${1:?build dir}
+build=$(cd "${1:?build dir}" && pwd)
 seconds=${2:-1800}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$build/fuzz-corpus" "$build/findings"
 cp -n "$here"/corpus/* "$build/fuzz-corpus/"
 cd "$build"
-exec ./fuzz/sm_reader_fuzz -dict="$here/sm.dict" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-    -max_total_time="$seconds" -jobs=2 -workers=2 -print_final_stats=1 \
-    -artifact_prefix=findings/ fuzz-corpus "$here/corpus"
+LSAN_OPTIONS="suppressions=$here/lsan.supp" exec ./fuzz/sm_reader_fuzz -dict="$here/sm.dict" \
+    -max_len=65536 -rss_limit_mb=2048 -timeout=10 -max_total_time="$seconds" \
+    -jobs=2 -workers=2 -print_final_stats=1 -artifact_prefix=findings/ fuzz-corpus

@@ -1,8 +1,8 @@
 // A frame's worth of beat-to-sample conversions: the arrow layer places each of 3000 arrows of a
 // dense chart with MusicPlayer::beatToSample, over 1000 beat markers and a number of arrow
-// stops (the argument). The target is under 0.2 ms per frame. Each plain call looks at every
-// stop (the lists may be out of order during a drag), so a frame with many stops is cheaper
-// through a BeatTimeline prepared once for the frame.
+// stops (the argument). The target is under 0.2 ms per frame. Each plain call still looks at
+// every stop, if only to see that its interval holds none (the lists may be out of order during a
+// drag), so a frame with many stops is cheaper through a BeatTimeline prepared once for the frame.
 //
 //   varnock_bench --benchmark_filter=BeatArithmetic
 #include <benchmark/benchmark.h>

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace beatgrid {
 namespace {
 
@@ -86,6 +90,41 @@ void forEachClippedStop(const PositionList& stopEnds, int64_t start, int64_t end
     }
 }
 
+// False when no stop pair covers any part of [start, end], so that forEachClippedStop would visit
+// nothing; true otherwise (an empty stop inside gives true as well, which only costs the full
+// look). Most intervals hold no stop, and this is the one look at every stop they need: a pair
+// reaches past the start when one of its ends does, and begins before the end likewise.
+bool anyStopInside(const PositionList& stopEnds, int64_t start, int64_t end)
+{
+    const size_t pairs = stopEnds.size() / 2;
+    size_t i = 0;
+    bool any = false;
+#if defined(__SSE2__)
+    // Four pairs at a time, when the interval's ends are positions themselves (as they are but
+    // for a marker position read as unsigned).
+    if (start >= INT32_MIN && end <= INT32_MAX) {
+        const __m128i s = _mm_set1_epi32(static_cast<int32_t>(start));
+        const __m128i e = _mm_set1_epi32(static_cast<int32_t>(end));
+        __m128i hits = _mm_setzero_si128();
+        for (; i + 4 <= pairs; i += 4) {
+            const size_t k = 2 * i;
+            const __m128i a = _mm_setr_epi32(stopEnds[k], stopEnds[k + 2], stopEnds[k + 4], stopEnds[k + 6]);
+            const __m128i b = _mm_setr_epi32(stopEnds[k + 1], stopEnds[k + 3], stopEnds[k + 5], stopEnds[k + 7]);
+            const __m128i pastStart = _mm_or_si128(_mm_cmpgt_epi32(a, s), _mm_cmpgt_epi32(b, s));
+            const __m128i beforeEnd = _mm_or_si128(_mm_cmpgt_epi32(e, a), _mm_cmpgt_epi32(e, b));
+            hits = _mm_or_si128(hits, _mm_and_si128(pastStart, beforeEnd));
+        }
+        any = _mm_movemask_epi8(hits) != 0;
+    }
+#endif
+    for (; i < pairs; ++i) {
+        const int64_t a = stopEnds[2 * i];
+        const int64_t b = stopEnds[2 * i + 1];
+        any |= (a > start || b > start) && (a < end || b < end);
+    }
+    return any;
+}
+
 // The moving time of one marker interval [start, end].
 class IntervalClock {
 public:
@@ -93,7 +132,7 @@ public:
     IntervalClock(const BeatGrid& grid, int64_t start, int64_t end)
         : start_(start), end_(end)
     {
-        if (end <= start || grid.stopEnds.size() < 2)
+        if (end <= start || grid.stopEnds.size() < 2 || !anyStopInside(grid.stopEnds, start, end))
             return;
         forEachClippedStop(grid.stopEnds, start, end, [this](Span span) { stops_.push(span); });
         stops_.resize(mergeSpans(stops_.begin(), stops_.end()));
@@ -249,9 +288,11 @@ std::optional<int64_t> seekTargetOfBeat(const BeatGrid& grid, double beat)
 
 namespace {
 
-// Beat to sample over any marker list, with the interval's clock made by the caller.
-template <typename Markers, typename MakeClock>
-int32_t sampleOfBeatOver(const Markers& pos, double beat, MakeClock makeClock)
+// Beat to sample over any marker list. The caller says whether stops reach into an interval and
+// makes the interval's clock for those that have some; the others, nearly all of them, are spread
+// linearly right here, as the clock would spread them.
+template <typename Markers, typename HasStops, typename MakeClock>
+int32_t sampleOfBeatOver(const Markers& pos, double beat, HasStops hasStopsInside, MakeClock makeClock)
 {
     const size_t n = pos.size();
     const double count = static_cast<double>(n);
@@ -259,9 +300,12 @@ int32_t sampleOfBeatOver(const Markers& pos, double beat, MakeClock makeClock)
         return -1;
     if (beat == count)
         return pos[n - 1];
-    const double whole = std::floor(beat);
-    const size_t k = static_cast<size_t>(whole);
-    const Place place = makeClock(pos[k - 1], pos[k]).placeOf(beat - whole);
+    const size_t k = static_cast<size_t>(beat);  // beat >= 1: truncating is flooring
+    const double fraction = beat - static_cast<double>(k);
+    const int64_t start = pos[k - 1];
+    const int64_t end = pos[k];
+    const Place place = end > start && hasStopsInside(start, end) ? makeClock(start, end).placeOf(fraction)
+                                                                   : Place{start, fraction * static_cast<double>(end - start)};
     return static_cast<int32_t>(std::trunc(place.offset + static_cast<double>(place.base)));
 }
 
@@ -269,8 +313,9 @@ int32_t sampleOfBeatOver(const Markers& pos, double beat, MakeClock makeClock)
 
 int32_t sampleOfBeat(const BeatGrid& grid, double beat)
 {
-    return sampleOfBeatOver(grid.markers, beat,
-                            [&](int64_t start, int64_t end) { return IntervalClock(grid, start, end); });
+    return sampleOfBeatOver(
+        grid.markers, beat, [&](int64_t start, int64_t end) { return anyStopInside(grid.stopEnds, start, end); },
+        [&](int64_t start, int64_t end) { return IntervalClock(grid, start, end); });
 }
 
 double nearestGridBeat(const BeatGrid& grid, SamplePos position, uint32_t divisions)
@@ -389,7 +434,13 @@ BeatTimeline::BeatTimeline(const BeatGrid& grid)
 
 int32_t BeatTimeline::sampleOfBeat(double beat) const
 {
-    return beatgrid::sampleOfBeatOver(markers_, beat, [this](int64_t start, int64_t end) {
+    // The stops are ordered, merged and not empty: the first one ending after the start decides.
+    auto hasStopsInside = [this](int64_t start, int64_t end) {
+        const auto first = std::partition_point(stops_.begin(), stops_.end(),
+                                                [start](const beatgrid::StopSpan& x) { return x.to <= start; });
+        return first != stops_.end() && first->from < end;
+    };
+    return beatgrid::sampleOfBeatOver(markers_, beat, hasStopsInside, [this](int64_t start, int64_t end) {
         return beatgrid::IntervalClock(stops_, start, end);
     });
 }

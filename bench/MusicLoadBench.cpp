@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -173,6 +174,9 @@ void BM_MusicLoadResidentMemory(benchmark::State& state)
     double bytesPerFrame = 0.0;
     for (auto _ : state) {
         music.closeMusic();
+        // Freed memory the allocator still holds would be reused without growing the resident
+        // size, hiding what the load takes.
+        malloc_trim(0);
         const long before = residentBytes();
         music.loadMusic(path, path, true);
         const long after = residentBytes();

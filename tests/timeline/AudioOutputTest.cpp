@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -157,6 +158,41 @@ TEST_P(AudioOutputClock, MuteKeepsTheClockRunning)
     ASSERT_TRUE(eventually([&] { return output.position() > 4410; }));
     output.setMuted(false);
     EXPECT_TRUE(output.isPlaying());
+}
+
+// The window thread works the transport while the device's callback pulls audio on SDL's thread:
+// every state the two share must stay consistent (and, in the ThreadSanitizer build, race-free).
+// The buffer is even replaced under a playing output, as loading another song does.
+TEST_P(AudioOutputClock, TransportWorksWhileTheDeviceCallsBack)
+{
+    std::mt19937 random(7);
+    auto below = [&](int64_t n) { return std::uniform_int_distribution<int64_t>(0, n - 1)(random); };
+    std::shared_ptr<const DecodedAudio> songs[] = {rampOf(3 * 44100), rampOf(2000)};
+    output.setBuffer(songs[0]);
+    int64_t length = songs[0]->frames();
+    const auto until = std::chrono::steady_clock::now() + 1s;
+    while (std::chrono::steady_clock::now() < until) {
+        switch (below(6)) {
+        case 0: output.start(below(length + 100)); break;
+        case 1: output.pause(); break;
+        case 2: output.seek(below(length + 100)); break;
+        case 3: output.setMuted(below(2) == 0); break;
+        case 4: output.stop(); break;
+        default: {
+            const auto& song = songs[below(2)];
+            output.setBuffer(song);
+            length = song->frames();
+            output.start(0);
+            break;
+        }
+        }
+        // A pause before the next call leaves the callback room to run right after the change.
+        std::this_thread::sleep_for(std::chrono::microseconds(below(2000)));
+        const int64_t position = output.position();
+        ASSERT_GE(position, 0);
+        ASSERT_LE(position, length);
+        ASSERT_EQ(output.length(), length);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AudioOutputClock,

@@ -34,8 +34,10 @@ std::string sectionHeader(const std::string& style, const std::string& descripti
                           const std::string& meter, const std::string& radar)
 {
     std::string out = "#NOTES:\r\n";
+    // A field read as beginning with ":" followed its separator directly; indented, that ":"
+    // would separate one more field.
     for (const std::string* field : {&style, &description, &difficulty, &meter, &radar})
-        out.append("     ").append(*field).append(":\r\n");
+        out.append(field->starts_with(':') ? "" : "     ").append(*field).append(":\r\n");
     return out;
 }
 

@@ -200,6 +200,9 @@ TEST(WholeSong, OddTextsReadBackAsRead)
         // After a ";" a lone carriage return is part of the next tag, not a line break.
         {"carriage return before a tag", "#TITLE:T;#MUSIC:song.wav;#BPMS:0=120;\r#BPMS:0=60;"},
         // Lines ending and starting with "/" join to "//", which must not become a comment.
+        // "easy::3" holds the fields "easy" and ":3": the second ":" follows the first directly.
+        {"a field beginning with a colon",
+         "#MUSIC:song.wav;#BPMS:0=120;#NOTES:dance-single:d:easy::3:0,0,0,0,0:1000000000000000;"},
         {"slashes of two lines", "#TITLE:a/\n/b;\n#MUSIC:song.wav;\n#BPMS:0=120/\n/,2=60;\n#ARTIST:x;"},
     };
     for (const Case& c : cases) {

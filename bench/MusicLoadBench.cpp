@@ -1,8 +1,9 @@
 // Loading a five-minute song as the editor does (decode once, resample where needed, build the
 // waveform tables, hand the buffer to playback), beside a plain decode of the same file by the
-// same library into a buffer and nothing else. The "ratio" counter of a load is its time over
-// the plain decode's (target: at most 1.1); "bytesPerFrame" is the growth of resident memory
-// for the loaded music, decoded buffer and all tables (target: at most 7).
+// same library into a buffer and nothing else, the two taking turns. The "ratio" counter of a load
+// is its best time over the plain decode's best (target: at most 1.1; "ratioOfTotals" beside it);
+// "bytesPerFrame" is the growth of resident memory for the loaded music, decoded buffer and all
+// tables (target: at most 7).
 //
 //   varnock_bench --benchmark_filter=MusicLoad
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <mpg123.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -141,25 +143,34 @@ void loadAndCompare(benchmark::State& state, const std::string& path, size_t (*p
     MusicPlayer& music = editor.objects->musicPlayer;
     double loadSeconds = 0.0;
     double plainSeconds = 0.0;
+    double bestLoad = 1e9;
+    double bestPlain = 1e9;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         music.loadMusic(path, path, true);
         const auto loaded = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(plainDecode(path));
         const auto plain = std::chrono::steady_clock::now();
-        loadSeconds += std::chrono::duration<double>(loaded - start).count();
-        plainSeconds += std::chrono::duration<double>(plain - loaded).count();
-        state.SetIterationTime(std::chrono::duration<double>(loaded - start).count());
+        const double load = std::chrono::duration<double>(loaded - start).count();
+        const double decode = std::chrono::duration<double>(plain - loaded).count();
+        loadSeconds += load;
+        plainSeconds += decode;
+        bestLoad = std::min(bestLoad, load);
+        bestPlain = std::min(bestPlain, decode);
+        state.SetIterationTime(load);
     }
-    state.counters["ratio"] = plainSeconds > 0 ? loadSeconds / plainSeconds : 0.0;
+    // Best against best: on a busy machine other work only ever adds time. The ratio of the
+    // totals is kept beside it.
+    state.counters["ratio"] = bestLoad / bestPlain;
+    state.counters["ratioOfTotals"] = plainSeconds > 0 ? loadSeconds / plainSeconds : 0.0;
     state.counters["frames"] = static_cast<double>(music.length());
 }
 
 void BM_MusicLoadOgg(benchmark::State& state) { loadAndCompare(state, oggSong(), plainSndfileDecode); }
-BENCHMARK(BM_MusicLoadOgg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MusicLoadOgg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_MusicLoadMp3(benchmark::State& state) { loadAndCompare(state, mp3Song(), plainMpg123Decode); }
-BENCHMARK(BM_MusicLoadMp3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MusicLoadMp3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Resident memory taken by the loaded music: decoded buffer, peak tables, playback's share.
 void BM_MusicLoadResidentMemory(benchmark::State& state)

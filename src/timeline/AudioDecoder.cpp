@@ -19,6 +19,10 @@
 
 namespace {
 
+// Every position is a signed 32-bit frame count; longer music cannot be edited.
+constexpr const char* kTooLong = "the music is longer than the editor can count (about 13.5 hours)";
+
+
 // Source rates outside this range are refused rather than resampled: nothing real uses them, and
 // an absurd ratio would make the resampler's buffers explode.
 constexpr double kMinSourceRate = 1000.0;
@@ -287,7 +291,7 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
     if (info.frames > 0 && info.samplerate > 0 &&
         static_cast<double>(info.frames) * kMusicFrameRate / info.samplerate >
             static_cast<double>(kMaxDecodedFrames)) {
-        *why = "the music is too long";
+        *why = kTooLong;
         return Outcome::Failed;
     }
 
@@ -317,7 +321,7 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
             }
         }
         if (!sink.pushFloat(channels == 2 ? raw.data() : stereo.data(), frames)) {
-            *why = sink.tooLong() ? "the music is too long" : "resampling failed";
+            *why = sink.tooLong() ? kTooLong : "resampling failed";
             return Outcome::Failed;
         }
     }
@@ -326,7 +330,7 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
         return Outcome::Failed;
     }
     if (!sink.finish()) {
-        *why = sink.tooLong() ? "the music is too long" : "resampling failed";
+        *why = sink.tooLong() ? kTooLong : "resampling failed";
         return Outcome::Failed;
     }
     *result = sink.take();
@@ -516,7 +520,7 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
             }
         }
         if (!ok) {
-            *why = sink.tooLong() ? "the music is too long" : "resampling failed";
+            *why = sink.tooLong() ? kTooLong : "resampling failed";
             return false;
         }
     }
@@ -525,7 +529,7 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
         return false;
     }
     if (!sink.finish()) {
-        *why = sink.tooLong() ? "the music is too long" : "resampling failed";
+        *why = sink.tooLong() ? kTooLong : "resampling failed";
         return false;
     }
     *result = sink.take();

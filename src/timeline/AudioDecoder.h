@@ -12,9 +12,9 @@
 // Frames per second of every decoded buffer; all positions in the editor count these frames.
 inline constexpr int kMusicFrameRate = 44100;
 
-// The largest buffer decodeAudioFile accepts: 2^30 frames (2^31 interleaved samples, a little
-// over 6.7 hours). Positions elsewhere are signed 32-bit frame counts, so this leaves headroom.
-inline constexpr int64_t kMaxDecodedFrames = int64_t(1) << 30;
+// The largest buffer decodeAudioFile accepts: as many frames as a signed 32-bit position can
+// count (about 13.5 hours), since every position in the editor is one.
+inline constexpr int64_t kMaxDecodedFrames = 2147483647;
 
 struct DecodedAudio {
     std::vector<int16_t> samples;  // interleaved: left, right, left, right, ...

@@ -11,5 +11,5 @@ mkdir -p "$build/fuzz-corpus" "$build/findings"
 cp -n "$here"/corpus/* "$build/fuzz-corpus/"
 cd "$build"
 LSAN_OPTIONS="suppressions=$here/lsan.supp" exec ./fuzz/sm_reader_fuzz -dict="$here/sm.dict" \
-    -max_len=65536 -rss_limit_mb=2048 -timeout=10 -max_total_time="$seconds" \
+    -max_len=65536 -len_control=20 -rss_limit_mb=2048 -timeout=10 -max_total_time="$seconds" \
     -jobs=2 -workers=2 -print_final_stats=1 -artifact_prefix=findings/ fuzz-corpus

@@ -58,6 +58,11 @@ public:
 
         const auto position = static_cast<uint32_t>(MusicPlayer::instance()->position());
         setText(SampleBox, std::to_string(position));
+        // The position is what the user came to type: the box starts focused and selected.
+        if (QLineEdit* box = findChild<QLineEdit*>(QStringLiteral("1000"))) {
+            box->setFocus();
+            box->selectAll();
+        }
     }
 
 protected:

@@ -6,52 +6,28 @@
 #include <benchmark/benchmark.h>
 
 #include "app/core/AppObjects.h"
+#include "BenchSongs.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A silent mono 16-bit 44100 Hz WAV; only its length matters here.
+// Silence; only the length matters here.
 std::string writeSilence(uint32_t frames)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("varnock-chart-bench-" + std::to_string(frames) + ".wav")).string();
-    if (std::filesystem::exists(path) && std::filesystem::file_size(path) == 44u + frames * 2u)
-        return path;
-    std::ofstream out(path, std::ios::binary);
-    const auto put32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    const auto put16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    put32(36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(44100);
-    put32(44100 * 2);
-    put16(2);
-    put16(16);
-    out.write("data", 4);
-    put32(frames * 2);
-    const std::vector<char> zeros(static_cast<size_t>(frames) * 2, 0);
-    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-    return path;
+    return cachedMonoWav("varnock-chart-bench-" + std::to_string(frames), frames,
+                         [](uint32_t, int16_t* out, uint32_t count) { std::fill(out, out + count, int16_t(0)); });
 }
 
 struct ChartSession {
     explicit ChartSession(uint32_t frames)
     {
-        static int argc = 1;
-        static char name[] = "varnock-bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication application(argc, argv);
+        benchGuiApplication();
         objects = std::make_unique<AppObjects>();
         startUpView(Renderer::ViewHeight - 2);
         startUpChart();

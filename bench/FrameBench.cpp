@@ -7,13 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include "app/core/AppObjects.h"
+#include "BenchSongs.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,54 +20,20 @@
 
 namespace {
 
-QGuiApplication& guiApplication()
-{
-    static int argc = 1;
-    static char name[] = "varnock-bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
-    return application;
-}
-
-// A mono 16-bit 44100 Hz WAV of band-limited noise with a slow swell, so every zoom level has
-// peaks of all sizes.
+// Band-limited noise with a slow swell, so every zoom level has peaks of all sizes.
 std::string writeSong(int minutes)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("varnock-bench-" + std::to_string(minutes) + "min.wav")).string();
     const uint32_t frames = static_cast<uint32_t>(minutes) * 60u * 44100u;
-    if (std::filesystem::exists(path) && std::filesystem::file_size(path) == 44u + frames * 2u)
-        return path;
-    std::ofstream out(path, std::ios::binary);
-    const auto put32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    const auto put16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    put32(36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(44100);
-    put32(44100 * 2);
-    put16(2);
-    put16(16);
-    out.write("data", 4);
-    put32(frames * 2);
-    std::minstd_rand random(7);
-    std::vector<int16_t> block(44100);
-    double smooth = 0;
-    for (uint32_t done = 0; done < frames;) {
-        const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(block.size()), frames - done);
-        for (uint32_t i = 0; i < count; ++i) {
-            const double swell = 0.3 + 0.7 * ((done + i) % 88200) / 88200.0;
-            smooth = 0.8 * smooth + 0.2 * (static_cast<double>(random() % 65536) - 32768.0);
-            block[i] = static_cast<int16_t>(smooth * swell);
-        }
-        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(count * 2));
-        done += count;
-    }
-    return path;
+    auto random = std::make_shared<std::minstd_rand>(7);
+    auto smooth = std::make_shared<double>(0.0);
+    return cachedMonoWav("varnock-bench-" + std::to_string(minutes) + "min", frames,
+                         [random, smooth](uint32_t start, int16_t* out, uint32_t count) {
+                             for (uint32_t i = 0; i < count; ++i) {
+                                 const double swell = 0.3 + 0.7 * ((start + i) % 88200) / 88200.0;
+                                 *smooth = 0.8 * *smooth + 0.2 * (static_cast<double>((*random)() % 65536) - 32768.0);
+                                 out[i] = static_cast<int16_t>(*smooth * swell);
+                             }
+                         });
 }
 
 // One set of program objects with the song of that length loaded; kept while the runs use the
@@ -78,7 +43,7 @@ AppObjects& session(int minutes)
     static int loadedMinutes = 0;
     static std::unique_ptr<AppObjects> objects;
     if (!objects || minutes != loadedMinutes) {
-        guiApplication();
+        benchGuiApplication();
         objects.reset();
         objects = std::make_unique<AppObjects>();
         startUpView(Renderer::ViewHeight - 2);

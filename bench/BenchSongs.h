@@ -1,0 +1,17 @@
+#pragma once
+// What the benchmarks share: the offscreen GUI application the renderer needs, and mono 16-bit
+// 44100 Hz WAV songs written once into the temporary folder and reused by later runs.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QGuiApplication;
+
+QGuiApplication& benchGuiApplication();
+
+// Fills count samples starting at frame start.
+using SampleFill = std::function<void(uint32_t start, int16_t* out, uint32_t count)>;
+
+// The path of temp/<name>.wav holding frames samples from fill; an existing file of the right
+// size is taken as it is.
+std::string cachedMonoWav(const std::string& name, uint32_t frames, const SampleFill& fill);

@@ -7,18 +7,23 @@
 namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Leading blanks and an optional sign, as the C library's number readers take them; i ends at
+// the first digit. True for a minus sign.
+bool skipBlanksAndSign(std::string_view text, size_t& i)
+{
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        return text[i++] == '-';
+    return false;
+}
 }
 
 double readDecimal(std::string_view text)
 {
     size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const bool negative = skipBlanksAndSign(text, i);
     const size_t numberStart = i;
     size_t digits = 0;
     while (i < text.size() && isDigit(text[i]))
@@ -89,13 +94,7 @@ double readDecimal(std::string_view text)
 int32_t readInteger(std::string_view text)
 {
     size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const bool negative = skipBlanksAndSign(text, i);
     int64_t value = 0;
     while (i < text.size() && isDigit(text[i])) {
         value = value * 10 + (text[i] - '0');

@@ -9,9 +9,7 @@
 
 #include <vector>
 
-#include "chart/BeatChart.h"
-#include "chart/WindowServices.h"
-#include "timeline/MusicPlayer.h"
+#include "document/Workspace.h"
 
 namespace {
 
@@ -42,9 +40,9 @@ struct DenseChart {
             beats.push_back(1.0 + (Markers - 1) * static_cast<double>(i) / Arrows);
     }
 
-    WindowServices window;
-    MusicPlayer music;
-    BeatChart chart;
+    Workspace workspace;
+    BeatChart& chart = workspace.beatChart;
+    MusicPlayer& music = workspace.musicPlayer;
     std::vector<double> beats;
 };
 

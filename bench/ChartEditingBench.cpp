@@ -5,7 +5,8 @@
 //   varnock_bench --benchmark_filter=Chart
 #include <benchmark/benchmark.h>
 
-#include "app/core/AppObjects.h"
+#include "document/Workspace.h"
+#include "render/FramePainter.h"
 #include "BenchSongs.h"
 
 #include <QGuiApplication>
@@ -28,18 +29,18 @@ struct ChartSession {
     explicit ChartSession(uint32_t frames)
     {
         benchGuiApplication();
-        objects = std::make_unique<AppObjects>();
-        startUpView(Renderer::ViewHeight - 2);
-        startUpChart();
-        MusicPlayer::instance()->loadMusic(writeSilence(frames), "bench", false);
+        workspace = std::make_unique<Workspace>();
+        workspace->startUpView(Renderer::ViewHeight - 2);
+        workspace->startUpChart();
+        workspace->musicPlayer.loadMusic(writeSilence(frames), "bench");
     }
-    std::unique_ptr<AppObjects> objects;
+    std::unique_ptr<Workspace> workspace;
 };
 
 void ChartAutofillEverySample(benchmark::State& state)
 {
     ChartSession session(60 * 44100);
-    BeatChart* chart = BeatChart::instance();
+    BeatChart* chart = &session.workspace->beatChart;
     for (auto _ : state) {
         chart->fillBeatsEvenly(1e9, 0);
         benchmark::DoNotOptimize(chart->beats.size());
@@ -51,7 +52,7 @@ BENCHMARK(ChartAutofillEverySample)->Unit(benchmark::kMillisecond)->Iterations(3
 void ChartMouseDragOnBusyChart(benchmark::State& state)
 {
     ChartSession session(5 * 60 * 44100);
-    BeatChart* chart = BeatChart::instance();
+    BeatChart* chart = &session.workspace->beatChart;
     // 1000 markers 13230 samples apart (200 BPM), 20 stops, 3000 arrows on 16th grid points.
     for (int i = 0; i < 1000; ++i)
         chart->insert(AddBeatAt, i * 13230);

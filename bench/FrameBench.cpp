@@ -6,7 +6,8 @@
 //   varnock_bench --benchmark_filter=Frame
 #include <benchmark/benchmark.h>
 
-#include "app/core/AppObjects.h"
+#include "document/Workspace.h"
+#include "render/FramePainter.h"
 #include "BenchSongs.h"
 
 #include <QGuiApplication>
@@ -36,22 +37,41 @@ std::string writeSong(int minutes)
                          });
 }
 
-// One set of program objects with the song of that length loaded; kept while the runs use the
-// same length (the runs are ordered by length), so each song is read once.
-AppObjects& session(int minutes)
+// A workspace and its frame painter with the song of that length loaded; kept while the runs use
+// the same length (the runs are ordered by length), so each song is read once.
+struct FrameSession {
+    explicit FrameSession(int minutes)
+    {
+        workspace.startUpView(Renderer::ViewHeight - 2);
+        painter.init();
+        workspace.startUpChart();
+        workspace.musicPlayer.loadMusic(writeSong(minutes), "bench");
+    }
+    Workspace workspace;
+    FramePainter painter{workspace};
+};
+
+FrameSession& session(int minutes)
 {
     static int loadedMinutes = 0;
-    static std::unique_ptr<AppObjects> objects;
-    if (!objects || minutes != loadedMinutes) {
+    static std::unique_ptr<FrameSession> loaded;
+    if (!loaded || minutes != loadedMinutes) {
         benchGuiApplication();
-        objects.reset();
-        objects = std::make_unique<AppObjects>();
-        startUpView(Renderer::ViewHeight - 2);
-        startUpChart();
-        MusicPlayer::instance()->loadMusic(writeSong(minutes), "bench", false);
+        loaded.reset();
+        loaded = std::make_unique<FrameSession>(minutes);
         loadedMinutes = minutes;
     }
-    return *objects;
+    return *loaded;
+}
+
+// The view as a chart maker works in it: music at 1:30, waveform and stops shown, 16th snap.
+void setUpView(Workspace& workspace, int zoom)
+{
+    workspace.musicPlayer.seek(90 * 44100);
+    workspace.zoomView.setShowWaveform(true);
+    workspace.zoomView.zoomLevel = zoom;
+    workspace.beatChart.setLayerShown(ObjectKind::ArrowStop, true);
+    workspace.musicPlayer.setSnap(4, true);
 }
 
 // The chart: markers every 7938 samples (1000 cover three minutes), stops and arrows spread over
@@ -82,19 +102,15 @@ void Frame(benchmark::State& state)
     const int minutes = static_cast<int>(state.range(0));
     const int zoom = static_cast<int>(state.range(1));
     const int copies = static_cast<int>(state.range(2));
-    session(minutes);
-    buildChart(*BeatChart::instance(), copies);
-    MusicPlayer::instance()->seek(90 * 44100);
-    ZoomView::instance()->setShowWaveform(true);
-    ZoomView::instance()->zoomLevel = zoom;
-    StopLayer::instance()->setShown(true);
-    MusicPlayer::instance()->setSnap(4, true);
+    FrameSession& s = session(minutes);
+    buildChart(s.workspace.beatChart, copies);
+    setUpView(s.workspace, zoom);
     // Settle caches and clocks after the set-up before measuring.
     for (int frame = 0; frame < 50; ++frame)
-        frameTick();
+        s.painter.frameTick();
     for (auto _ : state) {
-        frameTick();
-        benchmark::DoNotOptimize(Renderer::instance()->image().constBits());
+        s.painter.frameTick();
+        benchmark::DoNotOptimize(s.painter.renderer().image().constBits());
     }
 }
 
@@ -118,14 +134,16 @@ namespace {
 // the chart once or twice): where the time of a frame goes.
 void FramePiece(benchmark::State& state)
 {
-    session(3);
-    buildChart(*BeatChart::instance(), static_cast<int>(state.range(1)));
-    MusicPlayer::instance()->seek(90 * 44100);
-    ZoomView::instance()->setShowWaveform(true);
-    ZoomView::instance()->zoomLevel = 4;
-    StopLayer::instance()->setShown(true);
-    MusicPlayer::instance()->setSnap(4, true);
-    Renderer& renderer = *Renderer::instance();
+    FrameSession& s = session(3);
+    Workspace& workspace = s.workspace;
+    buildChart(workspace.beatChart, static_cast<int>(state.range(1)));
+    setUpView(workspace, 4);
+    Renderer& renderer = s.painter.renderer();
+    WaveformLayer waveform(renderer, workspace.zoomView, workspace.musicPlayer);
+    BeatLayer beats(renderer, workspace.beatChart, workspace.zoomView, workspace.musicPlayer);
+    StopLayer stops(renderer, workspace.beatChart, workspace.zoomView, workspace.musicPlayer);
+    ArrowLayer arrows(renderer, workspace.beatChart, workspace.zoomView, workspace.musicPlayer);
+    PositionBarLayer bar(renderer, workspace.positionBar, workspace.musicPlayer);
     const int piece = static_cast<int>(state.range(0));
     const char* names[] = {"empty", "wallpaper", "waveform", "beats", "stops", "arrows", "status+bar"};
     state.SetLabel(names[piece]);
@@ -133,13 +151,13 @@ void FramePiece(benchmark::State& state)
         renderer.beginFrame();
         switch (piece) {
         case 1: renderer.drawWallpaper(255); break;
-        case 2: ZoomView::instance()->drawWaveform(); break;
-        case 3: BeatLayer::instance()->draw(); break;
-        case 4: StopLayer::instance()->draw(); break;
-        case 5: ArrowLayer::instance()->draw(); break;
+        case 2: waveform.draw(); break;
+        case 3: beats.draw(); break;
+        case 4: stops.draw(); break;
+        case 5: arrows.draw(); break;
         case 6:
-            MusicPlayer::instance()->updateStatusTexts();
-            PositionBar::instance()->draw();
+            workspace.musicPlayer.updateStatusTexts();
+            bar.draw();
             break;
         default: break;
         }

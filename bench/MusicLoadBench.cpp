@@ -24,7 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/core/AppObjects.h"
+#include "document/Workspace.h"
 
 namespace {
 
@@ -127,10 +127,10 @@ struct Editor {
     {
         // No sound is needed to measure a load.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        objects = std::make_unique<AppObjects>();
-        startUpChart();
+        workspace = std::make_unique<Workspace>();
+        workspace->startUpChart();
     }
-    std::unique_ptr<AppObjects> objects;
+    std::unique_ptr<Workspace> workspace;
 };
 
 void loadAndCompare(benchmark::State& state, const std::string& path, size_t (*plainDecode)(const std::string&))
@@ -140,14 +140,14 @@ void loadAndCompare(benchmark::State& state, const std::string& path, size_t (*p
         return;
     }
     Editor editor;
-    MusicPlayer& music = editor.objects->musicPlayer;
+    MusicPlayer& music = editor.workspace->musicPlayer;
     double loadSeconds = 0.0;
     double plainSeconds = 0.0;
     double bestLoad = 1e9;
     double bestPlain = 1e9;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        music.loadMusic(path, path, true);
+        music.loadMusic(path, path);
         const auto loaded = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(plainDecode(path));
         const auto plain = std::chrono::steady_clock::now();
@@ -181,7 +181,7 @@ void BM_MusicLoadResidentMemory(benchmark::State& state)
         return;
     }
     Editor editor;
-    MusicPlayer& music = editor.objects->musicPlayer;
+    MusicPlayer& music = editor.workspace->musicPlayer;
     double bytesPerFrame = 0.0;
     for (auto _ : state) {
         music.closeMusic();
@@ -189,7 +189,7 @@ void BM_MusicLoadResidentMemory(benchmark::State& state)
         // size, hiding what the load takes.
         malloc_trim(0);
         const long before = residentBytes();
-        music.loadMusic(path, path, true);
+        music.loadMusic(path, path);
         const long after = residentBytes();
         bytesPerFrame = static_cast<double>(after - before) / static_cast<double>(music.length());
     }

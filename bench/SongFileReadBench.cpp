@@ -8,7 +8,7 @@
 //   varnock_bench --benchmark_filter=SongFileRead
 #include <benchmark/benchmark.h>
 
-#include "app/core/AppObjects.h"
+#include "document/Workspace.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -85,19 +85,19 @@ void SongFileRead(benchmark::State& state)
     const std::filesystem::path path = folder / "varnock-bench-song.sm";
     std::ofstream(path, std::ios::binary) << text;
     ScriptedAnswers script;
-    auto objects = std::make_unique<AppObjects>();
-    objects->windowServices.setScript(&script);
-    objects->statusBar.create();
-    startUpChart();
+    auto workspace = std::make_unique<Workspace>();
+    workspace->windowServices.setScript(&script);
+    workspace->statusBar.create();
+    workspace->startUpChart();
     for (auto _ : state) {
-        objects->windowServices.clearMessages();
-        benchmark::DoNotOptimize(objects->smFile.read(path.string()));
+        workspace->windowServices.clearMessages();
+        benchmark::DoNotOptimize(workspace->readSong(path.string()));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
     state.counters["file_bytes"] = static_cast<double>(text.size());
-    state.counters["markers"] = static_cast<double>(objects->beatChart.beats.size());
+    state.counters["markers"] = static_cast<double>(workspace->beatChart.beats.size());
     size_t arrows = 0;
-    for (const auto& slot : objects->beatChart.arrows)
+    for (const auto& slot : workspace->beatChart.arrows)
         arrows += slot.size();
     state.counters["arrows"] = static_cast<double>(arrows);
     std::filesystem::remove(path);

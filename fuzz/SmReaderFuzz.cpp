@@ -18,19 +18,20 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppObjects.h"
+#include "document/Workspace.h"
+#include "render/Renderer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Workspace {
+struct FuzzFolder {
     fs::path folder;
     std::string songPath;
     std::string savedPath;
 };
 
-Workspace* workspace = nullptr;
+FuzzFolder* fuzzFolder = nullptr;
 
 // Quiet clicks every half second, so the waveform tables have something in them.
 void writeMusic(const fs::path& path, double seconds)
@@ -52,12 +53,12 @@ void writeMusic(const fs::path& path, double seconds)
     sf_close(file);
 }
 
-void removeWorkspace()
+void removeFuzzFolder()
 {
-    if (!workspace)
+    if (!fuzzFolder)
         return;
     std::error_code ignored;
-    fs::remove_all(workspace->folder, ignored);
+    fs::remove_all(fuzzFolder->folder, ignored);
 }
 
 struct ArrowSeen {
@@ -74,10 +75,10 @@ struct SongSnapshot {
     std::vector<SamplePos> stopEnds;
     std::vector<std::vector<ArrowSeen>> arrows;
 
-    static SongSnapshot take(const AppObjects& objects)
+    static SongSnapshot take(const Workspace& workspace)
     {
         SongSnapshot s;
-        const SongInfo& info = objects.songInfo;
+        const SongInfo& info = workspace.songInfo;
         s.title = info.title;
         s.subtitle = info.subtitle;
         s.artist = info.artist;
@@ -85,13 +86,13 @@ struct SongSnapshot {
         s.displayBpm = info.displayBpm;
         s.selectable = info.selectable;
         s.useDefaultTempo = info.useDefaultTempo;
-        for (const ChartObject& marker : objects.beatChart.beats)
+        for (const ChartObject& marker : workspace.beatChart.beats)
             s.markers.push_back(marker.samplePos);
-        for (const ChartObject& end : objects.beatChart.stops)
+        for (const ChartObject& end : workspace.beatChart.stops)
             s.stopEnds.push_back(end.samplePos);
         for (size_t slot = 0; slot < 4; ++slot) {
             s.arrows.emplace_back();
-            for (const ChartObject& arrow : objects.beatChart.arrows[slot])
+            for (const ChartObject& arrow : workspace.beatChart.arrows[slot])
                 s.arrows.back().push_back({arrow.beat, arrow.column});
         }
         return s;
@@ -153,42 +154,42 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::perror("mkdtemp");
         std::abort();
     }
-    workspace = new Workspace{folder, (fs::path(folder) / "input song.sm").string(),
+    fuzzFolder = new FuzzFolder{folder, (fs::path(folder) / "input song.sm").string(),
                               (fs::path(folder) / "saved.sm").string()};
-    fs::create_directory(workspace->folder / "Sub");
-    writeMusic(workspace->folder / "music.wav", 1.0);
-    writeMusic(workspace->folder / "Sub" / "Tune.wav", 0.5);
-    std::atexit(removeWorkspace);
+    fs::create_directory(fuzzFolder->folder / "Sub");
+    writeMusic(fuzzFolder->folder / "music.wav", 1.0);
+    writeMusic(fuzzFolder->folder / "Sub" / "Tune.wav", 0.5);
+    std::atexit(removeFuzzFolder);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     {
-        std::ofstream song(workspace->songPath, std::ios::binary | std::ios::trunc);
+        std::ofstream song(fuzzFolder->songPath, std::ios::binary | std::ios::trunc);
         song.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     ScriptedAnswers script;
-    auto objects = std::make_unique<AppObjects>();
-    objects->windowServices.setScript(&script);
+    auto workspace = std::make_unique<Workspace>();
+    workspace->windowServices.setScript(&script);
     // Start-up as the shell does it, less the renderer's images: a read draws nothing.
-    objects->statusBar.create();
-    objects->positionBar.height = Renderer::ViewHeight - 2;
-    startUpChart();
+    workspace->statusBar.create();
+    workspace->positionBar.height = Renderer::ViewHeight - 2;
+    workspace->startUpChart();
 
-    if (!objects->smFile.read(workspace->songPath))
+    if (!workspace->readSong(fuzzFolder->songPath))
         return 0;
-    const SongSnapshot read = SongSnapshot::take(*objects);
-    objects->windowServices.clearMessages();
-    if (!objects->smFile.write(workspace->savedPath) || !savedExactly(objects->windowServices))
+    const SongSnapshot read = SongSnapshot::take(*workspace);
+    workspace->windowServices.clearMessages();
+    if (!workspace->writeSong(fuzzFolder->savedPath) || !savedExactly(workspace->windowServices))
         return 0;
 
-    if (!objects->smFile.read(workspace->savedPath)) {
-        const auto& messages = objects->windowServices.messages();
+    if (!workspace->readSong(fuzzFolder->savedPath)) {
+        const auto& messages = workspace->windowServices.messages();
         std::fprintf(stderr, "a saved song does not read back: %s\n",
                      messages.empty() ? "(no message)" : messages.back().text.c_str());
         std::abort();
     }
-    expectSame(read, SongSnapshot::take(*objects));
+    expectSame(read, SongSnapshot::take(*workspace));
     return 0;
 }

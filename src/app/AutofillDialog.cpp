@@ -14,9 +14,8 @@
 
 #include "app/DialogNumbers.h"
 #include "app/Dialogs.h"
-#include "app/core/SongInfo.h"
-#include "chart/BeatChart.h"
-#include "songfile/Numbers.h"
+#include "base/Numbers.h"
+#include "document/Workspace.h"
 
 namespace {
 
@@ -61,8 +60,9 @@ int32_t clampedToInt32(uint32_t value) { return static_cast<int32_t>(std::min<ui
 
 class AutofillDialog : public ProgramDialog {
 public:
-    explicit AutofillDialog(QWidget* parent)
+    AutofillDialog(Workspace& workspace, QWidget* parent)
         : ProgramDialog(18, QStringLiteral("Autofill Beats"), parent)
+        , workspace_(workspace)
     {
         build();
         fill();
@@ -123,8 +123,8 @@ private:
 
     void fill()
     {
-        SongInfo* song = SongInfo::instance();
-        std::vector<ChartObject>& beats = BeatChart::instance()->beats;
+        SongInfo* song = &workspace_.songInfo;
+        std::vector<ChartObject>& beats = workspace_.beatChart.beats;
         // With fewer than two selected, the fill works between all markers; that selection stays
         // even when the dialog is cancelled.
         const auto selected = std::count_if(beats.begin(), beats.end(), [](const ChartObject& b) { return b.selected; });
@@ -162,21 +162,26 @@ private:
 
     void apply()
     {
-        SongInfo* song = SongInfo::instance();
+        SongInfo* song = &workspace_.songInfo;
         song->autofillBasic = isChecked(BasicOption);
         song->autofillBpm = text(BpmBox);
         const uint32_t gap = dialogUnsigned(text(GapBox)).value_or(0);
         const uint32_t count = dialogUnsigned(text(CountBox)).value_or(0);
         song->autofillGap = std::to_string(gap);
         song->autofillCount = std::to_string(count);
-        BeatChart* chart = BeatChart::instance();
+        BeatChart* chart = &workspace_.beatChart;
         if (song->autofillBasic)
             chart->fillBeatsEvenly(dialogNumber(song->autofillBpm), clampedToInt32(gap));
         else
             chart->fillBetweenSelected(clampedToInt32(count));
     }
+
+    Workspace& workspace_;
 };
 
 }  // namespace
 
-std::unique_ptr<ProgramDialog> makeAutofillDialog(QWidget* parent) { return std::make_unique<AutofillDialog>(parent); }
+std::unique_ptr<ProgramDialog> makeAutofillDialog(Workspace& workspace, QWidget* parent)
+{
+    return std::make_unique<AutofillDialog>(workspace, parent);
+}

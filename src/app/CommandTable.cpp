@@ -3,131 +3,141 @@
 #include <map>
 
 #include "app/Commands.h"
+#include "app/MenuChecks.h"
 
 namespace {
 
-CommandRow menu(const char* text) { return {RowKind::Menu, 0, text, {}, nullptr}; }
-CommandRow submenu(const char* text) { return {RowKind::Submenu, 0, text, {}, nullptr}; }
-CommandRow endMenu() { return {RowKind::EndMenu, 0, nullptr, {}, nullptr}; }
-CommandRow separator() { return {RowKind::Separator, 0, nullptr, {}, nullptr}; }
-CommandRow item(CommandId id, const char* text, void (*handler)(CommandId), std::vector<const char*> keys = {})
+using Handler = void (*)(CommandContext&, CommandId);
+using Check = bool (*)(const CommandContext&);
+
+CommandRow menu(const char* text) { return {RowKind::Menu, CommandId::None, text, {}, nullptr, nullptr}; }
+CommandRow submenu(const char* text) { return {RowKind::Submenu, CommandId::None, text, {}, nullptr, nullptr}; }
+CommandRow endMenu() { return {RowKind::EndMenu, CommandId::None, nullptr, {}, nullptr, nullptr}; }
+CommandRow separator() { return {RowKind::Separator, CommandId::None, nullptr, {}, nullptr, nullptr}; }
+CommandRow item(CommandId id, const char* text, Handler handler, std::vector<const char*> keys = {})
 {
-    return {RowKind::Command, id, text, std::move(keys), handler};
+    return {RowKind::Command, id, text, std::move(keys), handler, nullptr};
 }
-CommandRow key(CommandId id, std::vector<const char*> keys, void (*handler)(CommandId))
+CommandRow checkItem(CommandId id, const char* text, Handler handler, Check checked)
 {
-    return {RowKind::Command, id, nullptr, std::move(keys), handler};
+    return {RowKind::Command, id, text, {}, handler, checked};
+}
+CommandRow key(CommandId id, std::vector<const char*> keys, Handler handler)
+{
+    return {RowKind::Command, id, nullptr, std::move(keys), handler, nullptr};
 }
 
 std::vector<CommandRow> buildTable()
 {
     using namespace Commands;
+    using namespace MenuChecks;
+    using enum CommandId;
     return {
         menu("&File"),
-        item(40009, "&Open...\tCtrl+O", open, {"Ctrl+O"}),
-        item(40014, "&Close", close),
+        item(Open, "&Open...\tCtrl+O", open, {"Ctrl+O"}),
+        item(Close, "&Close", close),
         separator(),
-        item(40245, "&Save...\tCtrl+S", save, {"Ctrl+S"}),
-        item(40290, "Save &As...", saveAs),
+        item(Save, "&Save...\tCtrl+S", save, {"Ctrl+S"}),
+        item(SaveAs, "Save &As...", saveAs),
         separator(),
-        item(40175, "Properties...", properties),
+        item(Properties, "Properties...", properties),
         separator(),
-        item(40015, "E&xit", exit),
+        item(Exit, "E&xit", exit),
         endMenu(),
 
         menu("&Edit"),
-        item(40002, "Rewind\tW", rewind, {"W"}),
-        item(40006, "Play/Pause\tSpace", playPause, {"Space"}),
+        item(Rewind, "Rewind\tW", rewind, {"W"}),
+        item(PlayPause, "Play/Pause\tSpace", playPause, {"Space"}),
         separator(),
-        item(40180, "Delete\tDel", deleteSelected, {"Del"}),
+        item(Delete, "Delete\tDel", deleteSelected, {"Del"}),
         separator(),
         submenu("Select"),
-        item(40192, "Select All\tCtrl+A", selectAll, {"Ctrl+A"}),
-        item(40193, "Select None\tEsc", selectNone, {"Esc"}),
-        item(40197, "Invert Selection", invertSelection),
+        item(SelectAll, "Select All\tCtrl+A", selectAll, {"Ctrl+A"}),
+        item(SelectNone, "Select None\tEsc", selectNone, {"Esc"}),
+        item(InvertSelection, "Invert Selection", invertSelection),
         endMenu(),
         submenu("Insert"),
-        item(40263, "Left Arrow\t1", insertArrow, {"1"}),
-        item(40265, "Down Arrow\t2", insertArrow, {"2"}),
-        item(40267, "Up Arrow\t3", insertArrow, {"3"}),
-        item(40269, "Right Arrow\t4", insertArrow, {"4"}),
+        item(LeftArrow, "Left Arrow\t1", insertArrow, {"1"}),
+        item(DownArrow, "Down Arrow\t2", insertArrow, {"2"}),
+        item(UpArrow, "Up Arrow\t3", insertArrow, {"3"}),
+        item(RightArrow, "Right Arrow\t4", insertArrow, {"4"}),
         separator(),
-        item(40346, "Arrow Stop", insertStop),
+        item(ArrowStop, "Arrow Stop", insertStop),
         endMenu(),
         endMenu(),
 
         menu("&View"),
-        item(40174, "Show Waveform", toggleWaveform),
-        item(40173, "Show Beats", toggleBeats),
-        item(40348, "Show Arrow Stops", toggleStops),
+        checkItem(ShowWaveform, "Show Waveform", toggleWaveform, waveformShown),
+        checkItem(ShowBeats, "Show Beats", toggleBeats, beatsShown),
+        checkItem(ShowArrowStops, "Show Arrow Stops", toggleStops, stopsShown),
         submenu("Arrows"),
-        item(40344, "Show Arrows", toggleArrows),
+        checkItem(ShowArrows, "Show Arrows", toggleArrows, arrowsShown),
         separator(),
-        item(40340, "Single - Easy", chooseDifficulty),
-        item(40341, "Single - Medium", chooseDifficulty),
-        item(40342, "Single - Hard", chooseDifficulty),
-        item(40343, "Single - Challenge", chooseDifficulty),
+        checkItem(SingleEasy, "Single - Easy", chooseDifficulty, difficultyChosen<SingleEasy>),
+        checkItem(SingleMedium, "Single - Medium", chooseDifficulty, difficultyChosen<SingleMedium>),
+        checkItem(SingleHard, "Single - Hard", chooseDifficulty, difficultyChosen<SingleHard>),
+        checkItem(SingleChallenge, "Single - Challenge", chooseDifficulty, difficultyChosen<SingleChallenge>),
         endMenu(),
         separator(),
-        item(40012, "Show Framerate", toggleFramerate),
+        checkItem(ShowFramerate, "Show Framerate", toggleFramerate, framerateShown),
         separator(),
         submenu("Time Format"),
-        item(40017, "Normal", chooseTimeFormat),
-        item(40016, "Samples", chooseTimeFormat),
-        item(40191, "Beats", chooseTimeFormat),
+        checkItem(TimeNormal, "Normal", chooseTimeFormat, timeFormatChosen<TimeNormal>),
+        checkItem(TimeSamples, "Samples", chooseTimeFormat, timeFormatChosen<TimeSamples>),
+        checkItem(TimeBeats, "Beats", chooseTimeFormat, timeFormatChosen<TimeBeats>),
         endMenu(),
         // "Plus" and "Minus" are the keys of the main keyboard; the key routing also maps them
         // by layout, so these shortcuts serve where it does not decide.
         submenu("Zoom"),
-        item(40188, "In Full\tShift+Plus", zoom, {"Shift++", "Shift+="}),
-        item(40010, "Zoom In\tPlus", zoom, {"+", "="}),
-        item(40011, "Zoom Out\tMinus", zoom, {"-"}),
-        item(40185, "Out Full\tShift+Minus", zoom, {"Shift+-", "Shift+_"}),
+        item(InFull, "In Full\tShift+Plus", zoom, {"Shift++", "Shift+="}),
+        item(ZoomIn, "Zoom In\tPlus", zoom, {"+", "="}),
+        item(ZoomOut, "Zoom Out\tMinus", zoom, {"-"}),
+        item(OutFull, "Out Full\tShift+Minus", zoom, {"Shift+-", "Shift+_"}),
         endMenu(),
         endMenu(),
 
         menu("&Sync"),
-        item(40171, "Mark Beat Here\tB", markBeatHere, {"B"}),
-        item(40233, "Mark Next Beat\tN", markNextBeat, {"N"}),
-        item(40285, "Autofill Beats...", autofillBeats),
+        item(MarkBeatHere, "Mark Beat Here\tB", markBeatHere, {"B"}),
+        item(MarkNextBeat, "Mark Next Beat\tN", markNextBeat, {"N"}),
+        item(AutofillBeats, "Autofill Beats...", autofillBeats),
         separator(),
         submenu("Snap"),
-        item(40201, "No Snap", chooseSnap),
+        checkItem(NoSnap, "No Snap", chooseSnap, snapChosen<NoSnap>),
         separator(),
-        item(40210, "4th Notes (Red)", chooseSnap),
-        item(40209, "8th Notes (Blue)", chooseSnap),
-        item(40208, "12th Notes (Purple)", chooseSnap),
-        item(40207, "16th Notes (Yellow)", chooseSnap),
-        item(40206, "24th Notes (Magenta)", chooseSnap),
-        item(40205, "32nd Notes (Orange)", chooseSnap),
-        item(40204, "48th Notes (Green)", chooseSnap),
-        item(40202, "64th Notes (Cyan)", chooseSnap),
+        checkItem(Snap4th, "4th Notes (Red)", chooseSnap, snapChosen<Snap4th>),
+        checkItem(Snap8th, "8th Notes (Blue)", chooseSnap, snapChosen<Snap8th>),
+        checkItem(Snap12th, "12th Notes (Purple)", chooseSnap, snapChosen<Snap12th>),
+        checkItem(Snap16th, "16th Notes (Yellow)", chooseSnap, snapChosen<Snap16th>),
+        checkItem(Snap24th, "24th Notes (Magenta)", chooseSnap, snapChosen<Snap24th>),
+        checkItem(Snap32nd, "32nd Notes (Orange)", chooseSnap, snapChosen<Snap32nd>),
+        checkItem(Snap48th, "48th Notes (Green)", chooseSnap, snapChosen<Snap48th>),
+        checkItem(Snap64th, "64th Notes (Cyan)", chooseSnap, snapChosen<Snap64th>),
         endMenu(),
         endMenu(),
 
         menu("S&ound"),
-        item(40257, "Music", toggleMusic),
+        checkItem(Music, "Music", toggleMusic, musicAudible),
         endMenu(),
 
         menu("&Tools"),
-        item(40280, "Options...", options),
+        item(Options, "Options...", options),
         endMenu(),
 
         menu("&Help"),
-        item(40289, "About Varnock Studio...", about),
+        item(About, "About Varnock Studio...", about),
         endMenu(),
 
         // Commands that exist only as keys.
-        key(104, {"Ctrl+G"}, goTo),
-        key(10, {"Up"}, moveCursor),
-        key(11, {"Down"}, moveCursor),
-        key(12, {"PgUp"}, moveCursor),
-        key(13, {"PgDown"}, moveCursor),
-        key(14, {"Home"}, moveCursor),
-        key(15, {"End"}, moveCursor),
-        key(16, {"S"}, moveCursor),
-        key(26, {"Left"}, stepSnap),
-        key(27, {"Right"}, stepSnap),
+        key(GoTo, {"Ctrl+G"}, goTo),
+        key(CursorUp, {"Up"}, moveCursor),
+        key(CursorDown, {"Down"}, moveCursor),
+        key(CursorPageUp, {"PgUp"}, moveCursor),
+        key(CursorPageDown, {"PgDown"}, moveCursor),
+        key(CursorHome, {"Home"}, moveCursor),
+        key(CursorEnd, {"End"}, moveCursor),
+        key(BackToPlayStart, {"S"}, moveCursor),
+        key(SnapCoarser, {"Left"}, stepSnap),
+        key(SnapFiner, {"Right"}, stepSnap),
     };
 }
 
@@ -152,11 +162,11 @@ const CommandRow* findCommand(CommandId id)
     return it == byId.end() ? nullptr : it->second;
 }
 
-bool runCommand(CommandId id)
+bool runCommand(CommandContext& context, CommandId id)
 {
     const CommandRow* row = findCommand(id);
     if (!row || !row->handler)
         return false;
-    row->handler(id);
+    row->handler(context, id);
     return true;
 }

@@ -1,41 +1,30 @@
 #pragma once
-// The one table behind the menu, the window shortcuts and the command dispatch. The menu is built
-// from the rows in order; every command row's keys become window shortcuts; running a command
-// looks its row up and calls the handler.
+// The one table behind the menu, the window shortcuts, the command dispatch and the menu's check
+// marks. The menu is built from the rows in order; every command row's keys become window
+// shortcuts; running a command looks its row up and calls the handler; a row with a check
+// predicate shows a check mark computed from the program's state.
 #include <vector>
 
-#include "chart/Types.h"
+#include "app/CommandId.h"
+
+struct CommandContext;
 
 enum class RowKind { Menu, Submenu, EndMenu, Separator, Command };
 
 struct CommandRow {
     RowKind kind;
-    CommandId id = 0;
+    CommandId id = CommandId::None;
     // As stored: "&" marks the mnemonic, the text after "\t" names the key. Null for the
     // commands that exist only as keys.
     const char* text = nullptr;
     // Window shortcuts in Qt's portable key text; the first one is shown in the menu.
     std::vector<const char*> keys;
-    void (*handler)(CommandId) = nullptr;
+    void (*handler)(CommandContext&, CommandId) = nullptr;
+    // The item's check mark; null for items without one.
+    bool (*checked)(const CommandContext&) = nullptr;
 };
 
 const std::vector<CommandRow>& commandTable();
 const CommandRow* findCommand(CommandId id);
 // False when the number is no command: it then does nothing.
-bool runCommand(CommandId id);
-
-namespace Command {
-inline constexpr CommandId GoTo = 104;
-inline constexpr CommandId Open = 40009;
-inline constexpr CommandId Close = 40014;
-inline constexpr CommandId Save = 40245;
-inline constexpr CommandId SaveAs = 40290;
-inline constexpr CommandId Properties = 40175;
-inline constexpr CommandId Exit = 40015;
-inline constexpr CommandId MarkBeatHere = 40171;
-inline constexpr CommandId ZoomIn = 40010;
-inline constexpr CommandId ZoomOut = 40011;
-inline constexpr CommandId InFull = 40188;
-inline constexpr CommandId OutFull = 40185;
-inline constexpr CommandId LeftArrow = 40263;
-}  // namespace Command
+bool runCommand(CommandContext& context, CommandId id);

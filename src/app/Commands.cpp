@@ -1,114 +1,166 @@
 #include "app/Commands.h"
 
 #include "app/Dialogs.h"
-#include "app/FileFlows.h"
 #include "app/InputRouting.h"
 #include "app/Shell.h"
-#include "app/core/AppObjects.h"
+#include "document/FileFlows.h"
+#include "document/Workspace.h"
+#include "render/FramePainter.h"
 
-void drawFrameNow()
+void drawFrameNow(FramePainter& painter, WindowServices& ui)
 {
-    frameTick();
-    WindowServices::instance()->paintNow();
+    painter.frameTick();
+    ui.paintNow();
 }
 
 namespace Commands {
 
-void open(CommandId) { Shell::instance()->files().open(); }
-void close(CommandId) { Shell::instance()->files().close(); }
-void save(CommandId) { Shell::instance()->files().save(); }
-void saveAs(CommandId) { Shell::instance()->files().saveAs(); }
-void properties(CommandId) { showDialog(110); }
-void exit(CommandId) { Shell::instance()->exitProgram(); }
+namespace {
 
-void rewind(CommandId) { MusicPlayer::instance()->seek(0); }
+BeatChart& chartOf(CommandContext& context) { return context.workspace.beatChart; }
+MusicPlayer& musicOf(CommandContext& context) { return context.workspace.musicPlayer; }
 
-void playPause(CommandId)
+}  // namespace
+
+void open(CommandContext& context, CommandId) { context.files.open(); }
+void close(CommandContext& context, CommandId) { context.files.close(); }
+void save(CommandContext& context, CommandId) { context.files.save(); }
+void saveAs(CommandContext& context, CommandId) { context.files.saveAs(); }
+void properties(CommandContext& context, CommandId) { showDialog(context, DialogId::FileProperties); }
+void exit(CommandContext& context, CommandId) { context.shell.exitProgram(); }
+
+void rewind(CommandContext& context, CommandId) { musicOf(context).seek(0); }
+
+void playPause(CommandContext& context, CommandId)
 {
-    MusicPlayer* music = MusicPlayer::instance();
-    if (music->isPlaying())
-        music->pause();
+    MusicPlayer& music = musicOf(context);
+    if (music.isPlaying())
+        music.pause();
     else
-        music->play();
+        music.play();
 }
 
-void deleteSelected(CommandId) { BeatChart::instance()->deleteSelected(); }
-void selectAll(CommandId) { BeatChart::instance()->setSelection(true, false); }
-void selectNone(CommandId) { BeatChart::instance()->setSelection(false, false); }
-void invertSelection(CommandId) { BeatChart::instance()->setSelection(false, true); }
+void deleteSelected(CommandContext& context, CommandId) { chartOf(context).deleteSelected(); }
+void selectAll(CommandContext& context, CommandId) { chartOf(context).setSelection(true, false); }
+void selectNone(CommandContext& context, CommandId) { chartOf(context).setSelection(false, false); }
+void invertSelection(CommandContext& context, CommandId) { chartOf(context).setSelection(false, true); }
 
-void insertArrow(CommandId command)
+void insertArrow(CommandContext& context, CommandId command)
 {
-    // 40263, 40265, 40267, 40269: Left, Down, Up, Right.
-    const int32_t column = (command - 40263) / 2;
-    BeatChart* chart = BeatChart::instance();
-    if (chart->canInsertArrow())
-        chart->insert(InsertArrowHere, column);
+    int32_t column = 0;
+    switch (command) {
+    case CommandId::DownArrow: column = 1; break;
+    case CommandId::UpArrow: column = 2; break;
+    case CommandId::RightArrow: column = 3; break;
+    default: break;
+    }
+    BeatChart& chart = chartOf(context);
+    if (chart.canInsertArrow())
+        chart.insert(InsertArrowHere, column);
 }
 
-void insertStop(CommandId)
+void insertStop(CommandContext& context, CommandId)
 {
-    BeatChart* chart = BeatChart::instance();
-    if (chart->canInsertStop())
-        chart->insert(InsertStopHere);
+    BeatChart& chart = chartOf(context);
+    if (chart.canInsertStop())
+        chart.insert(InsertStopHere);
 }
 
 // Each toggle reads the object's own flag: the menu marks are never read back.
-void toggleWaveform(CommandId) { ZoomView::instance()->setShowWaveform(!ZoomView::instance()->showWaveform); }
-void toggleBeats(CommandId) { BeatLayer::instance()->setShown(!BeatLayer::instance()->isShown()); }
-void toggleStops(CommandId) { StopLayer::instance()->setShown(!StopLayer::instance()->isShown()); }
-void toggleArrows(CommandId) { ArrowLayer::instance()->setShown(!ArrowLayer::instance()->isShown()); }
-
-void chooseDifficulty(CommandId command)
+void toggleWaveform(CommandContext& context, CommandId)
 {
-    ArrowLayer::instance()->setShown(true);
-    ArrowLayer::instance()->setDifficulty(command - 40340);
+    ZoomView& zoom = context.workspace.zoomView;
+    zoom.setShowWaveform(!zoom.showWaveform);
 }
 
-void toggleFramerate(CommandId) { Renderer::instance()->setShowFramerate(!Renderer::instance()->isShown()); }
-
-void chooseTimeFormat(CommandId command)
+void toggleBeats(CommandContext& context, CommandId)
 {
-    const TimeFormat format = command == 40016   ? TimeFormat::Samples
-                              : command == 40191 ? TimeFormat::Beats
-                                                 : TimeFormat::Normal;
-    MusicPlayer::instance()->setTimeFormat(format);
+    BeatChart& chart = chartOf(context);
+    chart.setLayerShown(ObjectKind::Beat, !chart.layerShown(ObjectKind::Beat));
 }
 
-void zoom(CommandId command) { ZoomView::instance()->handleViewCommand(command); }
-
-void markBeatHere(CommandId) { BeatChart::instance()->insert(MarkBeatHere); }
-void markNextBeat(CommandId) { BeatChart::instance()->insert(MarkNextBeat); }
-
-void autofillBeats(CommandId)
+void toggleStops(CommandContext& context, CommandId)
 {
-    BeatLayer::instance()->setShown(true);
-    drawFrameNow();
-    showDialog(18);
+    BeatChart& chart = chartOf(context);
+    chart.setLayerShown(ObjectKind::ArrowStop, !chart.layerShown(ObjectKind::ArrowStop));
 }
 
-void chooseSnap(CommandId command)
+void toggleArrows(CommandContext& context, CommandId)
+{
+    BeatChart& chart = chartOf(context);
+    chart.setLayerShown(ObjectKind::Arrow, !chart.layerShown(ObjectKind::Arrow));
+}
+
+void chooseDifficulty(CommandContext& context, CommandId command)
+{
+    BeatChart& chart = chartOf(context);
+    chart.setLayerShown(ObjectKind::Arrow, true);
+    chart.setDifficulty(static_cast<int32_t>(command) - static_cast<int32_t>(CommandId::SingleEasy));
+}
+
+void toggleFramerate(CommandContext& context, CommandId)
+{
+    Renderer& renderer = context.painter.renderer();
+    renderer.setShowFramerate(!renderer.isShown());
+}
+
+void chooseTimeFormat(CommandContext& context, CommandId command)
+{
+    const TimeFormat format = command == CommandId::TimeSamples ? TimeFormat::Samples
+                              : command == CommandId::TimeBeats ? TimeFormat::Beats
+                                                                : TimeFormat::Normal;
+    musicOf(context).setTimeFormat(format);
+}
+
+void zoom(CommandContext& context, CommandId command)
+{
+    ZoomView& view = context.workspace.zoomView;
+    switch (command) {
+    case CommandId::ZoomIn: view.zoom(ZoomStep::In); break;
+    case CommandId::ZoomOut: view.zoom(ZoomStep::Out); break;
+    case CommandId::InFull: view.zoom(ZoomStep::InFull); break;
+    case CommandId::OutFull: view.zoom(ZoomStep::OutFull); break;
+    default: break;
+    }
+}
+
+void markBeatHere(CommandContext& context, CommandId) { chartOf(context).insert(MarkBeatHere); }
+void markNextBeat(CommandContext& context, CommandId) { chartOf(context).insert(MarkNextBeat); }
+
+void autofillBeats(CommandContext& context, CommandId)
+{
+    chartOf(context).setLayerShown(ObjectKind::Beat, true);
+    drawFrameNow(context.painter, context.workspace.windowServices);
+    showDialog(context, DialogId::Autofill);
+}
+
+void chooseSnap(CommandContext& context, CommandId command)
 {
     int32_t divisions = 0;
     switch (command) {
-    case 40210: divisions = 1; break;
-    case 40209: divisions = 2; break;
-    case 40208: divisions = 3; break;
-    case 40207: divisions = 4; break;
-    case 40206: divisions = 6; break;
-    case 40205: divisions = 8; break;
-    case 40204: divisions = 12; break;
-    case 40202: divisions = 16; break;
+    case CommandId::Snap4th: divisions = 1; break;
+    case CommandId::Snap8th: divisions = 2; break;
+    case CommandId::Snap12th: divisions = 3; break;
+    case CommandId::Snap16th: divisions = 4; break;
+    case CommandId::Snap24th: divisions = 6; break;
+    case CommandId::Snap32nd: divisions = 8; break;
+    case CommandId::Snap48th: divisions = 12; break;
+    case CommandId::Snap64th: divisions = 16; break;
     default: break;
     }
-    MusicPlayer::instance()->setSnap(divisions, false);
+    musicOf(context).setSnap(divisions, false);
 }
 
-void toggleMusic(CommandId) { MusicPlayer::instance()->setMuted(!MusicPlayer::instance()->isMuted()); }
-void options(CommandId) { showDialog(107); }
-void about(CommandId) { showDialog(111); }
-void goTo(CommandId) { showDialog(104); }
-void moveCursor(CommandId command) { navigate(command); }
-void stepSnap(CommandId command) { ::stepSnap(command); }
+void toggleMusic(CommandContext& context, CommandId)
+{
+    MusicPlayer& music = musicOf(context);
+    music.setMuted(!music.isMuted());
+}
+
+void options(CommandContext& context, CommandId) { showDialog(context, DialogId::Options); }
+void about(CommandContext& context, CommandId) { showDialog(context, DialogId::About); }
+void goTo(CommandContext& context, CommandId) { showDialog(context, DialogId::GoTo); }
+void moveCursor(CommandContext& context, CommandId command) { navigate(context.workspace, command); }
+void stepSnap(CommandContext& context, CommandId command) { ::stepSnap(context.workspace, command); }
 
 }  // namespace Commands

@@ -1,41 +1,44 @@
 #pragma once
 // What each command does. The command table names one of these per row.
-#include "chart/Types.h"
+#include "app/CommandContext.h"
+#include "app/CommandId.h"
+
+class WindowServices;
 
 // Draws a frame and shows it at once, so the user sees the view before blocking work.
-void drawFrameNow();
+void drawFrameNow(FramePainter& painter, WindowServices& ui);
 
 namespace Commands {
-void open(CommandId);
-void close(CommandId);
-void save(CommandId);
-void saveAs(CommandId);
-void properties(CommandId);
-void exit(CommandId);
-void rewind(CommandId);
-void playPause(CommandId);
-void deleteSelected(CommandId);
-void selectAll(CommandId);
-void selectNone(CommandId);
-void invertSelection(CommandId);
-void insertArrow(CommandId);
-void insertStop(CommandId);
-void toggleWaveform(CommandId);
-void toggleBeats(CommandId);
-void toggleStops(CommandId);
-void toggleArrows(CommandId);
-void chooseDifficulty(CommandId);
-void toggleFramerate(CommandId);
-void chooseTimeFormat(CommandId);
-void zoom(CommandId);
-void markBeatHere(CommandId);
-void markNextBeat(CommandId);
-void autofillBeats(CommandId);
-void chooseSnap(CommandId);
-void toggleMusic(CommandId);
-void options(CommandId);
-void about(CommandId);
-void goTo(CommandId);
-void moveCursor(CommandId);
-void stepSnap(CommandId);
+void open(CommandContext&, CommandId);
+void close(CommandContext&, CommandId);
+void save(CommandContext&, CommandId);
+void saveAs(CommandContext&, CommandId);
+void properties(CommandContext&, CommandId);
+void exit(CommandContext&, CommandId);
+void rewind(CommandContext&, CommandId);
+void playPause(CommandContext&, CommandId);
+void deleteSelected(CommandContext&, CommandId);
+void selectAll(CommandContext&, CommandId);
+void selectNone(CommandContext&, CommandId);
+void invertSelection(CommandContext&, CommandId);
+void insertArrow(CommandContext&, CommandId);
+void insertStop(CommandContext&, CommandId);
+void toggleWaveform(CommandContext&, CommandId);
+void toggleBeats(CommandContext&, CommandId);
+void toggleStops(CommandContext&, CommandId);
+void toggleArrows(CommandContext&, CommandId);
+void chooseDifficulty(CommandContext&, CommandId);
+void toggleFramerate(CommandContext&, CommandId);
+void chooseTimeFormat(CommandContext&, CommandId);
+void zoom(CommandContext&, CommandId);
+void markBeatHere(CommandContext&, CommandId);
+void markNextBeat(CommandContext&, CommandId);
+void autofillBeats(CommandContext&, CommandId);
+void chooseSnap(CommandContext&, CommandId);
+void toggleMusic(CommandContext&, CommandId);
+void options(CommandContext&, CommandId);
+void about(CommandContext&, CommandId);
+void goTo(CommandContext&, CommandId);
+void moveCursor(CommandContext&, CommandId);
+void stepSnap(CommandContext&, CommandId);
 }  // namespace Commands

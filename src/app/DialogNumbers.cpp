@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "songfile/Numbers.h"
+#include "base/Numbers.h"
 
 double dialogNumber(const std::string& text)
 {

@@ -6,10 +6,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/CommandContext.h"
 #include "app/MainWindow.h"
 #include "app/QtWindowBackend.h"
 #include "app/Shell.h"
-#include "chart/WindowServices.h"
+#include "document/Workspace.h"
 
 ProgramDialog::ProgramDialog(int resourceId, const QString& caption, QWidget* parent)
     : QDialog(parent)
@@ -115,25 +116,24 @@ QPushButton* ProgramDialog::button(int id, const QString& text, bool isDefault)
     return push;
 }
 
-std::unique_ptr<ProgramDialog> makeDialog(int resourceId, QWidget* parent)
+std::unique_ptr<ProgramDialog> makeDialog(DialogId dialog, Workspace& workspace, QWidget* parent)
 {
-    switch (resourceId) {
-    case 110: return makeFilePropertiesDialog(parent);
-    case 104: return makeGoToDialog(parent);
-    case 107: return makeOptionsDialog(parent);
-    case 18: return makeAutofillDialog(parent);
-    case 111: return makeAboutDialog(parent);
-    default: return nullptr;
+    switch (dialog) {
+    case DialogId::FileProperties: return makeFilePropertiesDialog(workspace, parent);
+    case DialogId::GoTo: return makeGoToDialog(workspace, parent);
+    case DialogId::Options: return makeOptionsDialog(workspace, parent);
+    case DialogId::Autofill: return makeAutofillDialog(workspace, parent);
+    case DialogId::About: return makeAboutDialog(parent);
     }
+    return nullptr;
 }
 
-int showDialog(int resourceId)
+int showDialog(CommandContext& context, DialogId id)
 {
-    QWidget* owner = Shell::instance() ? Shell::instance()->mainWindow() : nullptr;
-    std::unique_ptr<ProgramDialog> dialog = makeDialog(resourceId, owner);
+    std::unique_ptr<ProgramDialog> dialog = makeDialog(id, context.workspace, context.shell.mainWindow());
     if (!dialog)
         return -1;
-    if (ScriptedAnswers* script = WindowServices::instance()->script())
-        return script->dialog ? script->dialog(static_cast<QDialog*>(dialog.get()), resourceId) : 2;
+    if (ScriptedAnswers* script = context.workspace.windowServices.script())
+        return script->dialog ? script->dialog(static_cast<QDialog*>(dialog.get()), static_cast<int>(id)) : 2;
     return dialog->exec();
 }

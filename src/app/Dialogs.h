@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "app/CommandId.h"
+
+struct CommandContext;
+struct Workspace;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -44,12 +48,12 @@ private:
 
 // Opens the dialog modally over the main window and returns its result. With scripted answers
 // installed the script's dialog hook gets the built dialog instead (Cancel without a hook).
-int showDialog(int resourceId);
-// Builds a dialog, run through its initialisation; null for an unknown number.
-std::unique_ptr<ProgramDialog> makeDialog(int resourceId, QWidget* parent);
+int showDialog(CommandContext& context, DialogId dialog);
+// Builds a dialog over the workspace, run through its initialisation.
+std::unique_ptr<ProgramDialog> makeDialog(DialogId dialog, Workspace& workspace, QWidget* parent);
 
-std::unique_ptr<ProgramDialog> makeFilePropertiesDialog(QWidget* parent);
-std::unique_ptr<ProgramDialog> makeGoToDialog(QWidget* parent);
-std::unique_ptr<ProgramDialog> makeOptionsDialog(QWidget* parent);
-std::unique_ptr<ProgramDialog> makeAutofillDialog(QWidget* parent);
+std::unique_ptr<ProgramDialog> makeFilePropertiesDialog(Workspace& workspace, QWidget* parent);
+std::unique_ptr<ProgramDialog> makeGoToDialog(Workspace& workspace, QWidget* parent);
+std::unique_ptr<ProgramDialog> makeOptionsDialog(Workspace& workspace, QWidget* parent);
+std::unique_ptr<ProgramDialog> makeAutofillDialog(Workspace& workspace, QWidget* parent);
 std::unique_ptr<ProgramDialog> makeAboutDialog(QWidget* parent);

@@ -5,7 +5,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "app/core/AppObjects.h"
+#include "render/FramePainter.h"
 
 EditView::EditView(QWidget* parent)
     : QWidget(parent)
@@ -25,10 +25,14 @@ void EditView::presentNow()
 
 void EditView::paintEvent(QPaintEvent*)
 {
-    if (!presentOnly_)
-        frameTick();
     QPainter painter(this);
-    painter.drawImage(0, 0, Renderer::instance()->image());
+    if (!painter_) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    if (!presentOnly_)
+        painter_->frameTick();
+    painter.drawImage(0, 0, painter_->renderer().image());
 }
 
 QPoint EditView::clamped(const QPointF& position) const

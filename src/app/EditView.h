@@ -1,11 +1,15 @@
 #pragma once
 #include <QWidget>
 
+class FramePainter;
+
 // The 794 x 524 edit view. Every paint draws a frame, then presents the renderer's back buffer.
 class EditView : public QWidget {
     Q_OBJECT
 public:
     explicit EditView(QWidget* parent = nullptr);
+    // The painter whose frames the view shows; without one the view stays black.
+    void setPainter(FramePainter* painter) { painter_ = painter; }
     // Shows the last frame drawn at once, without drawing a new one.
     void presentNow();
 
@@ -25,6 +29,7 @@ protected:
 
 private:
     QPoint clamped(const QPointF& position) const;
+    FramePainter* painter_ = nullptr;
     QPoint lastMove_{-1, -1};
     bool presentOnly_ = false;
 };

@@ -12,7 +12,7 @@
 #include <map>
 
 #include "app/Dialogs.h"
-#include "app/core/SongInfo.h"
+#include "document/Workspace.h"
 
 namespace {
 
@@ -31,8 +31,9 @@ constexpr int CustomTempoUnit = 1033;
 
 class FilePropertiesDialog : public ProgramDialog {
 public:
-    explicit FilePropertiesDialog(QWidget* parent)
+    FilePropertiesDialog(Workspace& workspace, QWidget* parent)
         : ProgramDialog(110, QStringLiteral("File Properties"), parent)
+        , workspace_(workspace)
     {
         build();
         fill();
@@ -101,7 +102,8 @@ private:
 
     void fill()
     {
-        const PropertiesForm form = SongInfo::instance()->fillProperties();
+        const PropertiesForm form =
+            workspace_.songInfo.fillProperties(workspace_.beatChart, workspace_.musicPlayer.musicPath);
         setText(TitleBox, form.title);
         setText(SubtitleBox, form.subtitle);
         setText(ArtistBox, form.artist);
@@ -154,16 +156,17 @@ private:
         edits.artist = edited(ArtistBox);
         edits.credit = edited(CreditBox);
         edits.displayBpm = typedTempo_ != shown_.at(CustomTempoBox);
-        SongInfo::instance()->applyProperties(form, edits);
+        workspace_.songInfo.applyProperties(form, edits);
     }
 
+    Workspace& workspace_;
     std::map<int, std::string> shown_;
     std::string typedTempo_;
 };
 
 }  // namespace
 
-std::unique_ptr<ProgramDialog> makeFilePropertiesDialog(QWidget* parent)
+std::unique_ptr<ProgramDialog> makeFilePropertiesDialog(Workspace& workspace, QWidget* parent)
 {
-    return std::make_unique<FilePropertiesDialog>(parent);
+    return std::make_unique<FilePropertiesDialog>(workspace, parent);
 }

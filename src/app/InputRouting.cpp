@@ -1,9 +1,8 @@
 #include "app/InputRouting.h"
 
+#include "app/CommandContext.h"
 #include "app/CommandTable.h"
-#include "chart/BeatChart.h"
-#include "render/ArrowLayer.h"
-#include "timeline/MusicPlayer.h"
+#include "document/Workspace.h"
 
 int mouseKeys(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
@@ -42,59 +41,60 @@ CursorMove navigationStep(CommandId command, uint32_t divisions, size_t markers)
 {
     const bool snapped = divisions != 0 && markers >= 2;
     switch (command) {
-    case 10: return snapped ? CursorMove::SnapUp : CursorMove::PixelUp;
-    case 11: return snapped ? CursorMove::SnapDown : CursorMove::PixelDown;
-    case 12: return snapped ? CursorMove::FourBeatsUp : CursorMove::PageUp;
-    case 13: return snapped ? CursorMove::FourBeatsDown : CursorMove::PageDown;
-    case 14: return CursorMove::Home;
-    case 15: return CursorMove::End;
+    case CommandId::CursorUp: return snapped ? CursorMove::SnapUp : CursorMove::PixelUp;
+    case CommandId::CursorDown: return snapped ? CursorMove::SnapDown : CursorMove::PixelDown;
+    case CommandId::CursorPageUp: return snapped ? CursorMove::FourBeatsUp : CursorMove::PageUp;
+    case CommandId::CursorPageDown: return snapped ? CursorMove::FourBeatsDown : CursorMove::PageDown;
+    case CommandId::CursorHome: return CursorMove::Home;
+    case CommandId::CursorEnd: return CursorMove::End;
     default: return CursorMove::BackToPlayStart;
     }
 }
 
-void routeMouseMove(int x, int y) { BeatChart::instance()->onMouseMove(x, y); }
+void routeMouseMove(Workspace& workspace, int x, int y) { workspace.beatChart.onMouseMove(x, y); }
 
-void routeMousePress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+void routeMousePress(CommandContext& context, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                     Qt::MouseButtons buttons)
 {
     if (button == Qt::LeftButton) {
-        BeatChart::instance()->onMouseDown(isAdditivePress(mouseKeys(modifiers, buttons)));
+        context.workspace.beatChart.onMouseDown(isAdditivePress(mouseKeys(modifiers, buttons)));
     } else if (button == Qt::MiddleButton) {
-        runCommand(Command::MarkBeatHere);
+        runCommand(context, CommandId::MarkBeatHere);
     }
 }
 
-void routeMouseRelease(Qt::MouseButton button)
+void routeMouseRelease(Workspace& workspace, Qt::MouseButton button)
 {
     if (button == Qt::LeftButton)
-        BeatChart::instance()->onMouseUp();
+        workspace.beatChart.onMouseUp();
 }
 
-void routeWheel(int delta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+void routeWheel(Workspace& workspace, int delta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
-    MusicPlayer* music = MusicPlayer::instance();
-    const uint32_t divisions = music->snapDivisions();
+    MusicPlayer& music = workspace.musicPlayer;
+    const uint32_t divisions = music.snapDivisions();
     const WheelSteps steps =
-        wheelSteps(delta, mouseKeys(modifiers, buttons), divisions, BeatChart::instance()->beats.size());
+        wheelSteps(delta, mouseKeys(modifiers, buttons), divisions, workspace.beatChart.beats.size());
     for (int i = 0; i < steps.count; ++i)
-        MusicPlayer::instance()->moveCursor(steps.move, static_cast<int32_t>(music->snapDivisions()));
+        music.moveCursor(steps.move, static_cast<int32_t>(music.snapDivisions()));
 }
 
-void navigate(CommandId command)
+void navigate(Workspace& workspace, CommandId command)
 {
-    MusicPlayer* music = MusicPlayer::instance();
-    const uint32_t divisions = music->snapDivisions();
-    music->moveCursor(navigationStep(command, divisions, BeatChart::instance()->beats.size()),
-                      static_cast<int32_t>(divisions));
+    MusicPlayer& music = workspace.musicPlayer;
+    const uint32_t divisions = music.snapDivisions();
+    music.moveCursor(navigationStep(command, divisions, workspace.beatChart.beats.size()),
+                     static_cast<int32_t>(divisions));
 }
 
-void stepSnap(CommandId command)
+void stepSnap(Workspace& workspace, CommandId command)
 {
-    ArrowLayer::instance()->setShown(true);
-    MusicPlayer* music = MusicPlayer::instance();
-    int32_t index = music->snapIndex() + (command == 26 ? -1 : 1);
+    workspace.beatChart.setLayerShown(ObjectKind::Arrow, true);
+    MusicPlayer& music = workspace.musicPlayer;
+    int32_t index = music.snapIndex() + (command == CommandId::SnapCoarser ? -1 : 1);
     if (index < 0)
         index = 8;
     if (index > 8)
         index = 0;
-    music->setSnap(index, true);
+    music.setSnap(index, true);
 }

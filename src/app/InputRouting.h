@@ -6,8 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "timeline/MusicPlayer.h"
-#include "chart/Types.h"
+#include "app/CommandId.h"
+#include "document/MusicPlayer.h"
+
+struct CommandContext;
+struct Workspace;
 
 // The button and modifier flags that come with a mouse message.
 namespace MouseKeys {
@@ -31,10 +34,11 @@ WheelSteps wheelSteps(int delta, int keys, uint32_t divisions, size_t markers);
 // Up, Down, Page Up and Page Down move by grid steps only with a snap and two or more markers.
 CursorMove navigationStep(CommandId command, uint32_t divisions, size_t markers);
 
-void routeMouseMove(int x, int y);
-void routeMousePress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
-void routeMouseRelease(Qt::MouseButton button);
-void routeWheel(int delta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
-// The cursor keys (10 to 16) and the snap keys Left (26) and Right (27).
-void navigate(CommandId command);
-void stepSnap(CommandId command);
+void routeMouseMove(Workspace& workspace, int x, int y);
+void routeMousePress(CommandContext& context, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                     Qt::MouseButtons buttons);
+void routeMouseRelease(Workspace& workspace, Qt::MouseButton button);
+void routeWheel(Workspace& workspace, int delta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+// The cursor keys (Up, Down, PgUp, PgDown, Home, End, S) and the snap keys Left and Right.
+void navigate(Workspace& workspace, CommandId command);
+void stepSnap(Workspace& workspace, CommandId command);

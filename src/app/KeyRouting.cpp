@@ -17,21 +17,23 @@ constexpr quint32 QwertzPlusKey = 35;  // "+" with "*" on Shift (German, Swiss, 
 KeyDecision decideKey(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode)
 {
     if (modifiers & Qt::KeypadModifier)
-        return {true, 0};
+        return {true, CommandId::None};
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return {};
     const bool shift = modifiers & Qt::ShiftModifier;
+    constexpr CommandId Digits[4] = {CommandId::LeftArrow, CommandId::DownArrow, CommandId::UpArrow,
+                                     CommandId::RightArrow};
     if (nativeScanCode >= DigitOneKey && nativeScanCode < DigitOneKey + 4)
-        return {true, static_cast<CommandId>(Command::LeftArrow + 2 * (nativeScanCode - DigitOneKey))};
+        return {true, Digits[nativeScanCode - DigitOneKey]};
     switch (key) {
     case Qt::Key_Equal:
-    case Qt::Key_Plus: return {true, shift ? Command::InFull : Command::ZoomIn};
+    case Qt::Key_Plus: return {true, shift ? CommandId::InFull : CommandId::ZoomIn};
     case Qt::Key_Asterisk:
         if (shift && nativeScanCode == QwertzPlusKey)
-            return {true, Command::InFull};
+            return {true, CommandId::InFull};
         return {};
-    case Qt::Key_Minus: return {true, shift ? Command::OutFull : Command::ZoomOut};
-    case Qt::Key_Underscore: return {true, Command::OutFull};
+    case Qt::Key_Minus: return {true, shift ? CommandId::OutFull : CommandId::ZoomOut};
+    case Qt::Key_Underscore: return {true, CommandId::OutFull};
     default: return {};
     }
 }
@@ -57,7 +59,7 @@ bool KeyRouting::eventFilter(QObject* watched, QEvent* event)
         return false;
     // Taking the key here keeps it from the window shortcuts.
     keyEvent->accept();
-    if (decision.command != 0)
+    if (decision.command != CommandId::None)
         run_(decision.command);
     return true;
 }

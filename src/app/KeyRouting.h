@@ -6,11 +6,11 @@
 #include <QObject>
 #include <functional>
 
-#include "chart/Types.h"
+#include "app/CommandId.h"
 
 struct KeyDecision {
     bool handled = false; // the key is decided here, not by the window shortcuts
-    CommandId command = 0; // 0: the key does nothing
+    CommandId command = CommandId::None; // None: the key does nothing
 };
 
 KeyDecision decideKey(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode);

@@ -9,7 +9,7 @@
 #include <QStatusBar>
 
 #include "app/EditView.h"
-#include "app/core/StatusBar.h"
+#include "document/StatusBar.h"
 
 MainWindow::MainWindow()
 {
@@ -63,9 +63,9 @@ void MainWindow::dropEvent(QDropEvent* event)
         fileDropped(path.toStdString());
 }
 
-QAction* MainWindow::action(int commandId) const
+QAction* MainWindow::action(CommandId command) const
 {
-    auto it = actions_.find(commandId);
+    auto it = actions_.find(command);
     return it == actions_.end() ? nullptr : it->second;
 }
 

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "app/CommandId.h"
+
 class EditView;
 class QAction;
 class QLabel;
@@ -16,9 +18,9 @@ public:
 
     EditView* editView() const { return editView_; }
     QLabel* statusPart(int part) const { return statusParts_[part]; }
-    // Menu items by command number, so marks can be set by number.
-    void registerAction(int commandId, QAction* action) { actions_[commandId] = action; }
-    QAction* action(int commandId) const;
+    // Menu items by command, so marks can be set by command.
+    void registerAction(CommandId command, QAction* action) { actions_[command] = action; }
+    QAction* action(CommandId command) const;
     // Asked before the window closes; false keeps it open.
     std::function<bool()> closeRequested;
     // A file was dropped on the window.
@@ -32,5 +34,5 @@ protected:
 private:
     EditView* editView_ = nullptr;
     QLabel* statusParts_[4] = {};
-    std::map<int, QAction*> actions_;
+    std::map<CommandId, QAction*> actions_;
 };

@@ -6,9 +6,9 @@
 
 #include "app/CommandTable.h"
 #include "app/MainWindow.h"
-#include "chart/WindowServices.h"
+#include "document/WindowServices.h"
 
-void buildMenus(MainWindow* window, const std::function<void(CommandId)>& run)
+void buildMenus(MainWindow* window, WindowServices& ui, const std::function<void(CommandId)>& run)
 {
     std::vector<QMenu*> open;
     for (const CommandRow& row : commandTable()) {
@@ -34,11 +34,11 @@ void buildMenus(MainWindow* window, const std::function<void(CommandId)>& run)
             window->addAction(action);
             window->registerAction(row.id, action);
             const CommandId id = row.id;
-            QObject::connect(action, &QAction::triggered, window, [action, id, run] {
+            QObject::connect(action, &QAction::triggered, window, [action, id, run, &ui] {
                 run(id);
                 // Qt flips a checkable item when it is chosen; the mark shows the program's state.
                 if (action->isCheckable())
-                    action->setChecked(WindowServices::instance()->menuCheck(id));
+                    action->setChecked(ui.menuCheck(commandNumber(id)));
             });
             break;
         }

@@ -2,8 +2,10 @@
 // Builds the main menu and the window shortcuts from the command table.
 #include <functional>
 
-#include "chart/Types.h"
+#include "app/CommandId.h"
 
 class MainWindow;
+class WindowServices;
 
-void buildMenus(MainWindow* window, const std::function<void(CommandId)>& run);
+// `ui` holds the check marks a chosen item shows after its command ran.
+void buildMenus(MainWindow* window, WindowServices& ui, const std::function<void(CommandId)>& run);

@@ -33,7 +33,7 @@ QtWindowBackend::~QtWindowBackend() = default;
 
 void QtWindowBackend::setMenuCheck(int commandId, bool checked)
 {
-    if (QAction* action = window_->action(commandId)) {
+    if (QAction* action = window_->action(static_cast<CommandId>(commandId))) {
         action->setCheckable(true);
         action->setChecked(checked);
     }

@@ -2,7 +2,7 @@
 #include <QObject>
 #include <map>
 
-#include "chart/WindowServices.h"
+#include "document/WindowServices.h"
 
 class MainWindow;
 class QTimer;

@@ -7,28 +7,32 @@
 #include <cstdio>
 
 #include "app/CommandTable.h"
+#include "app/Commands.h"
 #include "app/EditView.h"
 #include "app/InputRouting.h"
 #include "app/KeyRouting.h"
 #include "app/MainWindow.h"
 #include "app/MenuBuilder.h"
 #include "app/QtWindowBackend.h"
-#include "app/core/AppObjects.h"
+#include "document/Workspace.h"
 
-Shell::Shell(AppObjects& objects)
-    : objects_(objects)
+Shell::Shell(Workspace& workspace)
+    : workspace_(workspace)
     , window_(std::make_unique<MainWindow>())
     , backend_(std::make_unique<QtWindowBackend>(window_.get()))
+    , painter_(workspace)
+    , files_(workspace, [this] { drawFrameNow(painter_, workspace_.windowServices); })
+    , context_{workspace, painter_, files_, *this}
 {
-    instance_ = this;
-    objects_.windowServices.setBackend(backend_.get());
+    workspace_.windowServices.setBackend(backend_.get());
+    window_->editView()->setPainter(&painter_);
     connect(backend_.get(), &QtWindowBackend::timerTicked, this, &Shell::onTimer);
     window_->closeRequested = [this] { return closeWindow(); };
     // Opened once the drop has ended, so that questions and messages do not run inside it.
     window_->fileDropped = [this](const std::string& path) {
-        QTimer::singleShot(0, this, [this, path] { files_.openPath(path); });
+        QTimer::singleShot(0, this, [this, path] { openPath(path); });
     };
-    buildMenus(window_.get(), [this](CommandId command) { dispatch(command); });
+    buildMenus(window_.get(), workspace_.windowServices, [this](CommandId command) { dispatch(command); });
     keyRouting_ = new KeyRouting(window_.get(), [this](CommandId command) { dispatch(command); });
     qApp->installEventFilter(keyRouting_);
     connectInput();
@@ -38,21 +42,34 @@ Shell::~Shell()
 {
     idleTimer_.stop();
     qApp->removeEventFilter(keyRouting_);
-    objects_.windowServices.setBackend(nullptr);
-    if (instance_ == this)
-        instance_ = nullptr;
+    window_->editView()->setPainter(nullptr);
+    workspace_.windowServices.setBackend(nullptr);
 }
-
-Shell* Shell::instance() { return instance_; }
 
 void Shell::connectInput()
 {
     EditView* view = window_->editView();
-    connect(view, &EditView::mouseMoved, this, [](int x, int y) { routeMouseMove(x, y); });
-    connect(view, &EditView::mousePressed, this, &routeMousePress);
-    connect(view, &EditView::mouseReleased, this, &routeMouseRelease);
-    connect(view, &EditView::wheelTurned, this, &routeWheel);
+    connect(view, &EditView::mouseMoved, this, [this](int x, int y) {
+        routeMouseMove(workspace_, x, y);
+        refreshMenuChecks();
+    });
+    connect(view, &EditView::mousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+                routeMousePress(context_, button, modifiers, buttons);
+                refreshMenuChecks();
+            });
+    connect(view, &EditView::mouseReleased, this, [this](Qt::MouseButton button) {
+        routeMouseRelease(workspace_, button);
+        refreshMenuChecks();
+    });
+    connect(view, &EditView::wheelTurned, this,
+            [this](int delta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+                routeWheel(workspace_, delta, modifiers, buttons);
+                refreshMenuChecks();
+            });
 }
+
+void Shell::refreshMenuChecks() { menuChecks_.refresh(context_); }
 
 // The window starts centred in the screen's work area, where the window system allows it.
 void Shell::centreInWorkArea()
@@ -68,23 +85,26 @@ void Shell::centreInWorkArea()
 
 bool Shell::startUp()
 {
-    objects_.windowServices.setTitle("Varnock Studio");
+    workspace_.windowServices.setTitle("Varnock Studio");
     // The window exists: the view timer runs from here on.
-    FrameTimer::instance()->startTimer(60, ShellState::ViewTimerId);
+    FrameTimer::startTimer(workspace_.windowServices, 60, ShellState::ViewTimerId);
     const int clientHeight = Renderer::ViewHeight;
-    const int result = startUpView(clientHeight - 2);
+    workspace_.startUpView(clientHeight - 2);
+    const int result = painter_.init();
     if (result < 0) {
-        const std::string reason = objects_.renderer.initError().empty()
+        const std::string reason = painter_.renderer().initError().empty()
                                        ? std::string("The renderer could not be started.")
-                                       : objects_.renderer.initError();
+                                       : painter_.renderer().initError();
         std::fprintf(stderr, "varnock-studio: %s\n", reason.c_str());
-        if (!objects_.windowServices.script())
+        if (!workspace_.windowServices.script())
             QMessageBox::critical(nullptr, QStringLiteral("Varnock Studio"), toQString(reason));
         return false;
     }
     centreInWorkArea();
     window_->show();
-    startUpChart();
+    workspace_.startUpChart();
+    painter_.renderer().setShowFramerate(false);
+    refreshMenuChecks();
     files_.markSaved();
 
     // Idle frames follow the display refresh; none run while a modal window is open.
@@ -100,24 +120,36 @@ bool Shell::startUp()
 
 void Shell::idleFrame()
 {
-    if (!QApplication::activeModalWidget())
-        window_->editView()->update();
+    if (QApplication::activeModalWidget())
+        return;
+    refreshMenuChecks();
+    window_->editView()->update();
 }
 
 void Shell::onTimer(int timerId)
 {
     if (timerId == ShellState::ViewTimerId)
-        ZoomView::instance()->handleViewCommand(19);
+        workspace_.zoomView.creepTick(workspace_.musicPlayer.isPlaying());
 }
 
-void Shell::dispatch(CommandId command) { runCommand(command); }
+void Shell::dispatch(CommandId command)
+{
+    runCommand(context_, command);
+    refreshMenuChecks();
+}
+
+void Shell::openPath(const std::string& path)
+{
+    files_.openPath(path);
+    refreshMenuChecks();
+}
 
 void Shell::exitProgram()
 {
     if (!files_.confirmDiscard())
         return;
-    MusicPlayer::instance()->stop();
-    FrameTimer::instance()->stopTimer(ShellState::ViewTimerId);
+    workspace_.musicPlayer.stop();
+    FrameTimer::stopTimer(workspace_.windowServices, ShellState::ViewTimerId);
     quit();
 }
 
@@ -126,8 +158,8 @@ bool Shell::closeWindow()
     if (!files_.confirmDiscard())
         return false;
     // Closing the window stops the music and the view timer before the loop ends.
-    MusicPlayer::instance()->stop();
-    FrameTimer::instance()->stopTimer(ShellState::ViewTimerId);
+    workspace_.musicPlayer.stop();
+    FrameTimer::stopTimer(workspace_.windowServices, ShellState::ViewTimerId);
     quit();
     return true;
 }

@@ -4,35 +4,42 @@
 #include <memory>
 #include <string>
 
-#include "app/FileFlows.h"
-#include "chart/Types.h"
+#include "app/CommandContext.h"
+#include "app/CommandId.h"
+#include "app/MenuChecks.h"
+#include "document/FileFlows.h"
+#include "render/FramePainter.h"
 
-struct AppObjects;
+struct Workspace;
 class KeyRouting;
 class MainWindow;
 class QtWindowBackend;
 
-// The running program: the main window, its timers, and the routing of commands and input
-// into the application objects.
+// The running program: the main window, its frame painter and timers, and the routing of
+// commands and input into the workspace.
 class Shell : public QObject {
     Q_OBJECT
 public:
-    explicit Shell(AppObjects& objects);
+    explicit Shell(Workspace& workspace);
     ~Shell() override;
-    static Shell* instance();
 
     // Opens the window and sets every start value. False when start-up failed; the reason has
     // been written to stderr and shown when possible.
     bool startUp();
     MainWindow* mainWindow() const { return window_.get(); }
     FileFlows& files() { return files_; }
-    // Runs a command by number, as a menu item or key would; other numbers do nothing.
+    FramePainter& painter() { return painter_; }
+    // Runs a command as a menu item or key would; a number that is no command does nothing.
     void dispatch(CommandId command);
+    // Opens a file chosen outside the menus (command line, a file dropped on the window).
+    void openPath(const std::string& path);
     // Exit: after the question about unsaved work, stops the music and the view timer and ends
     // the main loop with status 0.
     void exitProgram();
     // Ends the main loop with status 0.
     void quit();
+    // Sends the menu's check marks that changed since the last time.
+    void refreshMenuChecks();
 
 private:
     bool closeWindow();
@@ -41,11 +48,13 @@ private:
     void idleFrame();
     void connectInput();
 
-    static inline Shell* instance_ = nullptr;
-    AppObjects& objects_;
+    Workspace& workspace_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<QtWindowBackend> backend_;
+    FramePainter painter_;
     FileFlows files_;
+    CommandContext context_;
+    MenuCheckSync menuChecks_;
     KeyRouting* keyRouting_ = nullptr;
     QTimer idleTimer_;
 };

@@ -12,8 +12,7 @@
 
 #include "app/DialogNumbers.h"
 #include "app/Dialogs.h"
-#include "timeline/MusicPlayer.h"
-#include "timeline/ZoomView.h"
+#include "document/Workspace.h"
 
 namespace {
 
@@ -33,8 +32,9 @@ class GoToDialog : public ProgramDialog {
 public:
     static constexpr int SampleBox = 1000;
 
-    explicit GoToDialog(QWidget* parent)
+    GoToDialog(MusicPlayer& music, QWidget* parent)
         : ProgramDialog(104, QStringLiteral("Go To"), parent)
+        , music_(music)
     {
         auto* layout = new QVBoxLayout(this);
         const struct {
@@ -56,7 +56,7 @@ public:
         }
         layout->addLayout(okCancelRow(button(1, QStringLiteral("OK"), true), button(2, QStringLiteral("Cancel"))));
 
-        const auto position = static_cast<uint32_t>(MusicPlayer::instance()->position());
+        const auto position = static_cast<uint32_t>(music_.position());
         setText(SampleBox, std::to_string(position));
         // The position is what the user came to type: the box starts focused and selected.
         if (QLineEdit* box = findChild<QLineEdit*>(QStringLiteral("1000"))) {
@@ -69,38 +69,45 @@ protected:
     void onCommand(int id) override
     {
         if (id == 1) {
-            MusicPlayer::instance()->seek(dialogUnsigned(text(SampleBox)).value_or(0));
+            music_.seek(dialogUnsigned(text(SampleBox)).value_or(0));
             done(0);
         } else if (id == 2) {
             done(0);
         }
     }
+
+private:
+    MusicPlayer& music_;
 };
 
 class OptionsDialog : public ProgramDialog {
 public:
     static constexpr int CreepingCursorBox = 1038;
 
-    explicit OptionsDialog(QWidget* parent)
+    OptionsDialog(ZoomView& zoom, QWidget* parent)
         : ProgramDialog(107, QStringLiteral("Options"), parent)
+        , zoom_(zoom)
     {
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(check(CreepingCursorBox, QStringLiteral("Creeping Cursor")));
         layout->addSpacing(24);
         layout->addLayout(okCancelRow(button(1, QStringLiteral("OK"), true), button(2, QStringLiteral("Cancel"))));
-        setChecked(CreepingCursorBox, ZoomView::instance()->creepingCursor());
+        setChecked(CreepingCursorBox, zoom_.creepingCursor());
     }
 
 protected:
     void onCommand(int id) override
     {
         if (id == 1) {
-            ZoomView::instance()->setCreepingCursor(isChecked(CreepingCursorBox));
+            zoom_.setCreepingCursor(isChecked(CreepingCursorBox));
             done(1);
         } else if (id == 2) {
             done(2);
         }
     }
+
+private:
+    ZoomView& zoom_;
 };
 
 class AboutDialog : public ProgramDialog {
@@ -128,6 +135,12 @@ protected:
 
 }  // namespace
 
-std::unique_ptr<ProgramDialog> makeGoToDialog(QWidget* parent) { return std::make_unique<GoToDialog>(parent); }
-std::unique_ptr<ProgramDialog> makeOptionsDialog(QWidget* parent) { return std::make_unique<OptionsDialog>(parent); }
+std::unique_ptr<ProgramDialog> makeGoToDialog(Workspace& workspace, QWidget* parent)
+{
+    return std::make_unique<GoToDialog>(workspace.musicPlayer, parent);
+}
+std::unique_ptr<ProgramDialog> makeOptionsDialog(Workspace& workspace, QWidget* parent)
+{
+    return std::make_unique<OptionsDialog>(workspace.zoomView, parent);
+}
 std::unique_ptr<ProgramDialog> makeAboutDialog(QWidget* parent) { return std::make_unique<AboutDialog>(parent); }

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/Shell.h"
-#include "app/core/AppObjects.h"
-#include "app/core/FileInfo.h"
-#include "app/core/SongFileTools.h"
+#include "document/Workspace.h"
+#include "document/FileInfo.h"
+#include "document/SongFileTools.h"
 
 static int usage()
 {
@@ -58,16 +58,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    AppObjects objects;
+    // Before the QApplication: the workspace opens the audio output.
+    Workspace workspace;
     QApplication application(argc, argv);
     // Files and dialogs always use "." as the decimal point, whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Varnock Studio"));
 
-    Shell shell(objects);
+    Shell shell(workspace);
     if (!shell.startUp())
         return 1;
     if (!startFile.empty())
-        QTimer::singleShot(0, &shell, [&shell, startFile] { shell.files().openPath(startFile); });
+        QTimer::singleShot(0, &shell, [&shell, startFile] { shell.openPath(startFile); });
     return QApplication::exec();
 }

@@ -3,16 +3,12 @@
 
 #include "chart/BeatChart.h"
 #include "chart/SnapColourRule.h"
-#include "chart/WindowServices.h"
-#include "render/ArrowLayer.h"
-#include "render/StopLayer.h"
-#include "timeline/MusicPlayer.h"
 
 namespace {
 
-bool refuse(const char* text)
+bool refuse(ChartHost& host, const char* text)
 {
-    WindowServices::instance()->messageBox(text, "Error");
+    host.report(text, "Error");
     return false;
 }
 
@@ -23,31 +19,30 @@ constexpr int32_t ColumnLeft[4] = {252, 322, 392, 462};
 
 bool BeatChart::canInsertArrow()
 {
-    const MusicPlayer* music = MusicPlayer::instance();
-    if (music->snapDivisions() == 0)
-        return refuse("I cannot insert an arrow if there is no snap.");
-    if (beats.empty() || music->currentBeat() < 1)
-        return refuse("I cannot insert an arrow before I see the first beat.");
-    if (beats.back().samplePos < music->position())
-        return refuse("I cannot insert an arrow after the last beat. Put another beat in first.");
+    if (host_.snapDivisions() == 0)
+        return refuse(host_, "I cannot insert an arrow if there is no snap.");
+    if (beats.empty() || beatAtPosition() < 1)
+        return refuse(host_, "I cannot insert an arrow before I see the first beat.");
+    if (beats.back().samplePos < host_.position())
+        return refuse(host_, "I cannot insert an arrow after the last beat. Put another beat in first.");
     if (beats.size() < 2)
-        return refuse("I cannot insert an arrow without at least another beat. Put another beat in first.");
+        return refuse(host_, "I cannot insert an arrow without at least another beat. Put another beat in first.");
     return true;
 }
 
 bool BeatChart::canInsertStop()
 {
-    const MusicPlayer* music = MusicPlayer::instance();
-    if (beats.empty() || music->currentBeat() < 1)
-        return refuse("I cannot insert an arrow stop before I see the first beat.");
-    if (beats.back().samplePos < music->position())
-        return refuse("I cannot insert an arrow stop after the last beat. Put another beat in first.");
+    if (beats.empty() || beatAtPosition() < 1)
+        return refuse(host_, "I cannot insert an arrow stop before I see the first beat.");
+    if (beats.back().samplePos < host_.position())
+        return refuse(host_, "I cannot insert an arrow stop after the last beat. Put another beat in first.");
     if (beats.size() < 2)
-        return refuse("I cannot insert an arrow stop without at least another beat. Put another beat in first.");
+        return refuse(host_,
+                      "I cannot insert an arrow stop without at least another beat. Put another beat in first.");
     return true;
 }
 
-ChartObject BeatChart::makeArrow(int32_t column, double beat, int32_t snapColour)
+ChartObject BeatChart::makeArrow(int32_t column, double beat, int32_t snapColour) const
 {
     const int32_t lane = column >= 0 && column <= 3 ? column : 3;
     ChartObject arrow;
@@ -57,7 +52,7 @@ ChartObject BeatChart::makeArrow(int32_t column, double beat, int32_t snapColour
     arrow.snapColour = snapColour;
     arrow.left = ColumnLeft[lane];
     arrow.right = ColumnLeft[lane] + 64;
-    const int32_t row = screenRow(MusicPlayer::instance()->beatToSample(beat));
+    const int32_t row = screenRow(beatToSample(beat));
     arrow.top = row - 32;
     arrow.bottom = row + 32;
     arrow.pickPriority = 5;
@@ -70,12 +65,9 @@ ChartObject BeatChart::makeArrow(int32_t column, double beat, int32_t snapColour
 // move.
 int32_t BeatChart::insertArrowHere(int32_t column)
 {
-    ArrowLayer* layer = ArrowLayer::instance();
-    layer->setShown(true);
-    layer->setDifficulty(layer->difficulty());
-    const MusicPlayer* music = MusicPlayer::instance();
-    const uint32_t divisions = music->snapDivisions();
-    const double beat = music->nearestSnapBeat(music->position(), divisions);
+    setLayerShown(ObjectKind::Arrow, true);
+    const uint32_t divisions = host_.snapDivisions();
+    const double beat = nearestSnapBeat(host_.position());
     currentArrows().push_back(makeArrow(column, beat, snapColourFor(divisions, beat)));
     normalize();
     noteEdit(false);
@@ -89,16 +81,16 @@ int32_t BeatChart::addArrowAt(int32_t column, int32_t rows, int32_t slot, double
         return -1;
     // Showing the layer again for each note of a song being read would make the read quadratic;
     // while it is shown every arrow is visible already.
-    if (!ArrowLayer::instance()->isShown())
-        ArrowLayer::instance()->setShown(true);
+    if (!arrowsShown_)
+        setLayerShown(ObjectKind::Arrow, true);
     arrows[slot].push_back(makeArrow(column, beat, snapColourFor(rows / 4, beat)));
     return static_cast<int32_t>(arrows[slot].size());
 }
 
 void BeatChart::appendStopEnd(SamplePos position, bool isStart)
 {
-    if (!StopLayer::instance()->isShown())
-        StopLayer::instance()->setShown(true);
+    if (!stopsShown_)
+        setLayerShown(ObjectKind::ArrowStop, true);
     ChartObject end;
     end.kind = static_cast<int32_t>(ObjectKind::ArrowStop);
     end.samplePos = position;

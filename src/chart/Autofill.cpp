@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "chart/BeatChart.h"
-#include "timeline/MusicPlayer.h"
 
 namespace {
 
@@ -21,12 +20,12 @@ bool fitsSamplePos(double g)
 void BeatChart::fillBeatsEvenly(double bpm, double gapMs)
 {
     normalize();
-    const SamplePos length = MusicPlayer::instance()->length();
-    double g = gapMs * 44.1;
+    const SamplePos length = host_.musicLength();
+    double g = gapMs * SamplesPerMillisecond;
     clearKind(static_cast<int32_t>(ObjectKind::Beat));
 
     if (fitsSamplePos(g) && static_cast<SamplePos>(g) <= length) {
-        const double step = 60 / bpm * 44100;
+        const double step = 60 / bpm * SampleRate;
         // A step below one sample would put several markers on one sample.
         const double stride = step > 0 && step < 1 ? 1.0 : step;
         // Markers before the music would be removed anyway; skip ahead to the first at 0 or later.

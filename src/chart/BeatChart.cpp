@@ -3,32 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/ArrowLayer.h"
-#include "timeline/MusicPlayer.h"
-#include "timeline/ZoomView.h"
-
-BeatChart::BeatChart() { instance_ = this; }
-BeatChart::~BeatChart()
+BeatChart::BeatChart(ChartHost& host)
+    : host_(host)
 {
-    if (instance_ == this)
-        instance_ = nullptr;
-}
-BeatChart* BeatChart::instance() { return instance_; }
-
-DifficultySlot BeatChart::currentSlot()
-{
-    const ArrowLayer* layer = ArrowLayer::instance();
-    const int slot = layer ? layer->difficulty() : 0;
-    return slot >= 0 && slot < DifficultySlotCount ? slot : 0;
 }
 
-int32_t BeatChart::screenRow(double position)
+DifficultySlot BeatChart::currentSlot() const
 {
-    const ZoomView* zoom = ZoomView::instance();
-    const MusicPlayer* music = MusicPlayer::instance();
-    const double now = music ? music->position() : 0;
-    const double row = zoom->cursorRow + (position - now) / zoom->samplesPerPixel();
-    return static_cast<int32_t>(std::trunc(row));
+    return difficulty_ >= 0 && difficulty_ < DifficultySlotCount ? difficulty_ : 0;
 }
 
 ChartObject* BeatChart::overlay(ObjectKind kind)
@@ -37,6 +19,79 @@ ChartObject* BeatChart::overlay(ObjectKind kind)
         if (object.kind == static_cast<int32_t>(kind))
             return &object;
     return nullptr;
+}
+
+const ChartObject* BeatChart::overlay(ObjectKind kind) const
+{
+    return const_cast<BeatChart*>(this)->overlay(kind);
+}
+
+bool BeatChart::layerShown(ObjectKind kind) const
+{
+    switch (kind) {
+    case ObjectKind::Beat: return beatsShown_;
+    case ObjectKind::ArrowStop: return stopsShown_;
+    case ObjectKind::Arrow: return arrowsShown_;
+    default: return false;
+    }
+}
+
+void BeatChart::setLayerShown(ObjectKind kind, bool shown)
+{
+    switch (kind) {
+    case ObjectKind::Beat:
+        beatsShown_ = shown;
+        setKindVisible(static_cast<int32_t>(ObjectKind::Beat), shown);
+        break;
+    case ObjectKind::ArrowStop:
+        stopsShown_ = shown;
+        setKindVisible(static_cast<int32_t>(ObjectKind::ArrowStop), shown);
+        break;
+    case ObjectKind::Arrow:
+        arrowsShown_ = shown;
+        setKindVisible(static_cast<int32_t>(ObjectKind::TargetRow), shown);
+        setKindVisible(static_cast<int32_t>(ObjectKind::Arrow), shown);
+        break;
+    default:
+        break;
+    }
+}
+
+void BeatChart::clearAllArrows()
+{
+    for (auto& slot : arrows)
+        std::vector<ChartObject>().swap(slot);
+}
+
+BeatGrid BeatChart::beatGrid() const
+{
+    BeatGrid grid;
+    grid.length = host_.musicLength();
+    grid.markers = PositionList(beats);
+    grid.stopEnds = PositionList(stops);
+    return grid;
+}
+
+int32_t BeatChart::beatToSample(double beat) const { return beatgrid::sampleOfBeat(beatGrid(), beat); }
+
+double BeatChart::beatAtPosition() const
+{
+    return beatgrid::beatAt(beatGrid(), static_cast<uint32_t>(host_.position()));
+}
+
+double BeatChart::nearestSnapBeat(SamplePos position) const
+{
+    return beatgrid::nearestGridBeat(beatGrid(), position, host_.snapDivisions());
+}
+
+bool BeatChart::seekToBeat(double beat)
+{
+    const std::optional<int64_t> target = beatgrid::seekTargetOfBeat(beatGrid(), beat);
+    if (!target)
+        return false;
+    // A negative target wraps to a huge unsigned one, which the seek ignores.
+    host_.seek(static_cast<uint32_t>(*target));
+    return true;
 }
 
 void BeatChart::setKindVisible(int32_t kind, bool visible)
@@ -90,14 +145,13 @@ static void dropEqualSuccessors(std::vector<ChartObject>& list, Equal equal)
 
 bool BeatChart::normalize()
 {
-    const MusicPlayer* music = MusicPlayer::instance();
-    const SamplePos length = music ? music->length() : 0;
+    const SamplePos length = host_.musicLength();
     std::vector<ChartObject>& slotArrows = currentArrows();
 
     std::erase_if(beats, [&](const ChartObject& b) { return b.samplePos < 0 || b.samplePos > length; });
     // An arrow beyond the last marker maps to -1 and stays.
     std::erase_if(slotArrows, [&](const ChartObject& a) {
-        return a.beat < 1.0 || (music && music->beatToSample(a.beat) > length);
+        return a.beat < 1.0 || beatToSample(a.beat) > length;
     });
 
     auto bySample = [](const ChartObject& x, const ChartObject& y) { return x.samplePos < y.samplePos; };
@@ -150,15 +204,15 @@ int32_t BeatChart::addScreenElement(ObjectKind kind, int32_t left, int32_t top, 
     switch (kind) {
     case ObjectKind::CursorLine:
         object.pickPriority = 1;
-        object.visible = ZoomView::instance()->showWaveform;
+        object.visible = host_.waveformShown();
         break;
     case ObjectKind::WaveformArea:
         object.pickPriority = 0;
-        object.visible = ZoomView::instance()->showWaveform;
+        object.visible = host_.waveformShown();
         break;
     case ObjectKind::TargetRow:
         object.pickPriority = 4;
-        object.visible = ArrowLayer::instance() ? ArrowLayer::instance()->shown : false;
+        object.visible = arrowsShown_;
         break;
     default:
         object.pickPriority = 0;
@@ -171,7 +225,7 @@ int32_t BeatChart::addScreenElement(ObjectKind kind, int32_t left, int32_t top, 
 
 int32_t BeatChart::insert(int32_t op, int32_t a, int32_t b, int32_t c, int32_t d, double beat)
 {
-    const int32_t row = ZoomView::instance()->cursorRow;
+    const int32_t row = host_.cursorRow();
     switch (op) {
     case AddPositionBar:
         return addScreenElement(ObjectKind::PositionBarArea, a, b, c, d);

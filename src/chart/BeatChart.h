@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "chart/BeatGrid.h"
+#include "chart/ChartHost.h"
 #include "chart/ChartObject.h"
 
 enum InsertOp : int32_t {
@@ -22,11 +24,9 @@ enum InsertOp : int32_t {
 
 class BeatChart {
 public:
-    BeatChart();
-    ~BeatChart();
+    explicit BeatChart(ChartHost& host);
     BeatChart(const BeatChart&) = delete;
     BeatChart& operator=(const BeatChart&) = delete;
-    static BeatChart* instance();
 
     bool normalize();
     void setKindVisible(int32_t kind, bool visible);
@@ -50,13 +50,36 @@ public:
     int32_t onMouseMove(int32_t x, int32_t y);
     int32_t onMouseDown(bool additive);
     void onMouseUp();
-    bool drawSelectionBox();
+    // The selection box being dragged: its corners as they stand, or none.
+    bool selectionBoxShown() const { return boxLeft != -1 && boxTop != -1 && boxRight != -1 && boxBottom != -1; }
 
     // The first overlay of a kind, or nullptr.
     ChartObject* overlay(ObjectKind kind);
-    // The current slot is the arrow layer's difficulty.
-    static DifficultySlot currentSlot();
+    const ChartObject* overlay(ObjectKind kind) const;
+
+    // The layers of chart items (Beat, ArrowStop, Arrow): while one is hidden its items are
+    // invisible to the mouse and the selection commands. The arrow layer takes the target row
+    // with it.
+    bool layerShown(ObjectKind kind) const;
+    void setLayerShown(ObjectKind kind, bool shown);
+    // The difficulty shown and edited; any number may be chosen, slots outside 0..15 edit slot 0.
+    int32_t difficulty() const { return difficulty_; }
+    void setDifficulty(int32_t slot) { difficulty_ = slot; }
+    DifficultySlot currentSlot() const;
     std::vector<ChartObject>& currentArrows() { return arrows[currentSlot()]; }
+    const std::vector<ChartObject>& currentArrows() const { return arrows[currentSlot()]; }
+    // Empties the arrow lists of every slot.
+    void clearAllArrows();
+
+    // The beat arithmetic over the markers, the stops and the music's length.
+    SamplePos musicLength() const { return host_.musicLength(); }
+    BeatGrid beatGrid() const;
+    int32_t beatToSample(double beat) const;
+    double beatAtPosition() const;
+    // Beat of the grid point of the current snap nearest a position.
+    double nearestSnapBeat(SamplePos position) const;
+    // Seeks the music to a beat; false when the beat has no position (fewer than two markers).
+    bool seekToBeat(double beat);
 
     std::vector<ChartObject> overlays;
     std::vector<ChartObject> beats;
@@ -83,7 +106,7 @@ public:
     void noteEdit(bool timing) { ++contentEdits; if (timing) ++timingEdits; }
 
     // Screen row of a music position by the view mapping (cursor row plus offset over zoom).
-    static int32_t screenRow(double position);
+    int32_t screenRow(double position) const { return host_.screenRow(position); }
 
 private:
     // The opcodes that create chart items (beats, stops, arrows).
@@ -94,7 +117,7 @@ private:
     void appendStopEnd(SamplePos position, bool isStart);
     int32_t insertArrowHere(int32_t column);
     int32_t addArrowAt(int32_t column, int32_t rows, int32_t slot, double beat);
-    static ChartObject makeArrow(int32_t column, double beat, int32_t snapColour);
+    ChartObject makeArrow(int32_t column, double beat, int32_t snapColour) const;
 
     // Mouse picking: the visible object under the mouse with the highest priority.
     struct Pick {
@@ -103,5 +126,10 @@ private:
     };
     Pick pickUnderMouse() const;
     ChartObject* grabbedObject();
-    static inline BeatChart* instance_ = nullptr;
+
+    ChartHost& host_;
+    int32_t difficulty_ = 0;
+    bool beatsShown_ = false;
+    bool stopsShown_ = false;
+    bool arrowsShown_ = false;
 };

@@ -4,19 +4,12 @@
 #include <limits>
 
 #include "chart/BeatChart.h"
-#include "chart/WindowServices.h"
-#include "render/ArrowLayer.h"
-#include "render/BeatLayer.h"
-#include "render/StopLayer.h"
-#include "timeline/MusicPlayer.h"
-#include "timeline/ZoomView.h"
 
 int32_t BeatChart::insertChartItem(int32_t op, int32_t a, int32_t b, int32_t c, int32_t, double beat)
 {
-    MusicPlayer* music = MusicPlayer::instance();
     switch (op) {
     case MarkBeatHere: {
-        const SamplePos here = music->position();
+        const SamplePos here = host_.position();
         appendBeat(here, false, screenRow(here));
         normalize();
         noteEdit(true);
@@ -28,7 +21,7 @@ int32_t BeatChart::insertChartItem(int32_t op, int32_t a, int32_t b, int32_t c, 
     case MarkNextBeat:
         return markNextBeat();
     case InsertStopHere: {
-        const int64_t start = music->position();
+        const int64_t start = host_.position();
         appendStopEnd(static_cast<SamplePos>(start), true);
         // A stop reaching past the largest position cannot fit the music; normalize drops the
         // lone start.
@@ -57,9 +50,8 @@ void BeatChart::appendBeat(SamplePos position, bool selected, int32_t row)
 {
     // While the layer is shown every marker is already visible; showing it again for each of
     // the many markers of a bulk fill would make the fill quadratic.
-    BeatLayer* layer = BeatLayer::instance();
-    if (!layer->isShown())
-        layer->setShown(true);
+    if (!beatsShown_)
+        setLayerShown(ObjectKind::Beat, true);
     ChartObject marker;
     marker.kind = static_cast<int32_t>(ObjectKind::Beat);
     marker.samplePos = position;
@@ -83,8 +75,7 @@ void BeatChart::appendBeat(SamplePos position, bool selected, int32_t row)
 int32_t BeatChart::markNextBeat()
 {
     if (beats.size() < 2) {
-        WindowServices::instance()->messageBox(
-            "I can only insert the next beat if there are two or more beats defined.");
+        host_.report("I can only insert the next beat if there are two or more beats defined.");
         return static_cast<int32_t>(beats.size());
     }
     const int64_t last = beats[beats.size() - 1].samplePos;
@@ -96,10 +87,10 @@ int32_t BeatChart::markNextBeat()
         return static_cast<int32_t>(beats.size());
 
     // The music moves to the new marker, so it is drawn on the cursor row.
-    appendBeat(static_cast<SamplePos>(next), true, ZoomView::instance()->cursorRow);
+    appendBeat(static_cast<SamplePos>(next), true, host_.cursorRow());
     normalize();
-    if (next <= MusicPlayer::instance()->length())
+    if (next <= host_.musicLength())
         noteEdit(true);
-    MusicPlayer::instance()->seek(static_cast<uint32_t>(next));
+    host_.seek(static_cast<uint32_t>(next));
     return static_cast<int32_t>(beats.size());
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "chart/Types.h"
+#include "base/Types.h"
 
 enum class ObjectKind : int32_t {
     Beat = 0,

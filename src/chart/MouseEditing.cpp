@@ -6,10 +6,6 @@
 #include <vector>
 
 #include "chart/BeatChart.h"
-#include "render/Renderer.h"
-#include "timeline/MusicPlayer.h"
-#include "timeline/PositionBar.h"
-#include "timeline/ZoomView.h"
 
 namespace {
 
@@ -88,8 +84,6 @@ int32_t BeatChart::onMouseDown(bool additive)
     grabbedIndex = pick.index;
     grabbedKind = pick.kind;
     ChartObject* grabbed = grabbedObject();
-    ZoomView* zoom = ZoomView::instance();
-    MusicPlayer* music = MusicPlayer::instance();
 
     if (!grabbed) {
         if (!additive) {
@@ -111,8 +105,8 @@ int32_t BeatChart::onMouseDown(bool additive)
         }
         grabbed->selected = true;
         // The clicked marker becomes the position and stays where it is on the screen.
-        music->seek(static_cast<uint32_t>(grabbed->samplePos));
-        zoom->cursorRow = mouseY;
+        host_.seek(static_cast<uint32_t>(grabbed->samplePos));
+        host_.moveCursorRow(mouseY, false);
         placeAtRow(overlay(ObjectKind::CursorLine), mouseY, 3);
         placeAtRow(overlay(ObjectKind::TargetRow), mouseY, 32);
         break;
@@ -132,7 +126,7 @@ int32_t BeatChart::onMouseDown(bool additive)
         break;
     case ObjectKind::PositionBarArea:
         grabbed->selected = true;
-        PositionBar::instance()->clickAt(mouseX, mouseY);
+        host_.clickPositionBar(mouseX, mouseY);
         break;
     case ObjectKind::CursorLine:
     case ObjectKind::TargetRow:
@@ -146,16 +140,16 @@ int32_t BeatChart::onMouseDown(bool additive)
         grabbed->selected = true;
         // The clicked row becomes the cursor row and the music moves by the same distance, so
         // the chart stays still on the screen (then snaps to the grid when a snap is set).
-        const int32_t oldRow = zoom->cursorRow;
-        zoom->cursorRow = mouseY;
+        const int32_t oldRow = host_.cursorRow();
+        host_.moveCursorRow(mouseY, false);
         const int64_t target =
-            static_cast<int64_t>(music->position()) + static_cast<int64_t>(mouseY - oldRow) * zoom->samplesPerPixel();
+            static_cast<int64_t>(host_.position()) + static_cast<int64_t>(mouseY - oldRow) * host_.samplesPerPixel();
         const SamplePos t = static_cast<SamplePos>(std::clamp<int64_t>(
             target, std::numeric_limits<SamplePos>::min(), std::numeric_limits<SamplePos>::max()));
-        if (music->snapDivisions() == 0)
-            music->seek(static_cast<uint32_t>(t));
+        if (host_.snapDivisions() == 0)
+            host_.seek(static_cast<uint32_t>(t));
         else
-            music->seekToBeat(music->nearestSnapBeat(t, music->snapDivisions()));
+            seekToBeat(nearestSnapBeat(t));
         placeAtRow(overlay(ObjectKind::CursorLine), mouseY, 3);
         ChartObject* targets = overlay(ObjectKind::TargetRow);
         placeAtRow(targets, mouseY, 32);
@@ -178,8 +172,7 @@ int32_t BeatChart::onMouseMove(int32_t x, int32_t y)
     if (!dragging)
         return -1;
 
-    ZoomView* zoom = ZoomView::instance();
-    const int64_t samples = static_cast<int64_t>(mouseDY) * zoom->samplesPerPixel();
+    const int64_t samples = static_cast<int64_t>(mouseDY) * host_.samplesPerPixel();
     ChartObject* grabbed = grabbedObject();
     // Nothing is sorted or clipped while the drag lasts; the release tidies up.
     switch (grabbedKind) {
@@ -201,13 +194,12 @@ int32_t BeatChart::onMouseMove(int32_t x, int32_t y)
     case static_cast<int32_t>(ObjectKind::PositionBarArea):
         // From the bar's own left edge, so the drag keeps working when the mouse leaves it sideways.
         if (grabbed && grabbed->selected)
-            PositionBar::instance()->clickAt(grabbed->left + 1, y);
+            host_.clickPositionBar(grabbed->left + 1, y);
         break;
     case static_cast<int32_t>(ObjectKind::CursorLine):
     case static_cast<int32_t>(ObjectKind::TargetRow):
         if (grabbed && grabbed->selected) {
-            zoom->cursorRow = y;
-            zoom->cursorHomeRow = y;
+            host_.moveCursorRow(y, true);
             placeAtRow(overlay(ObjectKind::CursorLine), y, 3);
             placeAtRow(overlay(ObjectKind::TargetRow), y, 32);
         }
@@ -252,12 +244,4 @@ void BeatChart::onMouseUp()
                 arrow.selected = !arrow.selected;
     }
     boxLeft = boxTop = boxRight = boxBottom = -1;
-}
-
-bool BeatChart::drawSelectionBox()
-{
-    // During the drag the corners are not yet ordered; the box is drawn between them as they stand.
-    if (boxLeft != -1 && boxTop != -1 && boxRight != -1 && boxBottom != -1)
-        Renderer::instance()->drawRect(boxLeft, boxTop, boxRight, boxBottom, 128, 66, 255, 188, true);
-    return true;
 }

@@ -5,50 +5,21 @@
 #include <vector>
 
 #include "chart/BeatChart.h"
-#include "chart/WindowServices.h"
+#include "document/MusicPlayer.h"
+#include "document/ZoomView.h"
 #include "render/Renderer.h"
 #include "render/ViewRows.h"
-#include "timeline/MusicPlayer.h"
-#include "timeline/ZoomView.h"
 
-ArrowLayer::ArrowLayer()
-    : positions_(std::make_unique<ArrowPositions>())
+ArrowLayer::ArrowLayer(Renderer& renderer, BeatChart& chart, const ZoomView& zoom, const MusicPlayer& music)
+    : renderer_(renderer)
+    , chart_(chart)
+    , zoom_(zoom)
+    , music_(music)
+    , positions_(std::make_unique<ArrowPositions>())
 {
-    instance_ = this;
-}
-ArrowLayer::~ArrowLayer()
-{
-    if (instance_ == this)
-        instance_ = nullptr;
-}
-ArrowLayer* ArrowLayer::instance() { return instance_; }
-
-bool ArrowLayer::setShown(bool value)
-{
-    shown = value;
-    if (BeatChart::instance()) {
-        BeatChart::instance()->setKindVisible(static_cast<int32_t>(ObjectKind::TargetRow), value);
-        BeatChart::instance()->setKindVisible(static_cast<int32_t>(ObjectKind::Arrow), value);
-    }
-    WindowServices::instance()->setMenuCheck(40344, value);
-    return true;
 }
 
-bool ArrowLayer::setDifficulty(int32_t slot)
-{
-    difficulty_ = slot;
-    if (slot >= 0 && slot <= 3)
-        for (int item = 0; item < 4; ++item)
-            WindowServices::instance()->setMenuCheck(40340 + item, item == slot);
-    return true;
-}
-
-bool ArrowLayer::clearAllArrows()
-{
-    for (auto& slot : BeatChart::instance()->arrows)
-        std::vector<ChartObject>().swap(slot);
-    return true;
-}
+ArrowLayer::~ArrowLayer() = default;
 
 namespace {
 
@@ -71,12 +42,12 @@ constexpr int32_t OutOfReach = -(1 << 30);
 
 bool ArrowLayer::draw()
 {
-    if (!shown)
+    if (!chart_.layerShown(ObjectKind::Arrow))
         return true;
-    Renderer* renderer = Renderer::instance();
-    const ZoomView* zoom = ZoomView::instance();
-    const MusicPlayer* music = MusicPlayer::instance();
-    BeatChart* chart = BeatChart::instance();
+    Renderer* renderer = &renderer_;
+    const ZoomView* zoom = &zoom_;
+    const MusicPlayer* music = &music_;
+    BeatChart* chart = &chart_;
     const int32_t cursorRow = zoom->cursorRow;
 
     const int32_t snapIndex = music->snapIndex();
@@ -90,8 +61,8 @@ bool ArrowLayer::draw()
 
     // Last to first, so earlier arrows lie over later ones.
     const SamplePos now = music->position();
-    std::vector<ChartObject>& arrows = chart->arrows[BeatChart::currentSlot()];
-    const std::vector<double>& positions = positions_->of(arrows, chart->beats, chart->stops, music->length());
+    std::vector<ChartObject>& arrows = chart->currentArrows();
+    const std::vector<double>& positions = positions_->of(*chart, arrows);
     for (size_t i = arrows.size(); i-- > 0;) {
         ChartObject* arrow = &arrows[i];
         if (std::isnan(positions[i])) {

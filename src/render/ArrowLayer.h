@@ -1,28 +1,27 @@
 #pragma once
+// The receptors, the snap markers and the arrows of the current difficulty. Shown while the
+// chart's arrow layer is.
 #include <cstdint>
 #include <memory>
 
 class ArrowPositions;
+class BeatChart;
+class MusicPlayer;
+class Renderer;
+class ZoomView;
 
 class ArrowLayer {
 public:
-    ArrowLayer();
+    ArrowLayer(Renderer& renderer, BeatChart& chart, const ZoomView& zoom, const MusicPlayer& music);
     ~ArrowLayer();
     ArrowLayer(const ArrowLayer&) = delete;
     ArrowLayer& operator=(const ArrowLayer&) = delete;
-    static ArrowLayer* instance();
-
-    bool setShown(bool value);
-    bool isShown() const { return shown; }
-    bool setDifficulty(int32_t slot);
-    int32_t difficulty() const { return difficulty_; }
-    bool clearAllArrows();
     bool draw();
 
-    bool shown = false;
-
 private:
-    static inline ArrowLayer* instance_ = nullptr;
-    int32_t difficulty_ = 0;
+    Renderer& renderer_;
+    BeatChart& chart_;
+    const ZoomView& zoom_;
+    const MusicPlayer& music_;
     std::unique_ptr<ArrowPositions> positions_;
 };

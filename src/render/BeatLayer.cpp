@@ -3,41 +3,30 @@
 #include <vector>
 
 #include "chart/BeatChart.h"
-#include "chart/WindowServices.h"
+#include "document/MusicPlayer.h"
+#include "document/ZoomView.h"
 #include "render/Renderer.h"
 #include "render/ViewRows.h"
-#include "timeline/MusicPlayer.h"
-#include "timeline/ZoomView.h"
 
-BeatLayer::BeatLayer() { instance_ = this; }
-BeatLayer::~BeatLayer()
+BeatLayer::BeatLayer(Renderer& renderer, BeatChart& chart, const ZoomView& zoom, const MusicPlayer& music)
+    : renderer_(renderer)
+    , chart_(chart)
+    , zoom_(zoom)
+    , music_(music)
 {
-    if (instance_ == this)
-        instance_ = nullptr;
-}
-BeatLayer* BeatLayer::instance() { return instance_; }
-
-bool BeatLayer::setShown(bool value)
-{
-    shown = value;
-    if (BeatChart::instance()) {
-        BeatChart::instance()->setKindVisible(static_cast<int32_t>(ObjectKind::Beat), value);
-    }
-    WindowServices::instance()->setMenuCheck(40173, value);
-    return true;
 }
 
 // Every marker's rectangle follows the music, on screen or not, so the mouse finds it; only
 // the markers that reach into the view are drawn.
 bool BeatLayer::draw()
 {
-    if (!shown)
+    if (!chart_.layerShown(ObjectKind::Beat))
         return true;
-    Renderer* renderer = Renderer::instance();
-    const ZoomView* zoom = ZoomView::instance();
+    Renderer* renderer = &renderer_;
+    const ZoomView* zoom = &zoom_;
     // The position is read once, so the whole layer stands on one instant of the music.
-    const SamplePos now = MusicPlayer::instance()->position();
-    for (ChartObject& marker : BeatChart::instance()->beats) {
+    const SamplePos now = music_.position();
+    for (ChartObject& marker : chart_.beats) {
         const int32_t row = zoom->rowOf(marker.samplePos, now);
         marker.top = row - 3;
         marker.bottom = row + 3;

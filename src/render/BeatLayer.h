@@ -1,20 +1,21 @@
 #pragma once
+// The beat markers: a dotted line each, a band over the selected ones. Shown while the chart's
+// beat layer is.
 #include <cstdint>
+
+class BeatChart;
+class MusicPlayer;
+class Renderer;
+class ZoomView;
 
 class BeatLayer {
 public:
-    BeatLayer();
-    ~BeatLayer();
-    BeatLayer(const BeatLayer&) = delete;
-    BeatLayer& operator=(const BeatLayer&) = delete;
-    static BeatLayer* instance();
-
-    bool setShown(bool value);
-    bool isShown() const { return shown; }
+    BeatLayer(Renderer& renderer, BeatChart& chart, const ZoomView& zoom, const MusicPlayer& music);
     bool draw();
 
-    bool shown = false;
-
 private:
-    static inline BeatLayer* instance_ = nullptr;
+    Renderer& renderer_;
+    BeatChart& chart_;
+    const ZoomView& zoom_;
+    const MusicPlayer& music_;
 };

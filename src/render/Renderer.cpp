@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "chart/WindowServices.h"
 
 namespace {
 
@@ -165,15 +164,12 @@ void Renderer::Device::tintDotted(const QColor& colour)
     dottedReady = true;
 }
 
-Renderer::Renderer() { instance_ = this; }
+Renderer::Renderer() = default;
 Renderer::~Renderer()
 {
     if (device_)
         device_->painter.reset();
-    if (instance_ == this)
-        instance_ = nullptr;
 }
-Renderer* Renderer::instance() { return instance_; }
 
 int Renderer::init(const std::string& imageFolder)
 {
@@ -243,7 +239,6 @@ int Renderer::init(const std::string& imageFolder)
 bool Renderer::setShowFramerate(bool shown)
 {
     showFramerate = shown;
-    WindowServices::instance()->setMenuCheck(40012, shown);
     return true;
 }
 

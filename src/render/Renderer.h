@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/core/FrameTimer.h"
+#include "document/FrameTimer.h"
 
 class QImage;
 
@@ -24,7 +24,6 @@ public:
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
-    static Renderer* instance();
 
     // Creates the back buffer, the font and the seven textures (read from imageFolder, which
     // ends in "/"); negative on failure, with the reason in initError().
@@ -62,7 +61,6 @@ public:
 
 private:
     struct Device;
-    static inline Renderer* instance_ = nullptr;
     std::unique_ptr<Device> device_;
     std::string initError_;
 };

@@ -3,28 +3,17 @@
 #include <vector>
 
 #include "chart/BeatChart.h"
-#include "chart/WindowServices.h"
+#include "document/MusicPlayer.h"
+#include "document/ZoomView.h"
 #include "render/Renderer.h"
 #include "render/ViewRows.h"
-#include "timeline/MusicPlayer.h"
-#include "timeline/ZoomView.h"
 
-StopLayer::StopLayer() { instance_ = this; }
-StopLayer::~StopLayer()
+StopLayer::StopLayer(Renderer& renderer, BeatChart& chart, const ZoomView& zoom, const MusicPlayer& music)
+    : renderer_(renderer)
+    , chart_(chart)
+    , zoom_(zoom)
+    , music_(music)
 {
-    if (instance_ == this)
-        instance_ = nullptr;
-}
-StopLayer* StopLayer::instance() { return instance_; }
-
-bool StopLayer::setShown(bool value)
-{
-    shown = value;
-    if (BeatChart::instance()) {
-        BeatChart::instance()->setKindVisible(static_cast<int32_t>(ObjectKind::ArrowStop), value);
-    }
-    WindowServices::instance()->setMenuCheck(40348, value);
-    return true;
 }
 
 namespace {
@@ -43,13 +32,13 @@ const ChartObject* followingEnd(const std::vector<ChartObject>& stops, size_t i)
 // line, with the selection bands on top.
 bool StopLayer::draw()
 {
-    if (!shown)
+    if (!chart_.layerShown(ObjectKind::ArrowStop))
         return true;
-    Renderer* renderer = Renderer::instance();
-    const ZoomView* zoom = ZoomView::instance();
+    Renderer* renderer = &renderer_;
+    const ZoomView* zoom = &zoom_;
     // The position is read once, so the whole layer stands on one instant of the music.
-    const SamplePos now = MusicPlayer::instance()->position();
-    std::vector<ChartObject>& stops = BeatChart::instance()->stops;
+    const SamplePos now = music_.position();
+    std::vector<ChartObject>& stops = chart_.stops;
 
     for (ChartObject& end : stops) {
         const int32_t row = zoom->rowOf(end.samplePos, now);

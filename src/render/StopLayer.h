@@ -1,20 +1,21 @@
 #pragma once
+// The arrow stops: a crosshatch over each stop's span, a line at each end, bands over the
+// selected ones. Shown while the chart's stop layer is.
 #include <cstdint>
+
+class BeatChart;
+class MusicPlayer;
+class Renderer;
+class ZoomView;
 
 class StopLayer {
 public:
-    StopLayer();
-    ~StopLayer();
-    StopLayer(const StopLayer&) = delete;
-    StopLayer& operator=(const StopLayer&) = delete;
-    static StopLayer* instance();
-
-    bool setShown(bool value);
-    bool isShown() const { return shown; }
+    StopLayer(Renderer& renderer, BeatChart& chart, const ZoomView& zoom, const MusicPlayer& music);
     bool draw();
 
-    bool shown = false;
-
 private:
-    static inline StopLayer* instance_ = nullptr;
+    Renderer& renderer_;
+    BeatChart& chart_;
+    const ZoomView& zoom_;
+    const MusicPlayer& music_;
 };

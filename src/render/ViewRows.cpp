@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "chart/BeatChart.h"
 #include "render/Renderer.h"
-#include "timeline/MusicPlayer.h"
 
 namespace viewrows {
 
@@ -15,13 +15,14 @@ bool reachesView(int64_t first, int64_t last)
     return std::max(first, last) > 0 && std::min(first, last) < Renderer::ViewHeight;
 }
 
-std::optional<double> arrowPosition(const std::vector<ChartObject>& beats, double beat)
+std::optional<double> arrowPosition(const BeatChart& chart, double beat)
 {
     if (!std::isfinite(beat))
         return std::nullopt;
+    const std::vector<ChartObject>& beats = chart.beats;
     const double markers = static_cast<double>(beats.size());
     if (beat <= markers)
-        return MusicPlayer::instance()->beatToSample(beat);
+        return chart.beatToSample(beat);
     for (size_t k = beats.size(); k-- > 1;) {
         const double interval = double(beats[k].samplePos) - double(beats[k - 1].samplePos);
         if (interval > 0)
@@ -65,10 +66,11 @@ bool ArrowPositions::unchanged(const std::vector<ChartObject>& arrows, const std
     return true;
 }
 
-const std::vector<double>& ArrowPositions::of(const std::vector<ChartObject>& arrows,
-                                              const std::vector<ChartObject>& beats,
-                                              const std::vector<ChartObject>& stops, SamplePos length)
+const std::vector<double>& ArrowPositions::of(const BeatChart& chart, const std::vector<ChartObject>& arrows)
 {
+    const std::vector<ChartObject>& beats = chart.beats;
+    const std::vector<ChartObject>& stops = chart.stops;
+    const SamplePos length = chart.musicLength();
     if (unchanged(arrows, beats, stops, length))
         return positions_;
     keepPositions(markers_, beats);
@@ -78,7 +80,7 @@ const std::vector<double>& ArrowPositions::of(const std::vector<ChartObject>& ar
     positions_.resize(arrows.size());
     for (size_t i = 0; i < arrows.size(); ++i) {
         beatBits_[i] = std::bit_cast<uint64_t>(arrows[i].beat);
-        positions_[i] = viewrows::arrowPosition(beats, arrows[i].beat).value_or(std::numeric_limits<double>::quiet_NaN());
+        positions_[i] = viewrows::arrowPosition(chart, arrows[i].beat).value_or(std::numeric_limits<double>::quiet_NaN());
     }
     return positions_;
 }

@@ -7,6 +7,8 @@
 
 #include "chart/ChartObject.h"
 
+class BeatChart;
+
 namespace viewrows {
 
 // True when the rows from first up to (not including) last, either way round, overlap the view.
@@ -16,7 +18,7 @@ bool reachesView(int64_t first, int64_t last);
 // music player's mapping; past the last marker the grid goes on at the tempo of the last interval
 // longer than zero, so arrows left beyond the markers keep their spacing. Nothing when there is
 // no such interval to go on with.
-std::optional<double> arrowPosition(const std::vector<ChartObject>& beats, double beat);
+std::optional<double> arrowPosition(const BeatChart& chart, double beat);
 
 }  // namespace viewrows
 
@@ -25,8 +27,7 @@ std::optional<double> arrowPosition(const std::vector<ChartObject>& beats, doubl
 // beats, not on the music position, so they are worked out again only when one of those changed.
 class ArrowPositions {
 public:
-    const std::vector<double>& of(const std::vector<ChartObject>& arrows, const std::vector<ChartObject>& beats,
-                                  const std::vector<ChartObject>& stops, SamplePos length);
+    const std::vector<double>& of(const BeatChart& chart, const std::vector<ChartObject>& arrows);
 
 private:
     bool unchanged(const std::vector<ChartObject>& arrows, const std::vector<ChartObject>& beats,

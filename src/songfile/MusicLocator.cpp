@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "songfile/TextUtils.h"
+#include "base/TextUtils.h"
 
 namespace fs = std::filesystem;
 

@@ -9,13 +9,11 @@
 #include <set>
 #include <sstream>
 
-#include "app/core/SongInfo.h"
+#include "base/Numbers.h"
+#include "base/TextUtils.h"
 #include "chart/BeatChart.h"
-#include "chart/WindowServices.h"
 #include "songfile/MusicLocator.h"
-#include "songfile/Numbers.h"
-#include "songfile/TextUtils.h"
-#include "timeline/MusicPlayer.h"
+#include "songfile/SongInfo.h"
 
 namespace {
 
@@ -56,13 +54,12 @@ bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\v
 
 }  // namespace
 
-SmFile::SmFile() { instance_ = this; }
-SmFile::~SmFile()
+SmFile::SmFile(BeatChart& chart, SongInfo& songInfo, Reporter& reporter)
+    : chart_(chart)
+    , info_(songInfo)
+    , reporter_(reporter)
 {
-    if (instance_ == this)
-        instance_ = nullptr;
 }
-SmFile* SmFile::instance() { return instance_; }
 
 std::string SmFile::firstValue(const std::string& tag) const
 {
@@ -89,28 +86,24 @@ void SmFile::clear()
 
 void SmFile::markSaved()
 {
-    if (const BeatChart* chart = BeatChart::instance())
-        savedContentEdits_ = chart->contentEdits;
-    if (const SongInfo* info = SongInfo::instance())
-        savedSongEdits_ = info->edits;
+    savedContentEdits_ = chart_.contentEdits;
+    savedSongEdits_ = info_.edits;
 }
 
 bool SmFile::hasUnsavedChanges() const
 {
-    const BeatChart* chart = BeatChart::instance();
-    const SongInfo* info = SongInfo::instance();
-    return (chart && chart->contentEdits != savedContentEdits_) || (info && info->edits != savedSongEdits_);
+    return chart_.contentEdits != savedContentEdits_ || info_.edits != savedSongEdits_;
 }
 
 bool SmFile::fail(const std::string& message)
 {
-    WindowServices::instance()->messageBox(message);
+    reporter_.report(message);
     return false;
 }
 
-bool SmFile::read(const std::string& path)
+bool SmFile::read(const std::string& path, const MusicLoader& loadMusic)
 {
-    SongInfo::instance()->reset();
+    info_.reset();
     clear();
 
     std::ifstream file(path, std::ios::binary);
@@ -130,7 +123,7 @@ bool SmFile::read(const std::string& path)
     if (!readStatements(bytes, slotSections))
         return false;
     readHeader();
-    loadSongMusic(path);
+    loadSongMusic(path, loadMusic);
     if (!createTempo())
         return false;
     if (!createArrows(slotSections))
@@ -138,7 +131,7 @@ bool SmFile::read(const std::string& path)
     normalizeAllSlots();
     keepAsideNotes(slotSections);
     keep_.valid = true;
-    keep_.timingEditsAtRead = BeatChart::instance()->timingEdits;
+    keep_.timingEditsAtRead = chart_.timingEdits;
     markSaved();
     return true;
 }
@@ -210,7 +203,7 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
 
 void SmFile::readHeader()
 {
-    SongInfo* info = SongInfo::instance();
+    SongInfo* info = &info_;
     info->title = firstValue("#TITLE");
     info->subtitle = firstValue("#SUBTITLE");
     info->artist = firstValue("#ARTIST");
@@ -227,7 +220,7 @@ void SmFile::readHeader()
     }
 }
 
-void SmFile::loadSongMusic(const std::string& songPath)
+void SmFile::loadSongMusic(const std::string& songPath, const MusicLoader& loadMusic)
 {
     const std::string written = firstValue("#MUSIC");
     const MusicLocation location = locateMusic(songPath, written);
@@ -235,7 +228,7 @@ void SmFile::loadSongMusic(const std::string& songPath)
     keep_.musicPath = location.path;
     // Music that cannot be opened is named by the player's own message; reading goes on
     // without it, and a save still names the file the song named.
-    MusicPlayer::instance()->loadMusic(location.path, songPath, false);
+    loadMusic(location.path);
 }
 
 bool SmFile::createTempo()
@@ -247,13 +240,13 @@ bool SmFile::createTempo()
     if (tempoEntries.size() > 1 && std::any_of(tempoEntries.begin(), tempoEntries.end(), [](const TempoEntry& e) {
             return e.beat != std::floor(e.beat);
         }))
-        WindowServices::instance()->messageBox(FractionAlert, "Alert");
+        reporter_.report(FractionAlert, "Alert");
 
     const double offset = readDecimal(firstValue("#OFFSET"));
-    const TempoLayout layout = layOutTempo(offset, tempoEntries, stopEntries, MusicPlayer::instance()->length());
+    const TempoLayout layout = layOutTempo(offset, tempoEntries, stopEntries, chart_.musicLength());
     keep_.fractionalTempo = layout.fractionalBeats;
     keep_.firstMarkerBeat = offset > 0.0 ? layout.beatsBeforeMusic : 0;
-    BeatChart* chart = BeatChart::instance();
+    BeatChart* chart = &chart_;
     for (SamplePos marker : layout.markers)
         chart->insert(AddBeatAt, marker);
     for (const StopSpan& stop : layout.stops)
@@ -263,7 +256,7 @@ bool SmFile::createTempo()
 
 bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
 {
-    BeatChart* chart = BeatChart::instance();
+    BeatChart* chart = &chart_;
     for (int32_t slot = 0; slot < 4; ++slot) {
         const NotesSection& section = slotSections[static_cast<size_t>(slot)];
         auto& placed = placed_[static_cast<size_t>(slot)];
@@ -300,8 +293,8 @@ bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
 void SmFile::normalizeAllSlots()
 {
     // The chart tidies the current slot; each editor slot takes that place in turn.
-    BeatChart* chart = BeatChart::instance();
-    const DifficultySlot current = BeatChart::currentSlot();
+    BeatChart* chart = &chart_;
+    const DifficultySlot current = chart->currentSlot();
     for (DifficultySlot slot = 0; slot < 4; ++slot) {
         if (slot != current)
             std::swap(chart->arrows[static_cast<size_t>(slot)], chart->arrows[static_cast<size_t>(current)]);

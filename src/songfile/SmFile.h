@@ -4,11 +4,13 @@
 // whole: the tempo tags as read, the notes the chart does not hold, and every other statement.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "chart/Types.h"
+#include "base/Reporter.h"
+#include "base/Types.h"
 #include "songfile/SmKeep.h"
 #include "songfile/SmNotes.h"
 #include "songfile/SmTempo.h"
@@ -20,18 +22,28 @@ struct NoteBlock {
     std::vector<std::string> measures;
 };
 
+class BeatChart;
+class SongInfo;
+
+// How a write ended: not written, written whole, or written with items the format cannot hold.
+enum class SaveResult { Failed, Saved, SavedWithLosses };
+
 class SmFile {
 public:
-    SmFile();
-    ~SmFile();
+    // Loads the music a song names (its resolved path; empty when it names none) in the middle of
+    // a read: the tempo needs the music's length. Called after the header is read, so the title is
+    // known.
+    using MusicLoader = std::function<void(const std::string& musicPath)>;
+
+    SmFile(BeatChart& chart, SongInfo& songInfo, Reporter& reporter);
     SmFile(const SmFile&) = delete;
     SmFile& operator=(const SmFile&) = delete;
-    static SmFile* instance();
 
     // True when the whole file was taken in; false after its message.
-    bool read(const std::string& path);
-    // True when the file was written; false after the failure message.
-    bool write(const std::string& path);
+    bool read(const std::string& path, const MusicLoader& loadMusic);
+    // Composes the song (naming `musicPath` when it is not the music the file named) and replaces
+    // the file with it. Says nothing: the caller tells the user.
+    SaveResult write(const std::string& path, const std::string& musicPath);
 
     std::string firstValue(const std::string& tag) const;
     void addValue(const std::string& tag, const std::string& value);
@@ -56,13 +68,15 @@ private:
     bool fail(const std::string& message);
     bool readStatements(const std::string& fileBytes, std::vector<NotesSection>& slotSections);
     void readHeader();
-    void loadSongMusic(const std::string& songPath);
+    void loadSongMusic(const std::string& songPath, const MusicLoader& loadMusic);
     bool createTempo();
     bool createArrows(const std::vector<NotesSection>& slotSections);
     void normalizeAllSlots();
     void keepAsideNotes(const std::vector<NotesSection>& slotSections);
 
-    static inline SmFile* instance_ = nullptr;
+    BeatChart& chart_;
+    SongInfo& info_;
+    Reporter& reporter_;
     SmText text_;
     SongKeep keep_;
     // Editor beats of the notes handed to the chart, per slot, to find afterwards which ones it kept.

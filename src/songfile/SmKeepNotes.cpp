@@ -8,7 +8,7 @@
 
 void SmFile::keepAsideNotes(const std::vector<NotesSection>& slotSections)
 {
-    const BeatChart* chart = BeatChart::instance();
+    const BeatChart* chart = &chart_;
     for (size_t slot = 0; slot < 4; ++slot) {
         KeptSlot& kept = keep_.charts[slot];
         std::vector<SongNote> notes;

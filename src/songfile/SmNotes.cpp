@@ -4,8 +4,8 @@
 #include <cmath>
 #include <map>
 
-#include "songfile/Numbers.h"
-#include "songfile/TextUtils.h"
+#include "base/Numbers.h"
+#include "base/TextUtils.h"
 
 NotesError parseNotesSection(const std::string& value, NotesSection& section)
 {

@@ -1,28 +1,14 @@
 // Saving a song file: the text is composed whole, then replaces the file in one step.
-#include "app/core/ShellState.h"
-#include "app/core/SongInfo.h"
-#include "app/core/StatusBar.h"
 #include "chart/BeatChart.h"
-#include "chart/WindowServices.h"
 #include "songfile/FileReplace.h"
 #include "songfile/SmFile.h"
 #include "songfile/SmWriter.h"
-#include "timeline/MusicPlayer.h"
+#include "songfile/SongInfo.h"
 
-namespace {
-
-const char* const SaveFailed = "Varnock Studio cannot save the SM file for one reason or another.";
-
-}  // namespace
-
-bool SmFile::write(const std::string& path)
+SaveResult SmFile::write(const std::string& path, const std::string& musicPath)
 {
-    StatusBar* statusBar = StatusBar::instance();
-    statusBar->setText(0, "Saving Stepmania Format...");
-
-    const SongInfo* info = SongInfo::instance();
-    const BeatChart* chart = BeatChart::instance();
-    const MusicPlayer* music = MusicPlayer::instance();
+    const SongInfo* info = &info_;
+    const BeatChart* chart = &chart_;
     SongToSave song;
     song.title = info->title;
     song.subtitle = info->subtitle;
@@ -32,7 +18,6 @@ bool SmFile::write(const std::string& path)
     song.useDefaultTempo = info->useDefaultTempo;
     song.displayBpm = info->displayBpm;
     // The music named as the song file named it, while it is still the music it found.
-    const std::string& musicPath = music->musicPath;
     if (keep_.valid && (musicPath.empty() || musicPath == keep_.musicPath))
         song.musicName = keep_.musicValue;
     else
@@ -48,15 +33,8 @@ bool SmFile::write(const std::string& path)
     song.tempoAsRead = keep_.valid && chart->timingEdits == keep_.timingEditsAtRead;
 
     const SavedText saved = composeSong(song);
-    if (!saved.ok || !replaceFileContents(path, saved.text)) {
-        WindowServices::instance()->messageBox(SaveFailed);
-        statusBar->setText(0, ShellState::VersionText);
-        return false;
-    }
-    statusBar->setTitle(info->title.empty() ? path : info->title);
-    WindowServices::instance()->messageBox(
-        saved.exact ? "File Saved." : "File Saved. Some Items cannot be transferred to SM Format.", "File Saved");
-    statusBar->setText(0, ShellState::VersionText);
+    if (!saved.ok || !replaceFileContents(path, saved.text))
+        return SaveResult::Failed;
     markSaved();
-    return true;
+    return saved.exact ? SaveResult::Saved : SaveResult::SavedWithLosses;
 }

@@ -4,13 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "songfile/Numbers.h"
-#include "songfile/TextUtils.h"
+#include "base/Numbers.h"
+#include "base/TextUtils.h"
 
 namespace {
 
-constexpr double SamplesPerMinute = 2646000.0;
-constexpr double SamplesPerSecond = 44100.0;
 // Beats visited before the music start at most, whatever the tempo: far more than any song
 // has, and cheap to walk.
 constexpr int64_t MaxBeatsBeforeMusic = 1'000'000;

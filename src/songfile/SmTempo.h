@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/Types.h"
+#include "base/Types.h"
 
 struct TempoEntry {
     double beat = 0.0;

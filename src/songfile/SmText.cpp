@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "songfile/TextUtils.h"
+#include "base/TextUtils.h"
 
 void SmText::join(std::string_view bytes)
 {

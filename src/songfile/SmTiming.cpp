@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "songfile/Numbers.h"
+#include "base/Numbers.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ int64_t overlap(int64_t a0, int64_t a1, int64_t b0, int64_t b1)
     return std::max<int64_t>(0, std::min(a1, b1) - std::max(a0, b0));
 }
 
-double tempoOf(int64_t samples) { return 60.0 / (static_cast<double>(samples) / 44100.0); }
+double tempoOf(int64_t samples) { return 60.0 / (static_cast<double>(samples) / SamplesPerSecond); }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const 
     i = (i + 3) / 4 * 4;
     const int64_t q = p0 - i * d;
     timing.firstMarkerBeat = i;
-    timing.offsetLine = "#OFFSET:" + formatFixed3(-(static_cast<double>(q) / 44100.0)) + ";";
+    timing.offsetLine = "#OFFSET:" + formatFixed3(-(static_cast<double>(q) / SamplesPerSecond)) + ";";
 
     std::string bpms = "#BPMS:0.000=" + formatGeneral6(tempoOf(d));
     if (intervals == 1) {
@@ -89,7 +89,7 @@ WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const 
         }
         if (!stopItems.empty())
             stopItems += ",";
-        stopItems += formatFixed3(beat) + "=" + formatFixed3(static_cast<double>(length) / 44100.0);
+        stopItems += formatFixed3(beat) + "=" + formatFixed3(static_cast<double>(length) / SamplesPerSecond);
     }
     if (!stopItems.empty())
         timing.stopsLine = "#STOPS:" + stopItems + ";";

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/Types.h"
+#include "base/Types.h"
 #include "songfile/SmTempo.h"
 
 struct WrittenTiming {

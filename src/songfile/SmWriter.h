@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/Types.h"
+#include "base/Types.h"
 #include "songfile/SmKeep.h"
 #include "songfile/SmTempo.h"
 

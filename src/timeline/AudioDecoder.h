@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Types.h"
+
 // Frames per second of every decoded buffer; all positions in the editor count these frames.
-inline constexpr int kMusicFrameRate = 44100;
+inline constexpr int kMusicFrameRate = SampleRate;
 
 // The largest buffer decodeAudioFile accepts: as many frames as a signed 32-bit position can
 // count (about 13.5 hours), since every position in the editor is one.

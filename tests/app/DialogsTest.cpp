@@ -4,7 +4,8 @@
 #include "ShellSession.h"
 
 namespace {
-constexpr CommandId Properties = 40175, GoTo = 104, Options = 40280, Autofill = 40285, About = 40289;
+constexpr CommandId Properties = CommandId::Properties, GoTo = CommandId::GoTo, Options = CommandId::Options,
+                    Autofill = CommandId::AutofillBeats, About = CommandId::About;
 }
 
 TEST(FileProperties, ShowsTheMusicAndTheTempoRangeOfTheMarkers)
@@ -146,7 +147,7 @@ TEST(GoTo, OpensAtThePositionAndSeeksToTheTypedSample)
 TEST(Options, ShowsAndSetsTheCreepingCursor)
 {
     ShellSession session;
-    ZoomView& zoom = session.objects->zoomView;
+    ZoomView& zoom = session.workspace->zoomView;
     auto toggleAndPress = [&](int button) {
         session.runWithDialog(Options, [&](QDialog& dialog) {
             EXPECT_EQ(controlChecked(dialog, 1038), zoom.creepingCursor());
@@ -192,7 +193,7 @@ TEST(Autofill, SuggestsTheTempoAndGapFromTheMarkers)
             EXPECT_FALSE(controlEnabled(dialog, 1044));
             return 2;
         });
-        EXPECT_TRUE(session.objects->beatLayer.isShown());
+        EXPECT_TRUE(session.workspace->beatChart.layerShown(ObjectKind::Beat));
     }
 }
 

@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "ShellSession.h"
-#include "app/FileFlows.h"
+#include "document/FileFlows.h"
 #include "app/MainWindow.h"
 
 namespace {
-constexpr CommandId Open = 40009, Close = 40014, Save = 40245, SaveAs = 40290, Exit = 40015;
+constexpr CommandId Open = CommandId::Open, Close = CommandId::Close, Save = CommandId::Save, SaveAs = CommandId::SaveAs, Exit = CommandId::Exit;
 }
 
 TEST(OpenFlow, SongFilesInAnyCaseAreReadAndEverythingElseIsMusic)
@@ -46,7 +46,7 @@ TEST(OpenFlow, CancellingLeavesTheMusicPaused)
     session.music().play();
     session.script.openFile.push_back(std::nullopt);
     session.run(Open);
-    EXPECT_EQ(session.music().playState, PlayState::Paused);
+    EXPECT_EQ(session.music().playState(), PlayState::Paused);
     EXPECT_FALSE(session.music().musicPath.empty());
 }
 
@@ -140,7 +140,7 @@ TEST(SaveFlow, TheProposedNameComesFromTheTitleOrTheMusicFile)
     for (const Case& c : cases) {
         session.song().title = c.title;
         session.music().musicPath = c.musicPath;
-        EXPECT_EQ(FileFlows::proposedSaveName(), c.expected) << c.title << " " << c.musicPath;
+        EXPECT_EQ(session.shell->files().proposedSaveName(), c.expected) << c.title << " " << c.musicPath;
     }
     EXPECT_EQ(FileFlows::songFileName("/a/b"), "/a/b.sm");
     EXPECT_EQ(FileFlows::songFileName("/a/b.SM"), "/a/b.SM");
@@ -155,7 +155,7 @@ TEST(UnsavedWork, IsAskedAboutBeforeCloseOpenAndExit)
     auto markBeats = [&] {
         for (SamplePos p : {44100, 88200, 132300}) {
             session.music().seek(p);
-            session.run(40171);
+            session.run(CommandId::MarkBeatHere);
         }
     };
     markBeats();
@@ -200,7 +200,7 @@ TEST(UnsavedWork, IsAskedAboutBeforeCloseOpenAndExit)
 TEST(UnsavedWork, PropertiesEditedInTheDialogCount)
 {
     ShellSession session;
-    session.runWithDialog(40175, [](QDialog& dialog) {
+    session.runWithDialog(CommandId::Properties, [](QDialog& dialog) {
         typeInto(dialog, 1013, "New Title");
         click(dialog, 1);
         return 1;

@@ -44,7 +44,7 @@ TEST(Wheel, MovesByNotchesPagesPixelsOrGridSteps)
         session.music().seek(220500);
         session.music().setSnap(c.divisions, false);
         const SamplePos start = session.music().position();
-        routeWheel(c.delta, c.modifiers, Qt::NoButton);
+        routeWheel(*session.workspace, c.delta, c.modifiers, Qt::NoButton);
         EXPECT_EQ(session.music().position() - start, c.expectedMove) << c.what;
     }
 }
@@ -63,32 +63,32 @@ TEST(NavigationKeys, MoveByGridOnlyWithASnapAndTwoMarkers)
     session.beatsAt({88200});
     session.music().seek(220500);
     session.music().setSnap(1, false);
-    session.run(10); // Up with one marker: one pixel
+    session.run(CommandId::CursorUp); // Up with one marker: one pixel
     EXPECT_EQ(session.music().position(), 220500 - Pixel);
 
     session.beatsAt(FiveMarkers);
     session.music().seek(220500);
-    session.run(11); // Down: one grid step
+    session.run(CommandId::CursorDown); // Down: one grid step
     EXPECT_EQ(session.music().position(), 264600);
-    session.run(12); // Page Up: four beats back from the nearest grid point
+    session.run(CommandId::CursorPageUp); // Page Up: four beats back from the nearest grid point
     EXPECT_EQ(session.music().position(), 88200);
-    session.run(15); // End
+    session.run(CommandId::CursorEnd); // End
     EXPECT_EQ(session.music().position(), 441000);
-    session.run(14); // Home
+    session.run(CommandId::CursorHome); // Home
     EXPECT_EQ(session.music().position(), 0);
 }
 
 TEST(NavigationKeys, LeftAndRightCycleTheSnapAndShowTheArrows)
 {
     ShellSession session;
-    session.run(26); // Left from No Snap
+    session.run(CommandId::SnapCoarser); // Left from No Snap
     EXPECT_EQ(session.music().snapIndex(), 8);
     EXPECT_EQ(session.music().snapDivisions(), 16u);
-    EXPECT_TRUE(session.objects->arrowLayer.isShown());
-    EXPECT_TRUE(session.services().menuCheck(40202));
-    session.run(27); // Right from 64th notes
+    EXPECT_TRUE(session.workspace->beatChart.layerShown(ObjectKind::Arrow));
+    EXPECT_TRUE(session.checked(CommandId::Snap64th));
+    session.run(CommandId::SnapFiner); // Right from 64th notes
     EXPECT_EQ(session.music().snapIndex(), 0);
-    EXPECT_TRUE(session.services().menuCheck(40201));
+    EXPECT_TRUE(session.checked(CommandId::NoSnap));
 }
 
 TEST(Mouse, PressIsAdditiveOnlyWithCtrlAlone)

@@ -95,19 +95,19 @@ TEST(Menu, EveryAcceleratorKeyIsAShortcutOfItsCommand)
 {
     ShellSession session;
     const std::pair<QKeyCombination, CommandId> table[] = {
-        {Qt::CTRL | Qt::Key_G, 104},   {Qt::CTRL | Qt::Key_O, 40009}, {QKeyCombination(Qt::Key_Up), 10},
-        {QKeyCombination(Qt::Key_Delete), 40180}, {QKeyCombination(Qt::Key_1), 40263},
-        {QKeyCombination(Qt::Key_Down), 11},      {QKeyCombination(Qt::Key_B), 40171},
-        {QKeyCombination(Qt::Key_2), 40265},      {QKeyCombination(Qt::Key_PageUp), 12},
-        {QKeyCombination(Qt::Key_N), 40233},      {QKeyCombination(Qt::Key_3), 40267},
-        {QKeyCombination(Qt::Key_PageDown), 13},  {QKeyCombination(Qt::Key_Space), 40006},
-        {QKeyCombination(Qt::Key_4), 40269},      {QKeyCombination(Qt::Key_Home), 14},
-        {QKeyCombination(Qt::Key_W), 40002},      {QKeyCombination(Qt::Key_Plus), 40010},
-        {QKeyCombination(Qt::Key_End), 15},       {Qt::CTRL | Qt::Key_A, 40192},
-        {Qt::SHIFT | Qt::Key_Plus, 40188},        {QKeyCombination(Qt::Key_S), 16},
-        {QKeyCombination(Qt::Key_Escape), 40193}, {QKeyCombination(Qt::Key_Minus), 40011},
-        {QKeyCombination(Qt::Key_Left), 26},      {Qt::CTRL | Qt::Key_S, 40245},
-        {Qt::SHIFT | Qt::Key_Minus, 40185},       {QKeyCombination(Qt::Key_Right), 27},
+        {Qt::CTRL | Qt::Key_G, CommandId::GoTo},   {Qt::CTRL | Qt::Key_O, CommandId::Open}, {QKeyCombination(Qt::Key_Up), CommandId::CursorUp},
+        {QKeyCombination(Qt::Key_Delete), CommandId::Delete}, {QKeyCombination(Qt::Key_1), CommandId::LeftArrow},
+        {QKeyCombination(Qt::Key_Down), CommandId::CursorDown},      {QKeyCombination(Qt::Key_B), CommandId::MarkBeatHere},
+        {QKeyCombination(Qt::Key_2), CommandId::DownArrow},      {QKeyCombination(Qt::Key_PageUp), CommandId::CursorPageUp},
+        {QKeyCombination(Qt::Key_N), CommandId::MarkNextBeat},      {QKeyCombination(Qt::Key_3), CommandId::UpArrow},
+        {QKeyCombination(Qt::Key_PageDown), CommandId::CursorPageDown},  {QKeyCombination(Qt::Key_Space), CommandId::PlayPause},
+        {QKeyCombination(Qt::Key_4), CommandId::RightArrow},      {QKeyCombination(Qt::Key_Home), CommandId::CursorHome},
+        {QKeyCombination(Qt::Key_W), CommandId::Rewind},      {QKeyCombination(Qt::Key_Plus), CommandId::ZoomIn},
+        {QKeyCombination(Qt::Key_End), CommandId::CursorEnd},       {Qt::CTRL | Qt::Key_A, CommandId::SelectAll},
+        {Qt::SHIFT | Qt::Key_Plus, CommandId::InFull},        {QKeyCombination(Qt::Key_S), CommandId::BackToPlayStart},
+        {QKeyCombination(Qt::Key_Escape), CommandId::SelectNone}, {QKeyCombination(Qt::Key_Minus), CommandId::ZoomOut},
+        {QKeyCombination(Qt::Key_Left), CommandId::SnapCoarser},      {Qt::CTRL | Qt::Key_S, CommandId::Save},
+        {Qt::SHIFT | Qt::Key_Minus, CommandId::OutFull},       {QKeyCombination(Qt::Key_Right), CommandId::SnapFiner},
     };
     for (const auto& [key, command] : table) {
         QAction* action = session.action(command);
@@ -126,22 +126,22 @@ TEST(Keys, LayoutDependentKeysAreDecidedByTheirKey)
         KeyDecision expected;
     };
     const Case cases[] = {
-        {"digit 1 on QWERTY", Qt::Key_1, Qt::NoModifier, 10, {true, 40263}},
-        {"the 1 key on AZERTY gives &", Qt::Key_Ampersand, Qt::NoModifier, 10, {true, 40263}},
-        {"the 4 key on AZERTY with Shift", Qt::Key_4, Qt::ShiftModifier, 13, {true, 40269}},
-        {"digit 2 without a known key", Qt::Key_2, Qt::NoModifier, 0, {false, 0}},
-        {"keypad 1", Qt::Key_1, Qt::KeypadModifier, 87, {true, 0}},
-        {"keypad plus", Qt::Key_Plus, Qt::KeypadModifier, 86, {true, 0}},
-        {"keypad Up", Qt::Key_Up, Qt::KeypadModifier, 80, {true, 0}},
-        {"= on US", Qt::Key_Equal, Qt::NoModifier, 21, {true, 40010}},
-        {"Shift with = on US gives +", Qt::Key_Plus, Qt::ShiftModifier, 21, {true, 40188}},
-        {"+ on German", Qt::Key_Plus, Qt::NoModifier, 35, {true, 40010}},
-        {"Shift with + on German gives *", Qt::Key_Asterisk, Qt::ShiftModifier, 35, {true, 40188}},
-        {"Shift with 8 on US gives *", Qt::Key_Asterisk, Qt::ShiftModifier, 17, {false, 0}},
-        {"minus", Qt::Key_Minus, Qt::NoModifier, 20, {true, 40011}},
-        {"Shift with minus gives _", Qt::Key_Underscore, Qt::ShiftModifier, 20, {true, 40185}},
-        {"Ctrl+1 is no key of the table's digits", Qt::Key_1, Qt::ControlModifier, 10, {false, 0}},
-        {"a letter is left to the shortcuts", Qt::Key_B, Qt::NoModifier, 56, {false, 0}},
+        {"digit 1 on QWERTY", Qt::Key_1, Qt::NoModifier, 10, {true, CommandId::LeftArrow}},
+        {"the 1 key on AZERTY gives &", Qt::Key_Ampersand, Qt::NoModifier, 10, {true, CommandId::LeftArrow}},
+        {"the 4 key on AZERTY with Shift", Qt::Key_4, Qt::ShiftModifier, 13, {true, CommandId::RightArrow}},
+        {"digit 2 without a known key", Qt::Key_2, Qt::NoModifier, 0, {false, CommandId::None}},
+        {"keypad 1", Qt::Key_1, Qt::KeypadModifier, 87, {true, CommandId::None}},
+        {"keypad plus", Qt::Key_Plus, Qt::KeypadModifier, 86, {true, CommandId::None}},
+        {"keypad Up", Qt::Key_Up, Qt::KeypadModifier, 80, {true, CommandId::None}},
+        {"= on US", Qt::Key_Equal, Qt::NoModifier, 21, {true, CommandId::ZoomIn}},
+        {"Shift with = on US gives +", Qt::Key_Plus, Qt::ShiftModifier, 21, {true, CommandId::InFull}},
+        {"+ on German", Qt::Key_Plus, Qt::NoModifier, 35, {true, CommandId::ZoomIn}},
+        {"Shift with + on German gives *", Qt::Key_Asterisk, Qt::ShiftModifier, 35, {true, CommandId::InFull}},
+        {"Shift with 8 on US gives *", Qt::Key_Asterisk, Qt::ShiftModifier, 17, {false, CommandId::None}},
+        {"minus", Qt::Key_Minus, Qt::NoModifier, 20, {true, CommandId::ZoomOut}},
+        {"Shift with minus gives _", Qt::Key_Underscore, Qt::ShiftModifier, 20, {true, CommandId::OutFull}},
+        {"Ctrl+1 is no key of the table's digits", Qt::Key_1, Qt::ControlModifier, 10, {false, CommandId::None}},
+        {"a letter is left to the shortcuts", Qt::Key_B, Qt::NoModifier, 56, {false, CommandId::None}},
     };
     for (const Case& c : cases) {
         const KeyDecision decision = decideKey(c.key, c.modifiers, c.scanCode);
@@ -154,7 +154,7 @@ TEST(Keys, ReachTheirCommandsThroughTheShortcutPath)
 {
     ShellSession session;
     session.loadMusic(441000);
-    ZoomView& zoom = session.objects->zoomView;
+    ZoomView& zoom = session.workspace->zoomView;
 
     session.pressKey(Qt::Key_B);
     EXPECT_EQ(session.chart().beats.size(), 1u);
@@ -168,7 +168,7 @@ TEST(Keys, ReachTheirCommandsThroughTheShortcutPath)
 
     session.pressKey(Qt::Key_Right);
     EXPECT_EQ(session.music().snapIndex(), 1);
-    EXPECT_TRUE(session.objects->arrowLayer.isShown());
+    EXPECT_TRUE(session.workspace->beatChart.layerShown(ObjectKind::Arrow));
 
     int goToOpened = 0;
     session.script.dialog = [&](void*, int id) { goToOpened += id == 104; return 2; };

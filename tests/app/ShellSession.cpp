@@ -24,9 +24,9 @@ static void ensureApplication()
 ShellSession::ShellSession()
 {
     ensureApplication();
-    objects = std::make_unique<AppObjects>();
-    objects->windowServices.setScript(&script);
-    shell = std::make_unique<Shell>(*objects);
+    workspace = std::make_unique<Workspace>();
+    workspace->windowServices.setScript(&script);
+    shell = std::make_unique<Shell>(*workspace);
     EXPECT_TRUE(shell->startUp());
     shell->mainWindow()->activateWindow();
     QApplication::processEvents();
@@ -35,7 +35,7 @@ ShellSession::ShellSession()
 ShellSession::~ShellSession()
 {
     shell.reset();
-    objects.reset();
+    workspace.reset();
 }
 
 std::string ShellSession::writeMusic(const std::string& name, int64_t frames)
@@ -57,7 +57,7 @@ std::string ShellSession::writeSong(const std::string& name, const std::string& 
 void ShellSession::loadMusic(int64_t frames)
 {
     const std::string path = writeMusic("music.wav", frames);
-    ASSERT_TRUE(music().loadMusic(path, path, true));
+    ASSERT_TRUE(music().loadMusic(path, path));
 }
 
 void ShellSession::beatsAt(const std::vector<SamplePos>& positions)
@@ -87,7 +87,7 @@ QAction* ShellSession::action(CommandId command) const { return shell->mainWindo
 std::vector<std::string> ShellSession::messageTexts() const
 {
     std::vector<std::string> out;
-    for (const MessageRecord& m : objects->windowServices.messages())
+    for (const MessageRecord& m : workspace->windowServices.messages())
         out.push_back(m.text);
     return out;
 }

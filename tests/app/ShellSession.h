@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/Shell.h"
-#include "app/core/AppObjects.h"
+#include "document/Workspace.h"
 #include "support/AudioFixtures.h"
 
 class QAction;
@@ -33,17 +34,23 @@ struct ShellSession {
     QAction* action(CommandId command) const;
     std::vector<std::string> messageTexts() const;
 
-    WindowServices& services() { return objects->windowServices; }
-    MusicPlayer& music() { return objects->musicPlayer; }
-    BeatChart& chart() { return objects->beatChart; }
-    ShellState& state() { return objects->shellState; }
-    SongInfo& song() { return objects->songInfo; }
+    // The check mark a user sees on a menu item.
+    bool checked(CommandId command) const { return workspace->windowServices.menuCheck(commandNumber(command)); }
+    Renderer& renderer() { return shell->painter().renderer(); }
+    WindowServices& services() { return workspace->windowServices; }
+    MusicPlayer& music() { return workspace->musicPlayer; }
+    BeatChart& chart() { return workspace->beatChart; }
+    ShellState& state() { return workspace->shellState; }
+    SongInfo& song() { return workspace->songInfo; }
 
     audiofixtures::TempDir dir;
     ScriptedAnswers script;
-    std::unique_ptr<AppObjects> objects;
+    std::unique_ptr<Workspace> workspace;
     std::unique_ptr<Shell> shell;
 };
+
+// Commands print as their numbers in test messages.
+inline std::ostream& operator<<(std::ostream& out, CommandId command) { return out << commandNumber(command); }
 
 // Dialog controls by id, for the dialog hooks.
 std::string controlText(QDialog& dialog, int id);

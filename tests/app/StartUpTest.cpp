@@ -14,25 +14,25 @@ TEST(StartUp, ShowsTheTitleTheVersionAndTheStartMarks)
     EXPECT_EQ(services.statusText(0), "Varnock Studio 0.24");
     EXPECT_TRUE(session.shell->mainWindow()->isVisible());
 
-    const CommandId marked[] = {40017, 40201, 40257, 40340};
-    const CommandId unmarked[] = {40016, 40191, 40174, 40173, 40344, 40348, 40012, 40341, 40342, 40343,
-                                  40210, 40209, 40208, 40207, 40206, 40205, 40204, 40202};
+    const CommandId marked[] = {CommandId::TimeNormal, CommandId::NoSnap, CommandId::Music, CommandId::SingleEasy};
+    const CommandId unmarked[] = {CommandId::TimeSamples, CommandId::TimeBeats, CommandId::ShowWaveform, CommandId::ShowBeats, CommandId::ShowArrows, CommandId::ShowArrowStops, CommandId::ShowFramerate, CommandId::SingleMedium, CommandId::SingleHard, CommandId::SingleChallenge,
+                                  CommandId::Snap4th, CommandId::Snap8th, CommandId::Snap12th, CommandId::Snap16th, CommandId::Snap24th, CommandId::Snap32nd, CommandId::Snap48th, CommandId::Snap64th};
     for (CommandId id : marked) {
-        EXPECT_TRUE(services.menuCheck(id)) << id;
+        EXPECT_TRUE(services.menuCheck(commandNumber(id))) << id;
         EXPECT_TRUE(session.action(id)->isChecked()) << id;
     }
     for (CommandId id : unmarked)
-        EXPECT_FALSE(services.menuCheck(id)) << id;
+        EXPECT_FALSE(services.menuCheck(commandNumber(id))) << id;
 
     EXPECT_TRUE(services.timerRunning(60));
-    frameTick();
+    session.shell->painter().frameTick();
     EXPECT_EQ(services.statusText(1), "No Snap");
 }
 
 TEST(StartUp, ExitEndsTheLoopWithStatusZeroAndStopsTheViewTimer)
 {
     ShellSession session;
-    QTimer::singleShot(0, session.shell.get(), [&] { session.run(40015); });
+    QTimer::singleShot(0, session.shell.get(), [&] { session.run(CommandId::Exit); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(session.services().timerRunning(60));
 }
@@ -44,7 +44,7 @@ TEST(StartUp, ClosingTheWindowStopsTheMusicAndEndsWithStatusZero)
     session.music().play();
     QTimer::singleShot(0, session.shell.get(), [&] { session.shell->mainWindow()->close(); });
     EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_EQ(session.music().playState, PlayState::Stopped);
+    EXPECT_EQ(session.music().playState(), PlayState::Stopped);
     EXPECT_FALSE(session.services().timerRunning(60));
 }
 

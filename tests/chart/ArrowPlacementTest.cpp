@@ -1,6 +1,6 @@
 // The checks before placing an arrow or an arrow stop, where the arrow lands and its colour,
 // and how new stops pair with the ones already there.
-#include "EditingSession.h"
+#include "support/WorkspaceSession.h"
 
 namespace {
 
@@ -53,29 +53,29 @@ TEST(PlacementChecks, RefusalsComeInOrderWithCaptionError)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EditingSession song(100000);
+        WorkspaceSession song(100000);
         song.beatsAt(c.beats);
-        song.music->setSnap(static_cast<int32_t>(c.snap), false);
+        song.music().setSnap(static_cast<int32_t>(c.snap), false);
         song.moveTo(c.position);
-        WindowServices* services = WindowServices::instance();
+        WindowServices* services = &song.window();
 
         services->clearMessages();
-        EXPECT_EQ(placeArrow(*song.chart, 0), c.arrowMessage == nullptr);
+        EXPECT_EQ(placeArrow(song.chart(), 0), c.arrowMessage == nullptr);
         if (c.arrowMessage) {
             ASSERT_EQ(services->messages().size(), 1u);
             EXPECT_EQ(services->messages()[0].text, c.arrowMessage);
             EXPECT_EQ(services->messages()[0].caption, "Error");
-            EXPECT_TRUE(song.chart->currentArrows().empty());
+            EXPECT_TRUE(song.chart().currentArrows().empty());
         }
 
         services->clearMessages();
-        const size_t stopsBefore = song.chart->stops.size();
-        EXPECT_EQ(placeStop(*song.chart), c.stopMessage == nullptr);
+        const size_t stopsBefore = song.chart().stops.size();
+        EXPECT_EQ(placeStop(song.chart()), c.stopMessage == nullptr);
         if (c.stopMessage) {
             ASSERT_EQ(services->messages().size(), 1u);
             EXPECT_EQ(services->messages()[0].text, c.stopMessage);
             EXPECT_EQ(services->messages()[0].caption, "Error");
-            EXPECT_EQ(song.chart->stops.size(), stopsBefore);
+            EXPECT_EQ(song.chart().stops.size(), stopsBefore);
         }
     }
 }
@@ -102,80 +102,78 @@ TEST(ArrowPlacement, LandsOnTheNearestGridPointWithItsColour)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.snap) + " at " + std::to_string(c.position));
-        EditingSession song(100000);
+        WorkspaceSession song(100000);
         song.beatsAt({0, 10000, 20000, 30000, 40000, 50000});
-        song.music->setSnap(static_cast<int32_t>(c.snap), false);
+        song.music().setSnap(static_cast<int32_t>(c.snap), false);
         song.moveTo(c.position);
-        ASSERT_TRUE(placeArrow(*song.chart, 2));
-        ASSERT_EQ(song.chart->currentArrows().size(), 1u);
-        const ChartObject& arrow = song.chart->currentArrows()[0];
+        ASSERT_TRUE(placeArrow(song.chart(), 2));
+        ASSERT_EQ(song.chart().currentArrows().size(), 1u);
+        const ChartObject& arrow = song.chart().currentArrows()[0];
         EXPECT_NEAR(arrow.beat, c.beat, 1e-9);
         EXPECT_EQ(arrow.snapColour, c.colour);
         EXPECT_EQ(arrow.column, 2);
         EXPECT_EQ(arrow.left, 392);
         EXPECT_EQ(arrow.right, 456);
         // The music does not move.
-        EXPECT_EQ(song.music->position(), c.position);
+        EXPECT_EQ(song.music().position(), c.position);
     }
 }
 
 TEST(ArrowPlacement, RecordGeometryAndColumnsOutOfRange)
 {
-    EditingSession song(100000);
+    WorkspaceSession song(100000);
     song.beatsAt({0, 51200, 100000});
-    song.music->setSnap(1, false);
+    song.music().setSnap(1, false);
     song.moveTo(0);
-    ArrowLayer::instance()->setShown(false);
+    song.chart().setLayerShown(ObjectKind::Arrow, false);
     // Columns outside 0..3 are Right.
     for (int column : {0, 1, 2, 3, -1, 4, 99})
-        ASSERT_TRUE(placeArrow(*song.chart, column));
+        ASSERT_TRUE(placeArrow(song.chart(), column));
     std::vector<std::pair<int, int>> lanes;
-    for (const ChartObject& arrow : song.chart->currentArrows())
+    for (const ChartObject& arrow : song.chart().currentArrows())
         lanes.emplace_back(arrow.left, arrow.right);
     // The three out-of-range placements land on one beat and column as the 3: one is kept.
     EXPECT_EQ(lanes, (std::vector<std::pair<int, int>>{{252, 316}, {322, 386}, {392, 456}, {462, 526}}));
-    const ChartObject& first = song.chart->currentArrows()[0];
-    EXPECT_EQ(first.top, song.zoom->cursorRow - 32);
-    EXPECT_EQ(first.bottom, song.zoom->cursorRow + 32);
+    const ChartObject& first = song.chart().currentArrows()[0];
+    EXPECT_EQ(first.top, song.zoom().cursorRow - 32);
+    EXPECT_EQ(first.bottom, song.zoom().cursorRow + 32);
     EXPECT_EQ(first.pickPriority, 5);
     EXPECT_TRUE(first.visible);
-    EXPECT_TRUE(ArrowLayer::instance()->isShown());
+    EXPECT_TRUE(song.chart().layerShown(ObjectKind::Arrow));
 
     // The reader's arrow one beat later sits one beat (51200 samples, 100 rows at 512) lower.
-    song.chart->insert(AddArrowAt, 0, 64, 0, 0, 2.0);
-    const ChartObject& read = song.chart->currentArrows().back();
-    EXPECT_EQ(read.top, song.zoom->cursorRow + 51200 / song.zoom->samplesPerPixel() - 32);
+    song.chart().insert(AddArrowAt, 0, 64, 0, 0, 2.0);
+    const ChartObject& read = song.chart().currentArrows().back();
+    EXPECT_EQ(read.top, song.zoom().cursorRow + 51200 / song.zoom().samplesPerPixel() - 32);
 }
 
 TEST(ArrowPlacement, ArrowsGoToTheCurrentDifficultyOnly)
 {
-    EditingSession song(100000);
+    WorkspaceSession song(100000);
     song.beatsAt({0, 20000, 40000});
-    song.music->setSnap(4, false);
+    song.music().setSnap(4, false);
     song.moveTo(20000);
-    ArrowLayer::instance()->setDifficulty(2);
-    ASSERT_TRUE(placeArrow(*song.chart, 1));
+    song.chart().setDifficulty(2);
+    ASSERT_TRUE(placeArrow(song.chart(), 1));
     for (int slot = 0; slot < DifficultySlotCount; ++slot)
-        EXPECT_EQ(song.chart->arrows[slot].size(), slot == 2 ? 1u : 0u) << slot;
-    // The difficulty's check marks are applied again.
-    EXPECT_TRUE(WindowServices::instance()->menuCheck(40342));
-    EXPECT_FALSE(WindowServices::instance()->menuCheck(40340));
+        EXPECT_EQ(song.chart().arrows[slot].size(), slot == 2 ? 1u : 0u) << slot;
+    EXPECT_EQ(song.chart().difficulty(), 2);
 }
 
 TEST(ArrowPlacement, ReaderArrowsTakeTheMeasuresGrid)
 {
-    EditingSession song(100000);
+    WorkspaceSession song(100000);
     song.beatsAt({0, 20000, 40000});
     // rows / 4 points per beat: 16 rows give a 16th grid, 192 rows a 48th grid.
-    EXPECT_EQ(song.chart->insert(AddArrowAt, 0, 16, 3, 0, 1.25), 1);
-    EXPECT_EQ(song.chart->insert(AddArrowAt, 1, 192, 3, 0, 1.0 + 8.0 / 48), 2);
-    EXPECT_EQ(song.chart->insert(AddArrowAt, 1, 192, 3, 0, 1.0 + 1.0 / 48), 3);
-    EXPECT_EQ(song.chart->arrows[3][0].snapColour, 3);
-    EXPECT_EQ(song.chart->arrows[3][1].snapColour, 4);
-    EXPECT_EQ(song.chart->arrows[3][2].snapColour, 7);
+    EXPECT_EQ(song.chart().insert(AddArrowAt, 0, 16, 3, 0, 1.25), 1);
+    EXPECT_EQ(song.chart().insert(AddArrowAt, 1, 192, 3, 0, 1.0 + 8.0 / 48), 2);
+    EXPECT_EQ(song.chart().insert(AddArrowAt, 1, 192, 3, 0, 1.0 + 1.0 / 48), 3);
+    EXPECT_EQ(song.chart().arrows[3][0].snapColour, 3);
+    EXPECT_EQ(song.chart().arrows[3][1].snapColour, 4);
+    EXPECT_EQ(song.chart().arrows[3][2].snapColour, 7);
     // A slot outside the sixteen is refused rather than written out of bounds.
-    EXPECT_EQ(song.chart->insert(AddArrowAt, 0, 16, 16, 0, 1.0), -1);
-    EXPECT_EQ(song.chart->insert(AddArrowAt, 0, 16, -1, 0, 1.0), -1);
+    EXPECT_EQ(song.chart().insert(AddArrowAt, 0, 16, 16, 0, 1.0), -1);
+    EXPECT_EQ(song.chart().insert(AddArrowAt, 0, 16, -1, 0, 1.0), -1);
 }
 
 TEST(StopPlacement, NewStopsPairWithTheOnesThere)
@@ -197,30 +195,30 @@ TEST(StopPlacement, NewStopsPairWithTheOnesThere)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EditingSession song(100000);
+        WorkspaceSession song(100000);
         song.beatsAt({0, 20000});
         for (size_t i = 0; i + 1 < c.existing.size(); i += 2)
             song.stopAt(c.existing[i], c.existing[i + 1]);
         song.moveTo(c.position);
-        ASSERT_TRUE(placeStop(*song.chart));
-        EXPECT_EQ(song.positions(song.chart->stops), c.expected);
-        EXPECT_TRUE(StopLayer::instance()->isShown());
+        ASSERT_TRUE(placeStop(song.chart()));
+        EXPECT_EQ(song.positions(song.chart().stops), c.expected);
+        EXPECT_TRUE(song.chart().layerShown(ObjectKind::ArrowStop));
     }
 }
 
 TEST(StopPlacement, StopRecords)
 {
-    EditingSession song(100000);
+    WorkspaceSession song(100000);
     song.beatsAt({0, 51200});
     song.moveTo(0);
-    EXPECT_EQ(song.chart->insert(InsertStopHere), 2);
-    const ChartObject& start = song.chart->stops[0];
-    const ChartObject& end = song.chart->stops[1];
+    EXPECT_EQ(song.chart().insert(InsertStopHere), 2);
+    const ChartObject& start = song.chart().stops[0];
+    const ChartObject& end = song.chart().stops[1];
     EXPECT_EQ(start.kind, static_cast<int32_t>(ObjectKind::ArrowStop));
     EXPECT_EQ(std::make_tuple(start.column, start.red, start.green, start.blue), std::make_tuple(0, 255, 0, 0));
     EXPECT_EQ(std::make_tuple(end.column, end.red, end.green, end.blue), std::make_tuple(1, 0, 255, 0));
     EXPECT_EQ(std::make_tuple(start.left, start.right, start.pickPriority), std::make_tuple(90, 710, 3));
-    EXPECT_EQ(start.top, song.zoom->cursorRow - 3);
+    EXPECT_EQ(start.top, song.zoom().cursorRow - 3);
     // 10000 samples later, at 512 samples per pixel: trunc(10000 / 512) = 19 rows lower.
-    EXPECT_EQ(end.top, song.zoom->cursorRow + 19 - 3);
+    EXPECT_EQ(end.top, song.zoom().cursorRow + 19 - 3);
 }

@@ -1,5 +1,5 @@
 // Autofill Beats: an even grid over the whole song, and subdivisions between selected markers.
-#include "EditingSession.h"
+#include "support/WorkspaceSession.h"
 
 #include <limits>
 
@@ -26,51 +26,51 @@ TEST(FillBeatsEvenly, GridFromTheGapToTheEnd)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.bpm) + " bpm, gap " + std::to_string(c.gapMs));
-        EditingSession song(c.length);
-        song.chart->fillBeatsEvenly(c.bpm, c.gapMs);
-        EXPECT_EQ(song.positions(song.chart->beats), c.expected);
+        WorkspaceSession song(c.length);
+        song.chart().fillBeatsEvenly(c.bpm, c.gapMs);
+        EXPECT_EQ(song.positions(song.chart().beats), c.expected);
     }
 }
 
 TEST(FillBeatsEvenly, ReplacesEveryMarkerAndKeepsArrowBeats)
 {
-    EditingSession song(100000);
+    WorkspaceSession song(100000);
     song.beatsAt({5, 7, 30000, 90000});
-    song.chart->beats[1].selected = true;
+    song.chart().beats[1].selected = true;
     song.stopAt(20000, 95000);
     song.arrowAt(0, 3.0);
-    BeatLayer::instance()->setShown(false);
+    song.chart().setLayerShown(ObjectKind::Beat, false);
 
-    song.chart->fillBeatsEvenly(60, 0);  // 0, 44100, 88200
-    EXPECT_EQ(song.positions(song.chart->beats), (std::vector<SamplePos>{0, 44100, 88200}));
-    EXPECT_TRUE(BeatLayer::instance()->isShown());
+    song.chart().fillBeatsEvenly(60, 0);  // 0, 44100, 88200
+    EXPECT_EQ(song.positions(song.chart().beats), (std::vector<SamplePos>{0, 44100, 88200}));
+    EXPECT_TRUE(song.chart().layerShown(ObjectKind::Beat));
     // The stop's end lies past the new last marker: both ends go.
-    EXPECT_TRUE(song.chart->stops.empty());
-    ASSERT_EQ(song.chart->currentArrows().size(), 1u);
-    EXPECT_EQ(song.music->beatToSample(song.chart->currentArrows()[0].beat), 88200);
+    EXPECT_TRUE(song.chart().stops.empty());
+    ASSERT_EQ(song.chart().currentArrows().size(), 1u);
+    EXPECT_EQ(song.music().beatToSample(song.chart().currentArrows()[0].beat), 88200);
 }
 
 TEST(FillBeatsEvenly, AtMostOneMarkerPerSample)
 {
-    EditingSession song(1000);
+    WorkspaceSession song(1000);
     // A step of 60 / 1e9 x 44100 = 0.0026 samples would put hundreds of markers on each sample.
-    song.chart->fillBeatsEvenly(1e9, 0);
-    ASSERT_EQ(song.chart->beats.size(), 1001u);
+    song.chart().fillBeatsEvenly(1e9, 0);
+    ASSERT_EQ(song.chart().beats.size(), 1001u);
     for (SamplePos p = 0; p <= 1000; ++p)
-        ASSERT_EQ(song.chart->beats[static_cast<size_t>(p)].samplePos, p);
+        ASSERT_EQ(song.chart().beats[static_cast<size_t>(p)].samplePos, p);
 
     // Non-finite or out-of-range numbers end at once instead of looping.
-    song.chart->fillBeatsEvenly(std::numeric_limits<double>::quiet_NaN(), 0);
-    EXPECT_EQ(song.positions(song.chart->beats), (std::vector<SamplePos>{0}));
-    song.chart->fillBeatsEvenly(120, std::numeric_limits<double>::infinity());
-    EXPECT_TRUE(song.chart->beats.empty());
-    song.chart->fillBeatsEvenly(120, -1e300);
-    EXPECT_TRUE(song.chart->beats.empty());
+    song.chart().fillBeatsEvenly(std::numeric_limits<double>::quiet_NaN(), 0);
+    EXPECT_EQ(song.positions(song.chart().beats), (std::vector<SamplePos>{0}));
+    song.chart().fillBeatsEvenly(120, std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(song.chart().beats.empty());
+    song.chart().fillBeatsEvenly(120, -1e300);
+    EXPECT_TRUE(song.chart().beats.empty());
     // A gap before the music starts the grid where it reaches position 0 and later.
-    song.chart->fillBeatsEvenly(60 / (300.0 / 44100), -1e6);  // step 300, from -44100000
-    EXPECT_EQ(song.chart->beats.front().samplePos, 0);
-    EXPECT_EQ(song.chart->beats.back().samplePos, 900);
-    EXPECT_EQ(song.chart->beats.size(), 4u);
+    song.chart().fillBeatsEvenly(60 / (300.0 / 44100), -1e6);  // step 300, from -44100000
+    EXPECT_EQ(song.chart().beats.front().samplePos, 0);
+    EXPECT_EQ(song.chart().beats.back().samplePos, 900);
+    EXPECT_EQ(song.chart().beats.size(), 4u);
 }
 
 TEST(FillBetweenSelected, DividesEachGapBetweenSelectedMarkers)
@@ -97,21 +97,21 @@ TEST(FillBetweenSelected, DividesEachGapBetweenSelectedMarkers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.newBeats);
-        EditingSession song(100000);
+        WorkspaceSession song(100000);
         song.beatsAt(c.markers);
         for (size_t i = 0; i < c.selected.size(); ++i)
-            song.chart->beats[i].selected = c.selected[i];
-        song.chart->fillBetweenSelected(c.newBeats);
-        EXPECT_EQ(song.positions(song.chart->beats), c.expected);
+            song.chart().beats[i].selected = c.selected[i];
+        song.chart().fillBetweenSelected(c.newBeats);
+        EXPECT_EQ(song.positions(song.chart().beats), c.expected);
     }
 }
 
 TEST(FillBetweenSelected, HiddenSelectedMarkersCount)
 {
-    EditingSession song(100000);
+    WorkspaceSession song(100000);
     song.beatsAt({0, 1000});
-    song.chart->setSelection(true, false);
-    BeatLayer::instance()->setShown(false);
-    song.chart->fillBetweenSelected(1);
-    EXPECT_EQ(song.positions(song.chart->beats), (std::vector<SamplePos>{0, 500, 1000}));
+    song.chart().setSelection(true, false);
+    song.chart().setLayerShown(ObjectKind::Beat, false);
+    song.chart().fillBetweenSelected(1);
+    EXPECT_EQ(song.positions(song.chart().beats), (std::vector<SamplePos>{0, 500, 1000}));
 }

@@ -1,99 +1,98 @@
 // Mark Beat Here, Mark Next Beat, the opcode results, and which operations count as edits.
-#include "EditingSession.h"
+#include "support/WorkspaceSession.h"
 
 #include <functional>
 
 TEST(MarkBeat, TwiceAtOnePositionLeavesOneMarker)
 {
-    EditingSession song(100000);
+    WorkspaceSession song(100000);
     song.moveTo(30000);
-    EXPECT_EQ(song.chart->insert(MarkBeatHere), 1);
-    EXPECT_EQ(song.chart->insert(MarkBeatHere), 1);
-    ASSERT_EQ(song.positions(song.chart->beats), (std::vector<SamplePos>{30000}));
-    const ChartObject& marker = song.chart->beats[0];
+    EXPECT_EQ(song.chart().insert(MarkBeatHere), 1);
+    EXPECT_EQ(song.chart().insert(MarkBeatHere), 1);
+    ASSERT_EQ(song.positions(song.chart().beats), (std::vector<SamplePos>{30000}));
+    const ChartObject& marker = song.chart().beats[0];
     // Created on the cursor row, since it sits at the position; the beat layer is switched on.
-    EXPECT_EQ(marker.top, song.zoom->cursorRow - 3);
-    EXPECT_EQ(marker.bottom, song.zoom->cursorRow + 3);
+    EXPECT_EQ(marker.top, song.zoom().cursorRow - 3);
+    EXPECT_EQ(marker.bottom, song.zoom().cursorRow + 3);
     EXPECT_FALSE(marker.selected);
-    EXPECT_TRUE(BeatLayer::instance()->isShown());
-    EXPECT_TRUE(WindowServices::instance()->menuCheck(40173));
+    EXPECT_TRUE(song.chart().layerShown(ObjectKind::Beat));
 }
 
 TEST(MarkBeat, WithoutMusicOneMarkerAtZero)
 {
-    CoreSession session;
-    BeatChart* chart = BeatChart::instance();
+    WorkspaceSession session;
+    BeatChart* chart = &session.chart();
     chart->insert(MarkBeatHere);
     chart->insert(MarkBeatHere);
-    EXPECT_EQ(EditingSession::positions(chart->beats), (std::vector<SamplePos>{0}));
+    EXPECT_EQ(WorkspaceSession::positions(chart->beats), (std::vector<SamplePos>{0}));
 }
 
 TEST(MarkBeat, CreatingAMarkerShowsHiddenOnes)
 {
-    EditingSession song(100000);
+    WorkspaceSession song(100000);
     song.beatsAt({1000});
-    BeatLayer::instance()->setShown(false);
-    ASSERT_FALSE(song.chart->beats[0].visible);
-    song.chart->insert(AddBeatAt, 2000);
-    EXPECT_TRUE(song.chart->beats[0].visible);
-    EXPECT_TRUE(song.chart->beats[1].visible);
+    song.chart().setLayerShown(ObjectKind::Beat, false);
+    ASSERT_FALSE(song.chart().beats[0].visible);
+    song.chart().insert(AddBeatAt, 2000);
+    EXPECT_TRUE(song.chart().beats[0].visible);
+    EXPECT_TRUE(song.chart().beats[1].visible);
 }
 
 TEST(MarkNextBeat, ContinuesTheLastIntervalSelectedAndMovesTheMusic)
 {
-    EditingSession song(100000);
+    WorkspaceSession song(100000);
     song.beatsAt({0, 22050});
     song.moveTo(500);
 
-    EXPECT_EQ(song.chart->insert(MarkNextBeat), 3);
-    EXPECT_EQ(song.positions(song.chart->beats), (std::vector<SamplePos>{0, 22050, 44100}));
-    EXPECT_EQ(song.music->position(), 44100);
-    EXPECT_EQ(song.chart->beats[2].top, song.zoom->cursorRow - 3);
+    EXPECT_EQ(song.chart().insert(MarkNextBeat), 3);
+    EXPECT_EQ(song.positions(song.chart().beats), (std::vector<SamplePos>{0, 22050, 44100}));
+    EXPECT_EQ(song.music().position(), 44100);
+    EXPECT_EQ(song.chart().beats[2].top, song.zoom().cursorRow - 3);
 
-    EXPECT_EQ(song.chart->insert(MarkNextBeat), 4);
-    EXPECT_EQ(song.positions(song.chart->beats), (std::vector<SamplePos>{0, 22050, 44100, 66150}));
-    EXPECT_EQ(song.music->position(), 66150);
+    EXPECT_EQ(song.chart().insert(MarkNextBeat), 4);
+    EXPECT_EQ(song.positions(song.chart().beats), (std::vector<SamplePos>{0, 22050, 44100, 66150}));
+    EXPECT_EQ(song.music().position(), 66150);
     // Each added marker stays selected, ready for the advanced autofill.
-    EXPECT_EQ(song.selection(song.chart->beats), (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(song.selection(song.chart().beats), (std::vector<bool>{false, false, true, true}));
 }
 
 TEST(MarkNextBeat, BeyondTheEndAddsNothingAndKeepsThePosition)
 {
-    EditingSession song(100000);
+    WorkspaceSession song(100000);
     song.beatsAt({0, 60000});
     song.moveTo(5000);
-    const uint64_t edits = song.chart->contentEdits;
-    EXPECT_EQ(song.chart->insert(MarkNextBeat), 2);  // 120000 lies past the end
-    EXPECT_EQ(song.positions(song.chart->beats), (std::vector<SamplePos>{0, 60000}));
-    EXPECT_EQ(song.music->position(), 5000);
-    EXPECT_EQ(song.chart->contentEdits, edits);
+    const uint64_t edits = song.chart().contentEdits;
+    EXPECT_EQ(song.chart().insert(MarkNextBeat), 2);  // 120000 lies past the end
+    EXPECT_EQ(song.positions(song.chart().beats), (std::vector<SamplePos>{0, 60000}));
+    EXPECT_EQ(song.music().position(), 5000);
+    EXPECT_EQ(song.chart().contentEdits, edits);
 }
 
 TEST(MarkNextBeat, RefusedWithFewerThanTwoMarkers)
 {
-    EditingSession song(100000);
+    WorkspaceSession song(100000);
     for (int markers = 0; markers < 2; ++markers) {
         SCOPED_TRACE(markers);
-        WindowServices::instance()->clearMessages();
-        EXPECT_EQ(song.chart->insert(MarkNextBeat), markers);
-        ASSERT_EQ(WindowServices::instance()->messages().size(), 1u);
-        const MessageRecord& box = WindowServices::instance()->messages()[0];
+        song.window().clearMessages();
+        EXPECT_EQ(song.chart().insert(MarkNextBeat), markers);
+        ASSERT_EQ(song.window().messages().size(), 1u);
+        const MessageRecord& box = song.window().messages()[0];
         EXPECT_EQ(box.text, "I can only insert the next beat if there are two or more beats defined.");
         EXPECT_EQ(box.caption, "Error");  // no caption of its own
-        EXPECT_EQ(song.chart->beats.size(), static_cast<size_t>(markers));
+        EXPECT_EQ(song.chart().beats.size(), static_cast<size_t>(markers));
         song.beatsAt({1000});
     }
 }
 
 TEST(Insert, UnknownOpcodesCreateNothing)
 {
-    EditingSession song(100000);
+    WorkspaceSession song(100000);
     for (int op : {-1, 11, 12, 1000}) {
-        EXPECT_EQ(song.chart->insert(op, 5000, 6000, 0, 0, 2.0), -1) << op;
+        EXPECT_EQ(song.chart().insert(op, 5000, 6000, 0, 0, 2.0), -1) << op;
     }
-    EXPECT_TRUE(song.chart->beats.empty());
-    EXPECT_TRUE(song.chart->stops.empty());
-    EXPECT_TRUE(song.chart->currentArrows().empty());
+    EXPECT_TRUE(song.chart().beats.empty());
+    EXPECT_TRUE(song.chart().stops.empty());
+    EXPECT_TRUE(song.chart().currentArrows().empty());
 }
 
 TEST(Insert, ReaderOpcodesAreNotEditsButUserCommandsAre)
@@ -121,15 +120,15 @@ TEST(Insert, ReaderOpcodesAreNotEditsButUserCommandsAre)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EditingSession song(100000);
+        WorkspaceSession song(100000);
         song.beatsAt({0, 20000, 40000});
         song.arrowAt(0, 2.0);
-        MusicPlayer::instance()->setSnap(4, false);
+        song.music().setSnap(4, false);
         song.moveTo(10000);
-        const uint64_t content = song.chart->contentEdits;
-        const uint64_t timing = song.chart->timingEdits;
-        c.run(*song.chart);
-        EXPECT_EQ(song.chart->contentEdits > content, c.content);
-        EXPECT_EQ(song.chart->timingEdits > timing, c.timing);
+        const uint64_t content = song.chart().contentEdits;
+        const uint64_t timing = song.chart().timingEdits;
+        c.run(song.chart());
+        EXPECT_EQ(song.chart().contentEdits > content, c.content);
+        EXPECT_EQ(song.chart().timingEdits > timing, c.timing);
     }
 }

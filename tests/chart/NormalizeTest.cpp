@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/AudioFixtures.h"
-#include "support/CoreFixture.h"
+#include "support/WorkspaceSession.h"
 
 #include <sndfile.h>
 
@@ -45,36 +45,22 @@ std::vector<SamplePos> positions(const std::vector<ChartObject>& list)
     return out;
 }
 
-// A session with silent music of a known length, so normalize has a length to erase by.
-struct SongSession : CoreSession {
-    explicit SongSession(int64_t frames)
-    {
-        const std::string path = dir.file("song.wav");
-        EXPECT_TRUE(audiofixtures::writeSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2,
-                                              std::vector<int16_t>(static_cast<size_t>(frames) * 2, 0)));
-        MusicPlayer::instance()->loadMusic(path, path, true);
-        EXPECT_EQ(MusicPlayer::instance()->length(), frames);
-        chart = BeatChart::instance();
-    }
-    audiofixtures::TempDir dir;
-    BeatChart* chart = nullptr;
-};
 
 } // namespace
 
 TEST(Normalize, MarkersOutsideTheMusicAreErased)
 {
-    SongSession song(1000);
+    WorkspaceSession song(1000);
     for (SamplePos p : {-1, 0, 500, 1000, 1001})
-        song.chart->beats.push_back(marker(p));
-    song.chart->normalize();
-    EXPECT_EQ(positions(song.chart->beats), (std::vector<SamplePos>{0, 500, 1000}));
+        song.chart().beats.push_back(marker(p));
+    song.chart().normalize();
+    EXPECT_EQ(positions(song.chart().beats), (std::vector<SamplePos>{0, 500, 1000}));
 }
 
 TEST(Normalize, WithoutMusicOnlyAMarkerAtZeroSurvivesAndStopsGo)
 {
-    CoreSession session;
-    BeatChart* chart = BeatChart::instance();
+    WorkspaceSession session;
+    BeatChart* chart = &session.chart();
     for (SamplePos p : {0, 10, 20})
         chart->beats.push_back(marker(p));
     chart->stops = {stopEnd(0, 0), stopEnd(0, 1)};
@@ -85,14 +71,14 @@ TEST(Normalize, WithoutMusicOnlyAMarkerAtZeroSurvivesAndStopsGo)
 
 TEST(Normalize, DuplicateMarkersGoOneForwardPassAtATime)
 {
-    SongSession song(1000);
+    WorkspaceSession song(1000);
     for (SamplePos p : {300, 100, 100, 100})
-        song.chart->beats.push_back(marker(p));
-    song.chart->normalize();
+        song.chart().beats.push_back(marker(p));
+    song.chart().normalize();
     // Of three equal neighbours two remain; the next pass removes the third.
-    EXPECT_EQ(positions(song.chart->beats), (std::vector<SamplePos>{100, 100, 300}));
-    song.chart->normalize();
-    EXPECT_EQ(positions(song.chart->beats), (std::vector<SamplePos>{100, 300}));
+    EXPECT_EQ(positions(song.chart().beats), (std::vector<SamplePos>{100, 100, 300}));
+    song.chart().normalize();
+    EXPECT_EQ(positions(song.chart().beats), (std::vector<SamplePos>{100, 300}));
 }
 
 TEST(Normalize, StopEndsArePairedByPosition)
@@ -113,16 +99,16 @@ TEST(Normalize, StopEndsArePairedByPosition)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SongSession song(1000);
-        song.chart->beats = {marker(10), marker(900)};
+        WorkspaceSession song(1000);
+        song.chart().beats = {marker(10), marker(900)};
         for (size_t i = 0; i < c.ends.size(); ++i)
-            song.chart->stops.push_back(stopEnd(c.ends[i], static_cast<int>(i % 2)));
+            song.chart().stops.push_back(stopEnd(c.ends[i], static_cast<int>(i % 2)));
         if (c.dropFirst)
-            song.chart->stops.erase(song.chart->stops.begin());
-        song.chart->normalize();
-        ASSERT_EQ(positions(song.chart->stops), c.expected);
-        for (size_t i = 0; i < song.chart->stops.size(); ++i) {
-            const ChartObject& end = song.chart->stops[i];
+            song.chart().stops.erase(song.chart().stops.begin());
+        song.chart().normalize();
+        ASSERT_EQ(positions(song.chart().stops), c.expected);
+        for (size_t i = 0; i < song.chart().stops.size(); ++i) {
+            const ChartObject& end = song.chart().stops[i];
             const bool start = i % 2 == 0;
             EXPECT_EQ(end.column, start ? 0 : 1);
             EXPECT_EQ(end.red, start ? 255 : 0);
@@ -135,11 +121,11 @@ TEST(Normalize, StopEndsArePairedByPosition)
 
 TEST(Normalize, ArrowsSortByBeatTimesTenPlusColumnAndLoseDuplicatesAndEarlyBeats)
 {
-    SongSession song(44100);
-    song.chart->beats = {marker(0), marker(22050), marker(44100)};
-    std::vector<ChartObject>& arrows = song.chart->currentArrows();
+    WorkspaceSession song(44100);
+    song.chart().beats = {marker(0), marker(22050), marker(44100)};
+    std::vector<ChartObject>& arrows = song.chart().currentArrows();
     arrows = {arrow(1.0, 3), arrow(0.99, 0), arrow(1.0625, 0), arrow(2.5, 1), arrow(2.5, 1), arrow(7.0, 2)};
-    song.chart->normalize();
+    song.chart().normalize();
 
     // 1.0625 x 10 + 0 = 10.625 sorts before 1.0 x 10 + 3 = 13; beat 0.99 is below the grid;
     // beat 7 lies beyond the last marker and stays.
@@ -151,9 +137,9 @@ TEST(Normalize, ArrowsSortByBeatTimesTenPlusColumnAndLoseDuplicatesAndEarlyBeats
 
 TEST(Normalize, OnlyTheCurrentSlotsArrowsAreTouched)
 {
-    SongSession song(44100);
-    song.chart->beats = {marker(0), marker(44100)};
-    song.chart->arrows[1] = {arrow(0.5, 0)};
-    song.chart->normalize();
-    EXPECT_EQ(song.chart->arrows[1].size(), 1u);
+    WorkspaceSession song(44100);
+    song.chart().beats = {marker(0), marker(44100)};
+    song.chart().arrows[1] = {arrow(0.5, 0)};
+    song.chart().normalize();
+    EXPECT_EQ(song.chart().arrows[1].size(), 1u);
 }

@@ -2,11 +2,14 @@
 // rectangles they write back for the mouse.
 #include <gtest/gtest.h>
 
-#include "support/CoreFixture.h"
+#include "render/PaintedSession.h"
 
 #include <QImage>
 
 #include "RenderProbe.h"
+#include "render/ArrowLayer.h"
+#include "render/BeatLayer.h"
+#include "render/StopLayer.h"
 
 using renderprobe::frameOf;
 using renderprobe::isBlack;
@@ -17,18 +20,21 @@ namespace {
 
 // With the music at 0, zoom level 4 (512 samples a row) and the cursor on row 200, position
 // s is drawn on row 200 + s / 512.
-struct LayerSession : CoreSession {
+struct LayerSession : PaintedSession {
     LayerSession()
     {
-        ZoomView::instance()->zoomLevel = 4;
-        ZoomView::instance()->cursorRow = 200;
+        zoom().zoomLevel = 4;
+        zoom().cursorRow = 200;
     }
-    BeatChart& chart = *BeatChart::instance();
+    BeatChart& chart = workspace->beatChart;
+    BeatLayer beatLayer{renderer(), chart, zoom(), music()};
+    StopLayer stopLayer{renderer(), chart, zoom(), music()};
+    ArrowLayer arrowLayer{renderer(), chart, zoom(), music()};
     static constexpr int Row = 512;  // samples per row
 
-    QImage drawBeats() { return frameOf([](Renderer&) { BeatLayer::instance()->draw(); }); }
-    QImage drawStops() { return frameOf([](Renderer&) { StopLayer::instance()->draw(); }); }
-    QImage drawArrows() { return frameOf([](Renderer&) { ArrowLayer::instance()->draw(); }); }
+    QImage drawBeats() { return frameOf(renderer(), [this](Renderer&) { beatLayer.draw(); }); }
+    QImage drawStops() { return frameOf(renderer(), [this](Renderer&) { stopLayer.draw(); }); }
+    QImage drawArrows() { return frameOf(renderer(), [this](Renderer&) { arrowLayer.draw(); }); }
 };
 
 int rowsLit(const QImage& frame, int x, int fromRow, int toRow)
@@ -86,9 +92,9 @@ TEST(BeatLayer, HidingTheLayerStopsDrawingAndRefreshingMarkers)
     LayerSession s;
     s.chart.insert(AddBeatAt, 10 * LayerSession::Row);
     s.chart.beats[0].selected = true;
-    BeatLayer::instance()->setShown(false);
+    s.chart.setLayerShown(ObjectKind::Beat, false);
     EXPECT_FALSE(s.chart.beats[0].visible);
-    EXPECT_FALSE(s.objects->windowServices.menuCheck(40173));
+    EXPECT_FALSE(s.chart.layerShown(ObjectKind::Beat));
     s.chart.beats[0].top = -77;
     const QImage frame = s.drawBeats();
     EXPECT_EQ(s.chart.beats[0].top, -77);
@@ -168,7 +174,7 @@ TEST(StopLayer, AStartWithoutItsEndDrawsItsLineButNoSpan)
 TEST(ArrowLayer, TargetsShowWithoutArrowsAndNothingShowsWhileHidden)
 {
     LayerSession s;
-    ArrowLayer::instance()->setShown(true);
+    s.chart.setLayerShown(ObjectKind::Arrow, true);
     const QImage shown = s.drawArrows();
     for (int x : {284, 354, 424, 494})
         EXPECT_GT(rowsLit(shown, x, 168, 232), 0) << "target at " << x;
@@ -176,7 +182,7 @@ TEST(ArrowLayer, TargetsShowWithoutArrowsAndNothingShowsWhileHidden)
     EXPECT_EQ(rowsLit(shown, 214, 168, 232) + rowsLit(shown, 564, 168, 232), 0);
 
     s.chart.insert(AddArrowAt, 1, 16, 0, 0, 1.0);
-    ArrowLayer::instance()->setShown(false);
+    s.chart.setLayerShown(ObjectKind::Arrow, false);
     const QImage hidden = s.drawArrows();
     EXPECT_EQ(rowsLit(hidden, 354, 0, Renderer::ViewHeight), 0);
 }
@@ -184,7 +190,7 @@ TEST(ArrowLayer, TargetsShowWithoutArrowsAndNothingShowsWhileHidden)
 TEST(ArrowLayer, APressedTargetRowIsHighlightedOverItsRectangle)
 {
     LayerSession s;
-    ArrowLayer::instance()->setShown(true);
+    s.chart.setLayerShown(ObjectKind::Arrow, true);
     ChartObject& targets = *s.chart.overlay(ObjectKind::TargetRow);
     targets.selected = true;
     const QImage frame = s.drawArrows();

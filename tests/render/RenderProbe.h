@@ -10,9 +10,8 @@
 namespace renderprobe {
 
 // Runs draw between beginFrame and endFrame and returns a copy of the finished frame.
-inline QImage frameOf(const std::function<void(Renderer&)>& draw)
+inline QImage frameOf(Renderer& renderer, const std::function<void(Renderer&)>& draw)
 {
-    Renderer& renderer = *Renderer::instance();
     renderer.beginFrame();
     draw(renderer);
     renderer.endFrame();

@@ -2,7 +2,7 @@
 // failures of the renderer.
 #include <gtest/gtest.h>
 
-#include "support/CoreFixture.h"
+#include "render/PaintedSession.h"
 
 #include <QImage>
 #include <chrono>
@@ -52,14 +52,14 @@ struct Span {
 
 TEST(Renderer, FillsCoverHalfOpenPixelRangesWhicheverWayTheCornersCome)
 {
-    CoreSession session;
+    PaintedSession session;
     const Span cases[] = {
         {10, 20, 14, 23, 10, 20, 13, 22},
         {14, 23, 10, 20, 10, 20, 13, 22},
         {30, 40, 31, 41, 30, 40, 30, 40},
     };
     for (const Span& c : cases) {
-        const QImage frame = frameOf([&](Renderer& r) { r.drawRect(c.x1, c.y1, c.x2, c.y2, 255, 255, 0, 0, true); });
+        const QImage frame = frameOf(session.renderer(), [&](Renderer& r) { r.drawRect(c.x1, c.y1, c.x2, c.y2, 255, 255, 0, 0, true); });
         for (int y = c.top - 1; y <= c.bottom + 1; ++y)
             for (int x = c.left - 1; x <= c.right + 1; ++x) {
                 const bool inside = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
@@ -68,13 +68,13 @@ TEST(Renderer, FillsCoverHalfOpenPixelRangesWhicheverWayTheCornersCome)
             }
     }
     // An empty fill draws nothing.
-    const QImage empty = frameOf([](Renderer& r) { r.drawRect(50, 50, 50, 60, 255, 255, 255, 255, true); });
+    const QImage empty = frameOf(session.renderer(), [](Renderer& r) { r.drawRect(50, 50, 50, 60, 255, 255, 255, 255, true); });
     EXPECT_TRUE(isBlack(empty, 50, 55));
 }
 
 TEST(Renderer, LinesDrawTheirStartPixelButLeaveOutTheirEnd)
 {
-    CoreSession session;
+    PaintedSession session;
     const Span cases[] = {
         {10, 5, 20, 5, 10, 5, 19, 5},   // to the right
         {20, 5, 10, 5, 11, 5, 20, 5},   // to the left
@@ -82,7 +82,7 @@ TEST(Renderer, LinesDrawTheirStartPixelButLeaveOutTheirEnd)
         {7, 40, 7, 30, 7, 31, 7, 40},   // up
     };
     for (const Span& c : cases) {
-        const QImage frame = frameOf([&](Renderer& r) { r.drawLine(c.x1, c.y1, c.x2, c.y2, 255, 0, 255, 0, false); });
+        const QImage frame = frameOf(session.renderer(), [&](Renderer& r) { r.drawLine(c.x1, c.y1, c.x2, c.y2, 255, 0, 255, 0, false); });
         for (int y = c.top - 2; y <= c.bottom + 2; ++y)
             for (int x = c.left - 2; x <= c.right + 2; ++x) {
                 const bool on = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
@@ -94,8 +94,8 @@ TEST(Renderer, LinesDrawTheirStartPixelButLeaveOutTheirEnd)
 
 TEST(Renderer, AnOutlineBlendsEachBorderPixelOnceCornersIncluded)
 {
-    CoreSession session;
-    const QImage frame = frameOf([](Renderer& r) { r.drawRect(20, 10, 30, 18, 128, 255, 255, 255, false); });
+    PaintedSession session;
+    const QImage frame = frameOf(session.renderer(), [](Renderer& r) { r.drawRect(20, 10, 30, 18, 128, 255, 255, 255, false); });
     const int once = renderprobe::overBlack(255, 128);
     for (int y = 9; y <= 19; ++y)
         for (int x = 19; x <= 31; ++x) {
@@ -106,7 +106,7 @@ TEST(Renderer, AnOutlineBlendsEachBorderPixelOnceCornersIncluded)
 
 TEST(Renderer, DottedLinesRepeatTheTextureEveryEightPixelsFromTheirStart)
 {
-    CoreSession session;
+    PaintedSession session;
     const QImage dotted = keyedTexture("dotted.png", 0xFFFF00FF);
     // Texel k of the texture's first row lights pixel k of every 8 along the line.
     const auto lit = [&](int offset) { return qAlpha(dotted.pixel(((offset % 8) + 8) % 8 * dotted.width() / 8, 0)) > 0; };
@@ -118,7 +118,7 @@ TEST(Renderer, DottedLinesRepeatTheTextureEveryEightPixelsFromTheirStart)
     };
     const DottedCase cases[] = {{100, 10, 100, 26}, {100, 26, 100, 10}, {40, 60, 61, 60}, {61, 60, 40, 60}};
     for (const DottedCase& c : cases) {
-        const QImage frame = frameOf([&](Renderer& r) { r.drawLine(c.x1, c.y1, c.x2, c.y2, 255, 0, 255, 255, true); });
+        const QImage frame = frameOf(session.renderer(), [&](Renderer& r) { r.drawLine(c.x1, c.y1, c.x2, c.y2, 255, 0, 255, 255, true); });
         const bool vertical = c.x1 == c.x2;
         const int start = vertical ? c.y1 : c.x1, end = vertical ? c.y2 : c.x2;
         const int step = start < end ? 1 : -1;
@@ -134,10 +134,10 @@ TEST(Renderer, DottedLinesRepeatTheTextureEveryEightPixelsFromTheirStart)
 
 TEST(Renderer, CrosshatchRepeatsEveryEightPixelsBothWaysFromItsFirstCorner)
 {
-    CoreSession session;
+    PaintedSession session;
     const QImage hatch = keyedTexture("crosshatch.png", 0xFF000000);
     const int x1 = 13, y1 = 7, x2 = 45, y2 = 30;
-    const QImage frame = frameOf([&](Renderer& r) { r.drawCrosshatch(x1, y1, x2, y2); });
+    const QImage frame = frameOf(session.renderer(), [&](Renderer& r) { r.drawCrosshatch(x1, y1, x2, y2); });
     int lit = 0;
     for (int y = y1 - 1; y <= y2; ++y)
         for (int x = x1 - 1; x <= x2; ++x) {
@@ -152,7 +152,7 @@ TEST(Renderer, CrosshatchRepeatsEveryEightPixelsBothWaysFromItsFirstCorner)
 
 TEST(Renderer, SpritesShowTheirCellOfTheSheetWithTheKeyTransparent)
 {
-    CoreSession session;
+    PaintedSession session;
     struct SpriteCase {
         const char* sheet;
         QRgb key;
@@ -169,7 +169,7 @@ TEST(Renderer, SpritesShowTheirCellOfTheSheetWithTheKeyTransparent)
     for (const SpriteCase& c : cases) {
         const QImage sheet = keyedTexture(c.sheet, c.key);
         const QImage raw = QImage(QString(":/images/") + c.sheet).convertToFormat(QImage::Format_ARGB32);
-        const QImage frame = frameOf(c.draw);
+        const QImage frame = frameOf(session.renderer(), c.draw);
         int keyed = 0, shown = 0;
         for (int j = 0; j < c.height; ++j)
             for (int i = 0; i < c.width; ++i) {
@@ -190,8 +190,8 @@ TEST(Renderer, SpritesShowTheirCellOfTheSheetWithTheKeyTransparent)
 
 TEST(Renderer, PrimitivesDrawOnlyInsideAFrame)
 {
-    CoreSession session;
-    Renderer& renderer = *Renderer::instance();
+    PaintedSession session;
+    Renderer& renderer = session.renderer();
     EXPECT_FALSE(renderer.drawRect(0, 0, 10, 10, 255, 255, 255, 255, true));
     EXPECT_FALSE(renderer.drawText("x", 0, 0, 50, 50, 255, 255, 255, 255));
     EXPECT_LT(renderer.endFrame(), 0);
@@ -202,8 +202,8 @@ TEST(Renderer, PrimitivesDrawOnlyInsideAFrame)
 
 TEST(Renderer, TheFrameRateIsMeasuredEveryFrameAndShownOnlyWhenAsked)
 {
-    CoreSession session;
-    Renderer& renderer = *Renderer::instance();
+    PaintedSession session;
+    Renderer& renderer = session.renderer();
     const auto overlayPixels = [](const QImage& frame) {
         int lit = 0;
         for (int y = 2; y < 40; ++y)
@@ -211,23 +211,23 @@ TEST(Renderer, TheFrameRateIsMeasuredEveryFrameAndShownOnlyWhenAsked)
                 lit += !isBlack(frame, x, y);
         return lit;
     };
-    EXPECT_FALSE(session.objects->windowServices.menuCheck(40012));
-    frameOf([](Renderer&) {});
+    EXPECT_FALSE(renderer.isShown());
+    frameOf(session.renderer(), [](Renderer&) {});
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const QImage hidden = frameOf([](Renderer&) {});
+    const QImage hidden = frameOf(session.renderer(), [](Renderer&) {});
     // One 5 ms (or longer) interval: at most 200 frames a second, and measured though hidden.
     EXPECT_GT(renderer.framesPerSecond, 0);
     EXPECT_LE(renderer.framesPerSecond, 200);
     EXPECT_EQ(overlayPixels(hidden), 0);
 
     renderer.setShowFramerate(true);
-    EXPECT_TRUE(session.objects->windowServices.menuCheck(40012));
-    EXPECT_GT(overlayPixels(frameOf([](Renderer&) {})), 0);
+    EXPECT_TRUE(renderer.isShown());
+    EXPECT_GT(overlayPixels(frameOf(session.renderer(), [](Renderer&) {})), 0);
 }
 
 TEST(Renderer, StartUpFailsNamingAnImageThatIsMissingOrDamaged)
 {
-    CoreSession session;
+    PaintedSession session;
     const char* names[] = {"wallpaper.png", "hudarrows.png", "animarrows.png", "snaparrows.png",
                            "dotted.png",    "snapbase.png",  "crosshatch.png"};
     for (const char* broken : names)
@@ -239,7 +239,7 @@ TEST(Renderer, StartUpFailsNamingAnImageThatIsMissingOrDamaged)
                 }
             if (damaged)
                 audiofixtures::writeBytes(folder.file(broken), "\x89PNG\r\n\x1a\n not really");
-            Renderer& renderer = *Renderer::instance();
+            Renderer& renderer = session.renderer();
             EXPECT_LT(renderer.init(folder.path() + "/"), 0) << broken;
             EXPECT_NE(renderer.initError().find(broken), std::string::npos) << renderer.initError();
             EXPECT_LT(renderer.beginFrame(), 0);
@@ -249,12 +249,12 @@ TEST(Renderer, StartUpFailsNamingAnImageThatIsMissingOrDamaged)
     audiofixtures::TempDir folder;
     for (const char* name : names)
         QImage(QString(":/images/") + name).save(QString::fromStdString(folder.file(name)));
-    EXPECT_EQ(Renderer::instance()->init(folder.path() + "/"), 0) << Renderer::instance()->initError();
+    EXPECT_EQ(session.renderer().init(folder.path() + "/"), 0) << session.renderer().initError();
 }
 
 TEST(Renderer, OnlyTheExactKeyColourBecomesTransparent)
 {
-    CoreSession session;
+    PaintedSession session;
     audiofixtures::TempDir folder;
     for (const char* name : {"wallpaper.png", "hudarrows.png", "animarrows.png", "snaparrows.png", "dotted.png",
                              "snapbase.png"})
@@ -265,9 +265,9 @@ TEST(Renderer, OnlyTheExactKeyColourBecomesTransparent)
     hatch.setPixel(1, 0, qRgba(0, 0, 0, 254));
     hatch.setPixel(2, 0, qRgba(1, 0, 0, 255));
     ASSERT_TRUE(hatch.save(QString::fromStdString(folder.file("crosshatch.png"))));
-    ASSERT_EQ(Renderer::instance()->init(folder.path() + "/"), 0);
+    ASSERT_EQ(session.renderer().init(folder.path() + "/"), 0);
 
-    const QImage frame = frameOf([](Renderer& r) {
+    const QImage frame = frameOf(session.renderer(), [](Renderer& r) {
         r.drawRect(0, 0, 50, 50, 255, 255, 255, 255, true);
         r.drawCrosshatch(0, 0, 8, 8);
     });

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AudioFixtures.h"
-#include "support/CoreFixture.h"
+#include "render/PaintedSession.h"
 
 #include <QImage>
 #include <QRect>
@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "RenderProbe.h"
+#include "render/ArrowLayer.h"
+#include "render/PositionBarLayer.h"
+#include "render/WaveformLayer.h"
 
 using renderprobe::frameOf;
 using renderprobe::isBlack;
@@ -31,17 +34,21 @@ struct Song {
         samples[static_cast<size_t>(frame) * 2 + 1] = static_cast<int16_t>(right);
     }
     // Writes the file and loads it as the music: zoom 4, waveform, beats and arrows shown.
-    void load()
+    void load(WorkspaceSession& session)
     {
         ASSERT_TRUE(audiofixtures::writeSound(dir.file("song.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, samples));
-        MusicPlayer::instance()->loadMusic(dir.file("song.wav"), "song", false);
-        ASSERT_TRUE(MusicPlayer::instance()->hasMusic()) << MusicPlayer::instance()->loadError();
+        session.music().loadMusic(dir.file("song.wav"), "song");
+        ASSERT_TRUE(session.music().hasMusic()) << session.music().loadError();
     }
     std::vector<int16_t> samples;
     audiofixtures::TempDir dir;
 };
 
-QImage waveformOnly() { return frameOf([](Renderer&) { ZoomView::instance()->drawWaveform(); }); }
+QImage waveformOnly(PaintedSession& session)
+{
+    WaveformLayer layer(session.renderer(), session.zoom(), session.music());
+    return frameOf(session.renderer(), [&](Renderer&) { layer.draw(); });
+}
 
 // The pixels of a peak row of one channel centred at `centre`: the lines centre..centre+min and
 // centre..centre+max, each without its end pixel.
@@ -66,7 +73,7 @@ bool sameRegion(const QImage& a, const QImage& b, const QRect& region)
 
 TEST(Waveform, AtZoomFourEachRowShowsTheGroupOfItsOffsetFromTheCursor)
 {
-    CoreSession session;
+    PaintedSession session;
     Song song(4096);
     // Group k of 512 frames: its left minimum and maximum, right minimum and maximum (x 256).
     const int peaks[3][4] = {{-5, 10, -40, 30}, {-70, 60, -120, 100}, {-3, 90, 0, 7}};
@@ -74,14 +81,14 @@ TEST(Waveform, AtZoomFourEachRowShowsTheGroupOfItsOffsetFromTheCursor)
         song.set(512 * k + 3, peaks[k][0] * 256, peaks[k][2] * 256);
         song.set(512 * k + 200, peaks[k][1] * 256 + 255, peaks[k][3] * 256);
     }
-    song.load();
-    MusicPlayer::instance()->seek(1000);
-    ASSERT_EQ(ZoomView::instance()->zoomLevel, 4);
-    ASSERT_EQ(ZoomView::instance()->cursorRow, 100);
+    song.load(session);
+    session.music().seek(1000);
+    ASSERT_EQ(session.zoom().zoomLevel, 4);
+    ASSERT_EQ(session.zoom().cursorRow, 100);
 
     // Position 1000 lies in group 1, which sits under the cursor line on row 100; row 99 shows
     // group 0, row 101 group 2, and row 98 (before the start) nothing.
-    const QImage frame = waveformOnly();
+    const QImage frame = waveformOnly(session);
     for (int side = 0; side < 2; ++side) {
         const int centre = 250 + 300 * side;
         expectPeakRow(frame, 99, centre, peaks[0][2 * side], peaks[0][2 * side + 1]);
@@ -99,16 +106,16 @@ TEST(Waveform, AtZoomFourEachRowShowsTheGroupOfItsOffsetFromTheCursor)
 
 TEST(Waveform, CursorLinesCrossBothPanelsAndNothingShowsWhileHidden)
 {
-    CoreSession session;
+    PaintedSession session;
     Song song(44100);
-    song.load();
-    const QImage frame = waveformOnly();
+    song.load(session);
+    const QImage frame = waveformOnly(session);
     for (int x = 121; x <= 679; ++x) {
         const bool onLine = (x >= 122 && x <= 377) || (x >= 422 && x <= 677);
         EXPECT_EQ(pixel(frame, x, 100), onLine ? White : QColor(0, 0, 0)) << "x " << x;
     }
-    ZoomView::instance()->setShowWaveform(false);
-    const QImage hidden = waveformOnly();
+    session.zoom().setShowWaveform(false);
+    const QImage hidden = waveformOnly(session);
     for (int y = 0; y < Renderer::ViewHeight; y += 3)
         for (int x = 100; x < 700; x += 5)
             ASSERT_TRUE(isBlack(hidden, x, y)) << x << "," << y;
@@ -116,15 +123,15 @@ TEST(Waveform, CursorLinesCrossBothPanelsAndNothingShowsWhileHidden)
 
 TEST(Waveform, AtZoomOneRowsBeforeTheStartStayEmpty)
 {
-    CoreSession session;
+    PaintedSession session;
     Song song(1000);
     for (int frame = 0; frame < 1000; ++frame)
         song.set(frame, 50 * 256, -50 * 256);
-    song.load();
-    ZoomView::instance()->handleViewCommand(40188);  // In Full
-    ASSERT_EQ(ZoomView::instance()->zoomLevel, 1);
+    song.load(session);
+    session.zoom().zoom(ZoomStep::InFull);
+    ASSERT_EQ(session.zoom().zoomLevel, 1);
     // Position 0 on the cursor row: rows above it lie before sample 0.
-    const QImage frame = waveformOnly();
+    const QImage frame = waveformOnly(session);
     for (int row : {0, 50, 99}) {
         expectPeakRow(frame, row, 250, 0, 0);
         expectPeakRow(frame, row, 550, 0, 0);
@@ -138,13 +145,14 @@ TEST(Waveform, AtZoomOneRowsBeforeTheStartStayEmpty)
 
 TEST(PositionBar, TheFrameAndAMarkerOnTheRowOfThePosition)
 {
-    CoreSession session;
+    PaintedSession session;
     Song song(52000);
-    song.load();
-    const auto drawBar = [] { return frameOf([](Renderer&) { PositionBar::instance()->draw(); }); };
+    song.load(session);
+    PositionBarLayer barLayer(session.renderer(), session.bar(), session.music());
+    const auto drawBar = [&] { return frameOf(session.renderer(), [&](Renderer&) { barLayer.draw(); }); };
     const QColor red(255, 0, 0);
     // The bar is 20 x 522 at x 773; its inner rows 1..521 span the song.
-    MusicPlayer::instance()->seek(26000);
+    session.music().seek(26000);
     QImage frame = drawBar();
     EXPECT_EQ(pixel(frame, 773, 0), White);
     EXPECT_EQ(pixel(frame, 793, 522), White);
@@ -155,15 +163,15 @@ TEST(PositionBar, TheFrameAndAMarkerOnTheRowOfThePosition)
     EXPECT_EQ(pixel(frame, 791, 261), red);
     EXPECT_EQ(pixel(frame, 792, 261), QColor(0, 0, 0));
     EXPECT_EQ(pixel(frame, 780, 260), QColor(0, 0, 0));
-    EXPECT_EQ(PositionBar::instance()->value, 26000);
+    EXPECT_EQ(session.bar().value, 26000);
 
     // An empty range draws the frame only; a hidden bar draws nothing.
-    PositionBar::instance()->setRange(0, 0);
+    session.bar().setRange(0, 0);
     frame = drawBar();
     EXPECT_EQ(pixel(frame, 773, 0), White);
     for (int y = 1; y < 522; ++y)
         ASSERT_TRUE(isBlack(frame, 780, y)) << y;
-    PositionBar::instance()->setShown(false);
+    session.bar().setShown(false);
     EXPECT_TRUE(isBlack(drawBar(), 773, 0));
 }
 
@@ -171,26 +179,27 @@ namespace {
 
 // Markers at 1000 and 23050 (120 BPM); the music stands on the first, so beat 1.0 is on the
 // cursor row 100 and beat 1.25 on row 100 + trunc(5512.5 / 512) = 110.
-struct ArrowSession : CoreSession {
+struct ArrowSession : PaintedSession {
     ArrowSession()
     {
-        song.load();
+        song.load(*this);
         chart.insert(AddBeatAt, 1000);
         chart.insert(AddBeatAt, 23050);
-        MusicPlayer::instance()->seek(1000);
+        music().seek(1000);
     }
-    QImage drawLayer() { return frameOf([](Renderer&) { ArrowLayer::instance()->draw(); }); }
+    QImage drawLayer() { return frameOf(renderer(), [this](Renderer&) { arrowLayer.draw(); }); }
     // What the layer should look like: the targets, then the given drawing.
-    static QImage expected(const std::function<void(Renderer&)>& arrows)
+    QImage expected(const std::function<void(Renderer&)>& arrows)
     {
-        return frameOf([&](Renderer& r) {
+        return frameOf(renderer(), [&](Renderer& r) {
             for (int k = 0; k < 4; ++k)
                 r.drawReceptor(284 + 70 * k, 100, k, 128);
             arrows(r);
         });
     }
     Song song{44100 * 2};
-    BeatChart& chart = *BeatChart::instance();
+    BeatChart& chart = workspace->beatChart;
+    ArrowLayer arrowLayer{renderer(), chart, zoom(), music()};
 };
 
 const QRect ChartArea(180, 0, 420, Renderer::ViewHeight);
@@ -204,7 +213,7 @@ TEST(ArrowLayer, AnArrowOnBeatOneSitsBetweenTheTargetsWhenTheMusicStandsOnTheFir
     const QImage frame = s.drawLayer();
     EXPECT_EQ(s.chart.arrows[0][0].top, 68);
     EXPECT_EQ(s.chart.arrows[0][0].bottom, 132);
-    EXPECT_TRUE(sameRegion(frame, ArrowSession::expected([](Renderer& r) { r.drawArrow(354, 100, 1, 0, 255); }),
+    EXPECT_TRUE(sameRegion(frame, s.expected([](Renderer& r) { r.drawArrow(354, 100, 1, 0, 255); }),
                            ChartArea));
 }
 
@@ -223,7 +232,7 @@ TEST(ArrowLayer, ArrowsFollowTheGridWhenMarkersOrBeatsChangeBetweenFrames)
     s.drawLayer();
     EXPECT_EQ(s.chart.arrows[0][0].top + 32, 100);
     // The music moves on: the same arrow is drawn 20 rows higher.
-    MusicPlayer::instance()->seek(1000 + 20 * 512);
+    s.music().seek(1000 + 20 * 512);
     s.drawLayer();
     EXPECT_EQ(s.chart.arrows[0][0].top + 32, 80);
 }
@@ -236,11 +245,11 @@ TEST(ArrowLayer, EarlierArrowsLieOverLaterOnes)
     ASSERT_EQ(s.chart.arrows[0][1].snapColour, 3);
     const QImage frame = s.drawLayer();
     EXPECT_EQ(s.chart.arrows[0][1].top, 110 - 32);
-    const QImage earlierOnTop = ArrowSession::expected([](Renderer& r) {
+    const QImage earlierOnTop = s.expected([](Renderer& r) {
         r.drawArrow(284, 110, 0, 3, 255);
         r.drawArrow(284, 100, 0, 0, 255);
     });
-    const QImage laterOnTop = ArrowSession::expected([](Renderer& r) {
+    const QImage laterOnTop = s.expected([](Renderer& r) {
         r.drawArrow(284, 100, 0, 0, 255);
         r.drawArrow(284, 110, 0, 3, 255);
     });
@@ -255,7 +264,7 @@ TEST(ArrowLayer, ASelectedArrowIsTintedInItsColourClassOverItsRectangle)
     s.chart.arrows[0][0].selected = true;
     const QImage frame = s.drawLayer();
     // A 16th: yellow at alpha 64 over 462..525 x 78..141.
-    EXPECT_TRUE(sameRegion(frame, ArrowSession::expected([](Renderer& r) {
+    EXPECT_TRUE(sameRegion(frame, s.expected([](Renderer& r) {
                                r.drawArrow(494, 110, 3, 3, 255);
                                r.drawRect(462, 78, 526, 142, 64, 255, 255, 0, true);
                            }),
@@ -267,27 +276,25 @@ TEST(ArrowLayer, OnlyTheCurrentDifficultysArrowsAreDrawn)
     ArrowSession s;
     s.chart.insert(AddArrowAt, 0, 16, 0, 0, 1.0);  // Easy
     s.chart.insert(AddArrowAt, 2, 16, 2, 0, 1.0);  // Hard
-    ArrowLayer::instance()->setDifficulty(2);
-    EXPECT_TRUE(s.objects->windowServices.menuCheck(40342));
-    EXPECT_FALSE(s.objects->windowServices.menuCheck(40340));
-    EXPECT_TRUE(sameRegion(s.drawLayer(), ArrowSession::expected([](Renderer& r) { r.drawArrow(424, 100, 2, 0, 255); }),
+    s.chart.setDifficulty(2);
+    EXPECT_TRUE(sameRegion(s.drawLayer(), s.expected([](Renderer& r) { r.drawArrow(424, 100, 2, 0, 255); }),
                            ChartArea));
 }
 
 TEST(ArrowLayer, SnapMarkersShowTheSnapsColourBesideTheCursorRow)
 {
     ArrowSession s;
-    MusicPlayer::instance()->setSnap(1, true);  // 4th notes: the first cell
+    s.music().setSnap(1, true);  // 4th notes: the first cell
     const QRect sides[] = {QRect(190, 60, 50, 80), QRect(540, 60, 50, 80)};
-    const QImage fourths = frameOf([](Renderer& r) {
+    const QImage fourths = frameOf(s.renderer(), [](Renderer& r) {
         r.drawSnapMarker(214, 100, 0, 255);
         r.drawSnapMarker(564, 100, 0, 255);
     });
     for (const QRect& side : sides)
         EXPECT_TRUE(sameRegion(s.drawLayer(), fourths, side));
-    MusicPlayer::instance()->setSnap(0, true);
+    s.music().setSnap(0, true);
     for (const QRect& side : sides)
-        EXPECT_TRUE(sameRegion(s.drawLayer(), frameOf([](Renderer&) {}), side));
+        EXPECT_TRUE(sameRegion(s.drawLayer(), frameOf(s.renderer(), [](Renderer&) {}), side));
 }
 
 TEST(EditView, AWholeFrameShowsMarkersStopsAndArrowsOverTheWaveform)
@@ -296,9 +303,9 @@ TEST(EditView, AWholeFrameShowsMarkersStopsAndArrowsOverTheWaveform)
     s.chart.insert(AddStopAt, 12000, 17000);
     s.chart.insert(AddArrowAt, 1, 16, 0, 0, 1.5);
     s.chart.normalize();
-    StopLayer::instance()->setShown(true);
-    frameTick();
-    const QImage frame = Renderer::instance()->image().copy();
+    s.chart.setLayerShown(ObjectKind::ArrowStop, true);
+    s.painter.frameTick();
+    const QImage frame = s.renderer().image().copy();
     // Beat 1 on the cursor row is under the cursor line inside the panels; outside them its
     // dotted line starts cyan at x 90. Beat 2 at row 100 + 22050 / 512 = 143.
     EXPECT_EQ(pixel(frame, 90, 100), QColor(0, 255, 255));
@@ -311,7 +318,7 @@ TEST(EditView, AWholeFrameShowsMarkersStopsAndArrowsOverTheWaveform)
     const int arrowRow = s.chart.arrows[0][0].top + 32;
     ASSERT_GT(arrowRow, 110);
     ASSERT_LT(arrowRow, 140);
-    ArrowLayer::instance()->shown = false;
-    frameTick();
-    EXPECT_NE(pixel(frame, 354, arrowRow), pixel(Renderer::instance()->image(), 354, arrowRow));
+    s.chart.setLayerShown(ObjectKind::Arrow, false);
+    s.painter.frameTick();
+    EXPECT_NE(pixel(frame, 354, arrowRow), pixel(s.renderer().image(), 354, arrowRow));
 }

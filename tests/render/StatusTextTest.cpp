@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AudioFixtures.h"
-#include "support/CoreFixture.h"
+#include "support/WorkspaceSession.h"
 
 #include <clocale>
 #include <sndfile.h>
@@ -11,31 +11,31 @@
 
 namespace {
 
-std::string part(CoreSession& session, int index) { return session.objects->windowServices.statusText(index); }
+std::string part(WorkspaceSession& session, int index) { return session.workspace->windowServices.statusText(index); }
 
-void readOut() { MusicPlayer::instance()->updateStatusTexts(); }
+
 
 }  // namespace
 
 TEST(StatusTexts, WithoutMusicTheyShowNoSnapNoTempoAndTimeZeroInEachFormat)
 {
-    CoreSession session;
-    readOut();
+    WorkspaceSession session;
+    session.music().updateStatusTexts();
     EXPECT_EQ(part(session, 1), "No Snap");
     EXPECT_EQ(part(session, 2), "0.000 bpm");
     EXPECT_EQ(part(session, 3), "0:00:00:000");
     const std::pair<TimeFormat, const char*> formats[] = {
         {TimeFormat::Beats, "0.000"}, {TimeFormat::Samples, "0"}, {TimeFormat::Normal, "0:00:00:000"}};
     for (const auto& [format, text] : formats) {
-        MusicPlayer::instance()->setTimeFormat(format);
-        readOut();
+        session.music().setTimeFormat(format);
+        session.music().updateStatusTexts();
         EXPECT_EQ(part(session, 3), text);
     }
 }
 
 TEST(StatusTexts, TheyFollowThePositionBetweenMarkersWhateverTheLocale)
 {
-    CoreSession session;
+    WorkspaceSession session;
     // A comma-decimal locale must not change the texts (skipped where it is not installed).
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
@@ -43,12 +43,12 @@ TEST(StatusTexts, TheyFollowThePositionBetweenMarkersWhateverTheLocale)
     audiofixtures::TempDir dir;
     ASSERT_TRUE(audiofixtures::writeSound(dir.file("song.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2,
                                           std::vector<int16_t>(2 * 200000, 0)));
-    MusicPlayer& music = *MusicPlayer::instance();
-    music.loadMusic(dir.file("song.wav"), "song", false);
+    MusicPlayer& music = session.music();
+    music.loadMusic(dir.file("song.wav"), "song");
     // 0, 22050 and 36750 samples: 120 BPM, then 180 BPM.
     for (int at : {0, 22050, 36750})
-        BeatChart::instance()->insert(AddBeatAt, at);
-    BeatChart::instance()->normalize();
+        session.chart().insert(AddBeatAt, at);
+    session.chart().normalize();
 
     struct Case {
         uint32_t seekTo;
@@ -66,7 +66,7 @@ TEST(StatusTexts, TheyFollowThePositionBetweenMarkersWhateverTheLocale)
     for (const Case& c : cases) {
         music.seek(c.seekTo);
         music.setTimeFormat(c.format);
-        readOut();
+        session.music().updateStatusTexts();
         EXPECT_EQ(part(session, 2), c.tempo) << "at " << c.seekTo;
         EXPECT_EQ(part(session, 3), c.time) << "at " << c.seekTo;
     }
@@ -75,28 +75,28 @@ TEST(StatusTexts, TheyFollowThePositionBetweenMarkersWhateverTheLocale)
 
 TEST(StatusTexts, APartIsSentOnlyWhenItsTextChanges)
 {
-    CoreSession session;
-    readOut();
-    WindowServices& window = session.objects->windowServices;
+    WorkspaceSession session;
+    session.music().updateStatusTexts();
+    WindowServices& window = session.workspace->windowServices;
     // Someone else writes the parts; unchanged read-outs leave their texts.
     window.setStatusText(1, "other");
     window.setStatusText(2, "other");
     window.setStatusText(3, "other");
-    readOut();
+    session.music().updateStatusTexts();
     EXPECT_EQ(part(session, 1), "other");
     EXPECT_EQ(part(session, 2), "other");
     EXPECT_EQ(part(session, 3), "other");
 
-    MusicPlayer::instance()->setSnap(4, true);
-    readOut();
+    session.music().setSnap(4, true);
+    session.music().updateStatusTexts();
     EXPECT_EQ(part(session, 1), "16th Notes");
     EXPECT_EQ(part(session, 2), "other");
 
     // Divisions no menu item offers keep the name shown before.
-    MusicPlayer::instance()->setSnap(5, false);
-    readOut();
+    session.music().setSnap(5, false);
+    session.music().updateStatusTexts();
     EXPECT_EQ(part(session, 1), "16th Notes");
-    MusicPlayer::instance()->setSnap(16, false);
-    readOut();
+    session.music().setSnap(16, false);
+    session.music().updateStatusTexts();
     EXPECT_EQ(part(session, 1), "64th Notes");
 }

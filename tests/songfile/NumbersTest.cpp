@@ -3,8 +3,8 @@
 #include <clocale>
 #include <cmath>
 
-#include "app/core/SongInfo.h"
-#include "songfile/Numbers.h"
+#include "songfile/SongInfo.h"
+#include "base/Numbers.h"
 
 TEST(Numbers, ReadDecimalTakesTheLongestNumberAtTheStart)
 {

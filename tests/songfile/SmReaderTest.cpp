@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "SongFileSession.h"
+#include "support/WorkspaceSession.h"
 
 using namespace std::string_literals;
 
@@ -37,12 +37,12 @@ TEST(SmReader, HeaderTagsAsTheStatementsCutThem)
         {"#TITLE:A;\r#ARTIST:B; // c\r#CREDIT:C;", "A", ""},
     };
     for (const Case& c : cases) {
-        SongFileSession session;
+        WorkspaceSession session;
         session.read(c.text + "#BPMS:0=120;");
         EXPECT_EQ(session.info().title, c.title) << c.text;
         EXPECT_EQ(session.info().artist, c.artist) << c.text;
     }
-    SongFileSession session;
+    WorkspaceSession session;
     session.read("#TITLE:A;\r#ARTIST:B;\r#BPMS:0=120;");
     EXPECT_EQ(session.sm().firstValue("\r#ARTIST"), "B"); // carriage returns stay in the text
 }
@@ -66,7 +66,7 @@ TEST(SmReader, SelectableAndDisplayTempo)
         {"#DISPLAYBPM:120:180;", true, false, "120:180"},
     };
     for (const Case& c : cases) {
-        SongFileSession session;
+        WorkspaceSession session;
         EXPECT_TRUE(session.read(std::string(c.tags) + Tempo120)) << c.tags;
         EXPECT_EQ(session.info().selectable, c.selectable) << c.tags;
         EXPECT_EQ(session.info().useDefaultTempo, c.useDefaultTempo) << c.tags;
@@ -92,12 +92,12 @@ TEST(SmReader, ErrorsEndTheReadWithTheirMessage)
         {std::string(Tempo120) + "#NOTES:dance-single: :easy:3:0,0,0,0,0:100000000000000;", StepError},
     };
     for (const Case& c : cases) {
-        SongFileSession session;
-        session.music(88200);
+        WorkspaceSession session;
+        session.writeMusic(88200);
         EXPECT_FALSE(session.read(c.text)) << c.text;
-        ASSERT_FALSE(session.messages().empty()) << c.text;
-        EXPECT_EQ(session.messages().back(), c.message) << c.text;
-        EXPECT_EQ(session.objects->windowServices.messages().back().caption, "Error") << c.text;
+        ASSERT_FALSE(session.messageTexts().empty()) << c.text;
+        EXPECT_EQ(session.messageTexts().back(), c.message) << c.text;
+        EXPECT_EQ(session.workspace->windowServices.messages().back().caption, "Error") << c.text;
         EXPECT_FALSE(session.sm().kept().valid);
     }
     // Accepted forms: an empty radar field, more than five radar values, long measures.
@@ -108,32 +108,32 @@ TEST(SmReader, ErrorsEndTheReadWithTheirMessage)
         "#NOTES:  dance-single  :   :  Easy  : 3 :0,0,0,0,0:1000000000000000 ;",
     };
     for (const std::string& notes : accepted) {
-        SongFileSession session;
-        session.music(88200);
+        WorkspaceSession session;
+        session.writeMusic(88200);
         EXPECT_TRUE(session.read(std::string(Tempo120) + notes)) << notes;
     }
-    SongFileSession missing;
-    EXPECT_FALSE(missing.sm().read(missing.dir.file("absent.sm")));
-    EXPECT_EQ(missing.objects->windowServices.messages().size(), 1u);
+    WorkspaceSession missing;
+    EXPECT_FALSE(missing.workspace->readSong(missing.dir.file("absent.sm")));
+    EXPECT_EQ(missing.workspace->windowServices.messages().size(), 1u);
 }
 
 TEST(SmReader, TempoBecomesMarkersAndStopsInTheMusic)
 {
-    SongFileSession session;
-    session.music(88200);
+    WorkspaceSession session;
+    session.writeMusic(88200);
     ASSERT_TRUE(session.read(songText("#OFFSET:0.000;#BPMS:0.000=120.000;#STOPS:1.000=0.500;")));
     EXPECT_EQ(session.markers(), (std::vector<SamplePos>{0, 22050, 66150, 88200}));
     EXPECT_EQ(session.stops(), (std::vector<std::pair<SamplePos, SamplePos>>{{22050, 44100}}));
-    EXPECT_EQ(session.objects->musicPlayer.musicPath, session.dir.file("song.wav"));
-    EXPECT_EQ(session.objects->windowServices.title(), "Varnock Studio - [T]");
+    EXPECT_EQ(session.workspace->musicPlayer.musicPath, session.dir.file("song.wav"));
+    EXPECT_EQ(session.workspace->windowServices.title(), "Varnock Studio - [T]");
 
-    SongFileSession fraction;
-    fraction.music(121275);
+    WorkspaceSession fraction;
+    fraction.writeMusic(121275);
     ASSERT_TRUE(fraction.read(songText("#BPMS:0.000=120.000,2.500=60.000;")));
     EXPECT_EQ(fraction.markers(), (std::vector<SamplePos>{0, 22050, 44100, 77175, 121275}));
-    ASSERT_EQ(fraction.objects->windowServices.messages().size(), 1u);
-    EXPECT_EQ(fraction.objects->windowServices.messages()[0].caption, "Alert");
-    EXPECT_EQ(fraction.messages()[0],
+    ASSERT_EQ(fraction.workspace->windowServices.messages().size(), 1u);
+    EXPECT_EQ(fraction.workspace->windowServices.messages()[0].caption, "Alert");
+    EXPECT_EQ(fraction.messageTexts()[0],
               "I found some fractional beats in the tempo definition. I will attempt to fit this tempo data using whole beats.");
 }
 
@@ -165,34 +165,34 @@ TEST(SmReader, NotesBecomeArrowsOfTheirDifficulty)
         {"one measure without a comma", "#BPMS:0=120;", "0001000000000000", "Easy", 0, {"3@1"}},
     };
     for (const Case& c : cases) {
-        SongFileSession session;
-        session.music(441000);
+        WorkspaceSession session;
+        session.writeMusic(441000);
         ASSERT_TRUE(session.read(songText(c.tempo, c.notes, c.difficulty))) << c.name;
         EXPECT_EQ(session.arrows(c.slot), c.arrows) << c.name;
     }
 
-    SongFileSession colours;
-    colours.music(441000);
+    WorkspaceSession colours;
+    colours.writeMusic(441000);
     ASSERT_TRUE(colours.read(songText("#BPMS:0=120;", eightRows)));
     EXPECT_EQ(colours.chart().arrows[0][1].snapColour, 1); // the off-beat of 8 rows is an 8th
 }
 
 TEST(SmReader, MusicIsFoundBesideTheSongWhateverTheCase)
 {
-    SongFileSession session;
-    session.music(44100, "Song.OGG.wav");
+    WorkspaceSession session;
+    session.writeMusic(44100, "Song.OGG.wav");
     std::filesystem::create_directories(session.dir.file("sub"));
-    session.music(44100, "sub/Track.wav");
+    session.writeMusic(44100, "sub/Track.wav");
     ASSERT_TRUE(session.read("#MUSIC:song.ogg.WAV;#BPMS:0=120;"));
-    EXPECT_EQ(session.objects->musicPlayer.musicPath, session.dir.file("Song.OGG.wav"));
-    EXPECT_EQ(session.objects->musicPlayer.length(), 44100);
+    EXPECT_EQ(session.workspace->musicPlayer.musicPath, session.dir.file("Song.OGG.wav"));
+    EXPECT_EQ(session.workspace->musicPlayer.length(), 44100);
     ASSERT_TRUE(session.read("#MUSIC:SUB\\track.wav. ;#BPMS:0=120;"));
-    EXPECT_EQ(session.objects->musicPlayer.musicPath, session.dir.file("sub/Track.wav"));
+    EXPECT_EQ(session.workspace->musicPlayer.musicPath, session.dir.file("sub/Track.wav"));
 
     // Two names that differ only in case: neither is taken.
-    session.music(44100, "twin.wav");
-    session.music(44100, "TWIN.wav");
+    session.writeMusic(44100, "twin.wav");
+    session.writeMusic(44100, "TWIN.wav");
     ASSERT_TRUE(session.read("#MUSIC:Twin.wav;#BPMS:0=120;"));
-    EXPECT_EQ(session.objects->musicPlayer.length(), 0);
-    EXPECT_FALSE(session.messages().empty());
+    EXPECT_EQ(session.workspace->musicPlayer.length(), 0);
+    EXPECT_FALSE(session.messageTexts().empty());
 }

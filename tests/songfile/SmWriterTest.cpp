@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "SongFileSession.h"
+#include "support/WorkspaceSession.h"
 #include "songfile/SmTiming.h"
 
 namespace {
@@ -66,9 +66,9 @@ TEST(SmWriter, TempoFromMarkersWalksBackToAMeasure)
 
 TEST(SmWriter, NewSongWritesHeaderAndTempo)
 {
-    SongFileSession session;
-    session.music(88200);
-    session.objects->musicPlayer.loadMusic(session.dir.file("song.wav"), "", true);
+    WorkspaceSession session;
+    session.writeMusic(88200);
+    session.workspace->musicPlayer.loadMusic(session.dir.file("song.wav"), session.dir.file("song.wav"));
     for (SamplePos p : {11025, 33075, 55125})
         session.chart().insert(AddBeatAt, p);
     session.chart().normalize();
@@ -76,55 +76,55 @@ TEST(SmWriter, NewSongWritesHeaderAndTempo)
     session.info().useDefaultTempo = false;
     session.info().displayBpm = "120:180";
     session.info().selectable = false;
-    session.objects->windowServices.clearMessages();
+    session.workspace->windowServices.clearMessages();
 
     const std::string path = session.dir.file("out.sm");
-    ASSERT_TRUE(session.sm().write(path));
+    ASSERT_TRUE(session.workspace->writeSong(path));
     EXPECT_EQ(lines(audiofixtures::readBytes(path)),
               (std::vector<std::string>{"#TITLE:;", "#SUBTITLE:;", "#ARTIST:;", "#CREDIT:me;", "#MUSIC:song.wav;",
                                         "#SELECTABLE:NO;", "#DISPLAYBPM:120:180;", "#OFFSET:1.750;",
                                         "#BPMS:0.000=120,4.000=120,5.000=120;"}));
-    EXPECT_EQ(session.objects->windowServices.title(), "Varnock Studio - [" + path + "]");
-    ASSERT_EQ(session.objects->windowServices.messages().size(), 1u);
-    EXPECT_EQ(session.objects->windowServices.messages()[0].text, "File Saved.");
-    EXPECT_EQ(session.objects->windowServices.messages()[0].caption, "File Saved");
-    EXPECT_EQ(session.objects->windowServices.statusText(0), "Varnock Studio 0.24");
+    EXPECT_EQ(session.workspace->windowServices.title(), "Varnock Studio - [" + path + "]");
+    ASSERT_EQ(session.workspace->windowServices.messages().size(), 1u);
+    EXPECT_EQ(session.workspace->windowServices.messages()[0].text, "File Saved.");
+    EXPECT_EQ(session.workspace->windowServices.messages()[0].caption, "File Saved");
+    EXPECT_EQ(session.workspace->windowServices.statusText(0), "Varnock Studio 0.24");
     EXPECT_FALSE(session.sm().hasUnsavedChanges());
 }
 
 TEST(SmWriter, FailedSavesLeaveTheOldFile)
 {
-    SongFileSession session;
-    session.music(88200);
-    session.objects->musicPlayer.loadMusic(session.dir.file("song.wav"), "", true);
+    WorkspaceSession session;
+    session.writeMusic(88200);
+    session.workspace->musicPlayer.loadMusic(session.dir.file("song.wav"), session.dir.file("song.wav"));
     const std::string old = session.dir.file("old.sm");
     audiofixtures::writeBytes(old, "old bytes");
-    session.objects->windowServices.setTitle("before");
+    session.workspace->windowServices.setTitle("before");
 
     session.chart().insert(AddBeatAt, 0); // one marker: nothing to derive a tempo from
     session.chart().normalize();
-    EXPECT_FALSE(session.sm().write(old));
+    EXPECT_FALSE(session.workspace->writeSong(old));
     session.chart().insert(AddBeatAt, 22050);
     session.chart().normalize();
     std::filesystem::create_directories(session.dir.file("folder.sm"));
-    EXPECT_FALSE(session.sm().write(session.dir.file("folder.sm")));
-    EXPECT_FALSE(session.sm().write(session.dir.file("missing/x.sm")));
+    EXPECT_FALSE(session.workspace->writeSong(session.dir.file("folder.sm")));
+    EXPECT_FALSE(session.workspace->writeSong(session.dir.file("missing/x.sm")));
     chmod(old.c_str(), 0444);
-    EXPECT_FALSE(session.sm().write(old));
+    EXPECT_FALSE(session.workspace->writeSong(old));
     chmod(old.c_str(), 0644);
     if (geteuid() != 0) { // permissions do not bind root
         std::filesystem::create_directories(session.dir.file("locked"));
         audiofixtures::writeBytes(session.dir.file("locked/a.sm"), "old bytes");
         chmod(session.dir.file("locked").c_str(), 0555);
-        EXPECT_FALSE(session.sm().write(session.dir.file("locked/a.sm")));
+        EXPECT_FALSE(session.workspace->writeSong(session.dir.file("locked/a.sm")));
         chmod(session.dir.file("locked").c_str(), 0755);
         EXPECT_EQ(audiofixtures::readBytes(session.dir.file("locked/a.sm")), "old bytes");
     }
     EXPECT_EQ(audiofixtures::readBytes(old), "old bytes");
-    for (const MessageRecord& message : session.objects->windowServices.messages())
+    for (const MessageRecord& message : session.workspace->windowServices.messages())
         EXPECT_EQ(message.text, SaveFailed);
-    EXPECT_EQ(session.objects->windowServices.title(), "before");
-    EXPECT_EQ(session.objects->windowServices.statusText(0), "Varnock Studio 0.24");
+    EXPECT_EQ(session.workspace->windowServices.title(), "before");
+    EXPECT_EQ(session.workspace->windowServices.statusText(0), "Varnock Studio 0.24");
     // Nothing but the old files and the music is left in the folder.
     for (const auto& entry : std::filesystem::directory_iterator(session.dir.path()))
         EXPECT_EQ(entry.path().filename().string().find(".saving"), std::string::npos);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SongFileSession.h"
+#include "support/WorkspaceSession.h"
 
 TEST(SongProperties, CustomTempoReadsLikeAtof)
 {
@@ -29,13 +29,13 @@ TEST(SongProperties, TextsAreShownAsUtf8AndStoredAsTheFileCanHoldThem)
 
 TEST(SongProperties, FillAndApplyStoreOnlyWhatWasEdited)
 {
-    SongFileSession session;
+    WorkspaceSession session;
     SongInfo& info = session.info();
     info.title = "Caf\xE9";
     info.useDefaultTempo = false;
     info.displayBpm = "120:180";
 
-    PropertiesForm form = info.fillProperties();
+    PropertiesForm form = info.fillProperties(session.chart(), session.music().musicPath);
     EXPECT_EQ(form.title, "Caf\xC3\xA9");
     EXPECT_EQ(form.musicText, "No Music Loaded");
     EXPECT_EQ(form.tempoRange, "N/A");
@@ -60,12 +60,12 @@ TEST(SongProperties, FillAndApplyStoreOnlyWhatWasEdited)
     EXPECT_GT(info.edits, editsBefore);
     EXPECT_TRUE(session.sm().hasUnsavedChanges());
 
-    session.music(88200);
-    session.objects->musicPlayer.loadMusic(session.dir.file("song.wav"), "", true);
+    session.writeMusic(88200);
+    session.workspace->musicPlayer.loadMusic(session.dir.file("song.wav"), session.dir.file("song.wav"));
     for (SamplePos p : {0, 22050, 44100})
         session.chart().insert(AddBeatAt, p);
     session.chart().normalize();
-    form = info.fillProperties();
+    form = info.fillProperties(session.chart(), session.music().musicPath);
     EXPECT_EQ(form.musicText, session.dir.file("song.wav"));
     EXPECT_EQ(form.tempoRange, "120.000 to 120.000");
 }

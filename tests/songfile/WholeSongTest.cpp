@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "SongFileSession.h"
+#include "support/WorkspaceSession.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ std::string noteText(const SongNote& note, int64_t firstBeat)
     return text;
 }
 
-Snapshot snapshot(SongFileSession& session)
+Snapshot snapshot(WorkspaceSession& session)
 {
     Snapshot s{session.markers(), session.stops(), {}, {}};
     const SongKeep& keep = session.sm().kept();
@@ -86,16 +86,16 @@ Snapshot snapshot(SongFileSession& session)
 
 TEST(WholeSong, SavingWithoutEditsKeepsEverything)
 {
-    SongFileSession session;
-    session.music(30 * 44100);
+    WorkspaceSession session;
+    session.writeMusic(30 * 44100);
     ASSERT_TRUE(session.read(generatedSong()));
     const Snapshot original = snapshot(session);
     ASSERT_FALSE(original.arrows[0].empty());
     ASSERT_FALSE(original.aside[0].empty());
     ASSERT_FALSE(original.stops.empty());
 
-    ASSERT_TRUE(session.sm().write(session.dir.file("a.sm")));
-    EXPECT_EQ(session.objects->windowServices.messages().back().text, "File Saved.");
+    ASSERT_TRUE(session.workspace->writeSong(session.dir.file("a.sm")));
+    EXPECT_EQ(session.workspace->windowServices.messages().back().text, "File Saved.");
     const std::string first = audiofixtures::readBytes(session.dir.file("a.sm"));
     for (const char* kept : {"#BANNER:b.png;", "#SAMPLESTART:12.5;", "#UNKNOWNTAG:kept;", "#SELECTABLE:NO;",
                              "#OFFSET:0.250;", "#BPMS:0.000=120.000,8.000=150.000,14.000=90.000;",
@@ -103,8 +103,8 @@ TEST(WholeSong, SavingWithoutEditsKeepsEverything)
                              "// a comment\r\n4.000=bg2.png", "     some words:\r\n     Hard:\r\n     7:"})
         EXPECT_NE(first.find(kept), std::string::npos) << kept;
 
-    SongFileSession again;
-    again.music(30 * 44100);
+    WorkspaceSession again;
+    again.writeMusic(30 * 44100);
     ASSERT_TRUE(again.read(first, "a.sm"));
     const Snapshot reread = snapshot(again);
     EXPECT_EQ(reread.markers, original.markers);
@@ -114,14 +114,14 @@ TEST(WholeSong, SavingWithoutEditsKeepsEverything)
     EXPECT_EQ(again.info().title, "Round");
     EXPECT_FALSE(again.info().selectable);
 
-    ASSERT_TRUE(again.sm().write(again.dir.file("b.sm")));
+    ASSERT_TRUE(again.workspace->writeSong(again.dir.file("b.sm")));
     EXPECT_EQ(audiofixtures::readBytes(again.dir.file("b.sm")), first);
 }
 
 TEST(WholeSong, EditsChangeOnlyWhatTheyEdit)
 {
-    SongFileSession session;
-    session.music(30 * 44100);
+    WorkspaceSession session;
+    session.writeMusic(30 * 44100);
     ASSERT_TRUE(session.read(generatedSong()));
     BeatChart& chart = session.chart();
     // One beat lies before the music, so song beat 1 is the editor's beat 1. Delete the hold
@@ -139,9 +139,9 @@ TEST(WholeSong, EditsChangeOnlyWhatTheyEdit)
     chart.noteEdit(false);
     EXPECT_TRUE(session.sm().hasUnsavedChanges());
 
-    ASSERT_TRUE(session.sm().write(session.dir.file("edited.sm")));
-    SongFileSession again;
-    again.music(30 * 44100);
+    ASSERT_TRUE(session.workspace->writeSong(session.dir.file("edited.sm")));
+    WorkspaceSession again;
+    again.writeMusic(30 * 44100);
     ASSERT_TRUE(again.read(audiofixtures::readBytes(session.dir.file("edited.sm")), "edited.sm"));
     const Snapshot after = snapshot(again);
     EXPECT_EQ(after.markers, before.markers);
@@ -156,8 +156,8 @@ TEST(WholeSong, EditsChangeOnlyWhatTheyEdit)
 
 TEST(WholeSong, MovedMarkersAreWrittenAsTempo)
 {
-    SongFileSession session;
-    session.music(30 * 44100);
+    WorkspaceSession session;
+    session.writeMusic(30 * 44100);
     ASSERT_TRUE(session.read(generatedSong()));
     BeatChart& chart = session.chart();
     ASSERT_GT(chart.beats.size(), 12u);
@@ -167,13 +167,13 @@ TEST(WholeSong, MovedMarkersAreWrittenAsTempo)
     chart.noteEdit(true);
     const Snapshot moved = snapshot(session);
 
-    ASSERT_TRUE(session.sm().write(session.dir.file("moved.sm")));
+    ASSERT_TRUE(session.workspace->writeSong(session.dir.file("moved.sm")));
     const std::string text = audiofixtures::readBytes(session.dir.file("moved.sm"));
     EXPECT_NE(text.find("#STOPS:"), std::string::npos);
     EXPECT_NE(text.find("     dance-double:"), std::string::npos);
 
-    SongFileSession again;
-    again.music(30 * 44100);
+    WorkspaceSession again;
+    again.writeMusic(30 * 44100);
     ASSERT_TRUE(again.read(text, "moved.sm"));
     const Snapshot reread = snapshot(again);
     ASSERT_EQ(reread.markers.size(), moved.markers.size());
@@ -206,15 +206,15 @@ TEST(WholeSong, OddTextsReadBackAsRead)
         {"slashes of two lines", "#TITLE:a/\n/b;\n#MUSIC:song.wav;\n#BPMS:0=120/\n/,2=60;\n#ARTIST:x;"},
     };
     for (const Case& c : cases) {
-        SongFileSession session;
-        session.music(88200);
+        WorkspaceSession session;
+        session.writeMusic(88200);
         ASSERT_TRUE(session.read(c.text)) << c.name;
         const Snapshot original = snapshot(session);
         const std::string title = session.info().title;
-        ASSERT_TRUE(session.sm().write(session.dir.file("saved.sm"))) << c.name;
+        ASSERT_TRUE(session.workspace->writeSong(session.dir.file("saved.sm"))) << c.name;
 
-        SongFileSession again;
-        again.music(88200);
+        WorkspaceSession again;
+        again.writeMusic(88200);
         ASSERT_TRUE(again.read(audiofixtures::readBytes(session.dir.file("saved.sm")), "saved.sm")) << c.name;
         const Snapshot reread = snapshot(again);
         EXPECT_EQ(again.info().title, title) << c.name;

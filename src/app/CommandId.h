@@ -1,0 +1,77 @@
+#pragma once
+// The commands of the menu and the keys, by name. The numbers are those of the menu resource and
+// the accelerator table; the command table is the only place that pairs a name with a row.
+#include <cstdint>
+
+enum class CommandId : uint16_t {
+    None = 0,
+    // File
+    Open = 40009,
+    Close = 40014,
+    Save = 40245,
+    SaveAs = 40290,
+    Properties = 40175,
+    Exit = 40015,
+    // Edit
+    Rewind = 40002,
+    PlayPause = 40006,
+    Delete = 40180,
+    SelectAll = 40192,
+    SelectNone = 40193,
+    InvertSelection = 40197,
+    LeftArrow = 40263,
+    DownArrow = 40265,
+    UpArrow = 40267,
+    RightArrow = 40269,
+    ArrowStop = 40346,
+    // View
+    ShowWaveform = 40174,
+    ShowBeats = 40173,
+    ShowArrowStops = 40348,
+    ShowArrows = 40344,
+    SingleEasy = 40340,
+    SingleMedium = 40341,
+    SingleHard = 40342,
+    SingleChallenge = 40343,
+    ShowFramerate = 40012,
+    TimeNormal = 40017,
+    TimeSamples = 40016,
+    TimeBeats = 40191,
+    InFull = 40188,
+    ZoomIn = 40010,
+    ZoomOut = 40011,
+    OutFull = 40185,
+    // Sync
+    MarkBeatHere = 40171,
+    MarkNextBeat = 40233,
+    AutofillBeats = 40285,
+    NoSnap = 40201,
+    Snap4th = 40210,
+    Snap8th = 40209,
+    Snap12th = 40208,
+    Snap16th = 40207,
+    Snap24th = 40206,
+    Snap32nd = 40205,
+    Snap48th = 40204,
+    Snap64th = 40202,
+    // Sound, Tools, Help
+    Music = 40257,
+    Options = 40280,
+    About = 40289,
+    // Keys only
+    GoTo = 104,
+    CursorUp = 10,
+    CursorDown = 11,
+    CursorPageUp = 12,
+    CursorPageDown = 13,
+    CursorHome = 14,
+    CursorEnd = 15,
+    BackToPlayStart = 16,
+    SnapCoarser = 26,
+    SnapFiner = 27,
+};
+
+// The modal dialogs by resource number.
+enum class DialogId : int { Autofill = 18, GoTo = 104, Options = 107, FileProperties = 110, About = 111 };
+
+inline int commandNumber(CommandId id) { return static_cast<int>(id); }

@@ -1,0 +1,19 @@
+#pragma once
+// Small value types and facts shared by every layer.
+#include <cstdint>
+
+// A position in the music, in samples (frames) at SampleRate per second.
+using SamplePos = int32_t;
+
+// The song's sample rate: every position, length and time inside the program counts these.
+inline constexpr int SampleRate = 44100;
+inline constexpr double SamplesPerSecond = SampleRate;
+inline constexpr double SamplesPerMillisecond = SampleRate / 1000.0;
+inline constexpr int SamplesPerMinute = SampleRate * 60;
+
+// Difficulty slots 0..15; the editor uses 0 Easy, 1 Medium, 2 Hard, 3 Challenge.
+using DifficultySlot = int32_t;
+inline constexpr int DifficultySlotCount = 16;
+
+enum class TimeFormat : int32_t { Samples = 23, Normal = 24, Beats = 25 };
+enum class PlayState : int32_t { Stopped = 20, Playing = 21, Paused = 22 };

@@ -1,0 +1,196 @@
+#include "document/FileFlows.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "document/Workspace.h"
+
+namespace {
+
+const char* const UnsavedQuestion = "The song has changes that have not been saved. Save them first?";
+
+const std::vector<FileFilter>& openFilters()
+{
+    static const std::vector<FileFilter> filters = {
+        {"Stepmania Files (*.sm)", "*.sm *.SM"},
+        {"MP3 Audio (*.mp3)", "*.mp3 *.MP3"},
+        {"OggVorbis (*.ogg)", "*.ogg *.OGG"},
+        {"Wave (Microsoft) (*.wav)", "*.wav *.WAV"},
+        {"All Files (*.*)", "*"},
+    };
+    return filters;
+}
+
+const std::vector<FileFilter>& saveFilters()
+{
+    static const std::vector<FileFilter> filters = {{"Stepmania Files (*.sm)", "*.sm *.SM"}};
+    return filters;
+}
+
+bool endsWithSm(const std::string& path)
+{
+    if (path.size() < 3)
+        return false;
+    const std::string tail = path.substr(path.size() - 3);
+    return tail[0] == '.' && (tail[1] == 's' || tail[1] == 'S') && (tail[2] == 'm' || tail[2] == 'M');
+}
+
+// The longest start of text that is at most limit bytes and does not cut a UTF-8 character.
+std::string cutAtCharacter(const std::string& text, size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+}  // namespace
+
+FileFlows::FileFlows(Workspace& workspace, std::function<void()> drawFrameNow)
+    : workspace_(workspace)
+    , drawFrameNow_(std::move(drawFrameNow))
+{
+}
+
+bool FileFlows::isSongFile(const std::string& path)
+{
+    // The extension runs from the last "." to the end; a song file's is ".sm" in any case.
+    return endsWithSm(path);
+}
+
+std::string FileFlows::proposedSaveName() const
+{
+    std::string name = workspace_.songInfo.title;
+    if (name.empty()) {
+        const std::string& music = workspace_.musicPlayer.musicPath;
+        const size_t slash = music.find_last_of("/\\");
+        const size_t dot = music.rfind('.');
+        const size_t start = slash == std::string::npos ? 0 : slash + 1;
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+            name = music.substr(start, dot - start);
+    }
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    // The name field holds 259 characters.
+    return cutAtCharacter(name, 259);
+}
+
+std::string FileFlows::songFileName(const std::string& chosen)
+{
+    return endsWithSm(chosen) ? chosen : chosen + ".sm";
+}
+
+bool FileFlows::hasUnsavedWork() const { return workspace_.smFile.hasUnsavedChanges(); }
+
+void FileFlows::markSaved() { workspace_.smFile.markSaved(); }
+
+bool FileFlows::confirmDiscard()
+{
+    if (!hasUnsavedWork())
+        return true;
+    switch (workspace_.windowServices.askSaveChanges(UnsavedQuestion)) {
+    case SaveChangesAnswer::Save: return save();
+    case SaveChangesAnswer::Discard: return true;
+    case SaveChangesAnswer::Cancel: break;
+    }
+    return false;
+}
+
+void FileFlows::open()
+{
+    workspace_.musicPlayer.pause();
+    if (!confirmDiscard())
+        return;
+    const std::optional<std::string> path = workspace_.windowServices.openFile(openFilters(), "mp3");
+    if (!path)
+        return; // the music stays paused
+    openChosen(*path);
+}
+
+bool FileFlows::openPath(const std::string& path)
+{
+    workspace_.musicPlayer.pause();
+    if (!confirmDiscard())
+        return false;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        workspace_.windowServices.messageBox("The file " + path + " cannot be found.");
+        return true;
+    }
+    openChosen(path);
+    return true;
+}
+
+void FileFlows::openChosen(const std::string& path)
+{
+    WindowServices* services = &workspace_.windowServices;
+    ShellState* shell = &workspace_.shellState;
+    if (isSongFile(path)) {
+        services->setBusyCursor(true);
+        drawFrameNow_();
+        workspace_.songInfo.reset();
+        if (workspace_.readSong(path)) {
+            shell->songPath = path;
+            shell->songPathKnown = true;
+        } else {
+            // Nothing of a half-read song may stay behind to be saved over a file.
+            clearDocument();
+        }
+        services->setBusyCursor(false);
+    } else {
+        workspace_.songInfo.reset();
+        workspace_.smFile.clear();
+        services->setBusyCursor(true);
+        drawFrameNow_();
+        workspace_.openMusic(path);
+        services->setBusyCursor(false);
+    }
+    markSaved();
+}
+
+void FileFlows::clearDocument()
+{
+    workspace_.musicPlayer.closeMusic();
+    workspace_.songInfo.reset();
+    workspace_.smFile.clear();
+    workspace_.shellState.songPath.clear();
+    workspace_.shellState.songPathKnown = false;
+    markSaved();
+}
+
+bool FileFlows::close()
+{
+    if (!confirmDiscard())
+        return false;
+    clearDocument();
+    return true;
+}
+
+bool FileFlows::save()
+{
+    ShellState* shell = &workspace_.shellState;
+    if (!shell->songPathKnown)
+        return saveAs();
+    const bool written = workspace_.writeSong(shell->songPath);
+    if (written)
+        markSaved();
+    return written;
+}
+
+bool FileFlows::saveAs()
+{
+    const std::optional<std::string> chosen =
+        workspace_.windowServices.saveFile(proposedSaveName(), saveFilters(), "sm");
+    if (!chosen || chosen->empty())
+        return false;
+    const std::string path = songFileName(*chosen);
+    if (!workspace_.writeSong(path))
+        return false;
+    workspace_.shellState.songPathKnown = true;
+    workspace_.shellState.songPath = path;
+    markSaved();
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Open, Close, Save and Save As, with the question before unsaved work would be lost.
+#include <functional>
+#include <string>
+
+struct Workspace;
+
+class FileFlows {
+public:
+    // `drawFrameNow` draws a frame and shows it at once, so the user sees the view (and
+    // "Loading...") before blocking work.
+    FileFlows(Workspace& workspace, std::function<void()> drawFrameNow);
+
+    // Pauses, asks about unsaved work, lets the user choose a file and opens it.
+    void open();
+    // Opens a file chosen another way (command line, a file dropped on the window), after the
+    // same pause and question as Open. False when the user cancelled.
+    bool openPath(const std::string& path);
+    // False when the user cancelled at the question about unsaved work.
+    bool close();
+    // True when the song was written.
+    bool save();
+    bool saveAs();
+
+    // Asks whether to save unsaved work first. False when the user cancelled, or chose to save
+    // and the save did not succeed.
+    bool confirmDiscard();
+    bool hasUnsavedWork() const;
+    // The chart and the song properties as they are now count as saved.
+    void markSaved();
+
+    static bool isSongFile(const std::string& path);
+    // Save As's proposal: the title, else the music file's name without folder and extension;
+    // "/" cannot be part of a file name.
+    std::string proposedSaveName() const;
+    // The chosen name with ".sm" appended unless it already ends so, in any case.
+    static std::string songFileName(const std::string& chosen);
+
+private:
+    void openChosen(const std::string& path);
+    void clearDocument();
+
+    Workspace& workspace_;
+    std::function<void()> drawFrameNow_;
+};

@@ -1,0 +1,92 @@
+// Loading and closing the music into the editor, and the transport's commands.
+#include "document/MusicPlayer.h"
+
+#include "chart/BeatChart.h"
+#include "document/PositionBar.h"
+#include "document/ShellState.h"
+#include "document/StatusBar.h"
+#include "document/WindowServices.h"
+#include "document/ZoomView.h"
+#include "timeline/AudioDecoder.h"
+#include "timeline/Transport.h"
+
+MusicPlayer::MusicPlayer(Transport& transport, BeatChart& chart, ZoomView& zoom, PositionBar& bar,
+                         StatusBar& statusBar, WindowServices& ui)
+    : transport_(transport)
+    , chart_(chart)
+    , zoom_(zoom)
+    , bar_(bar)
+    , statusBar_(statusBar)
+    , ui_(ui)
+{
+}
+
+bool MusicPlayer::play() { return transport_.play(); }
+bool MusicPlayer::pause() { return transport_.pause(); }
+bool MusicPlayer::stop() { return transport_.stop(); }
+bool MusicPlayer::seek(uint32_t samples) { return transport_.seek(samples); }
+void MusicPlayer::update() { transport_.update(); }
+bool MusicPlayer::isPlaying() const { return transport_.isPlaying(); }
+PlayState MusicPlayer::playState() const { return transport_.playState; }
+SamplePos MusicPlayer::playStartPosition() const { return transport_.playStartPosition; }
+bool MusicPlayer::hasMusic() const { return transport_.hasMusic(); }
+const std::shared_ptr<const DecodedAudio>& MusicPlayer::music() const { return transport_.music(); }
+const std::string& MusicPlayer::loadError() const { return transport_.loadError(); }
+SamplePos MusicPlayer::position() const { return transport_.position(); }
+SamplePos MusicPlayer::length() const { return transport_.length(); }
+bool MusicPlayer::isMuted() const { return transport_.isMuted(); }
+
+bool MusicPlayer::setMuted(bool muted)
+{
+    transport_.setMuted(muted);
+    return true;
+}
+
+bool MusicPlayer::closeMusic()
+{
+    transport_.close();
+    musicPath.clear();
+
+    chart_.clearKind(static_cast<int32_t>(ObjectKind::Beat));
+    chart_.clearKind(static_cast<int32_t>(ObjectKind::ArrowStop));
+    chart_.clearAllArrows();
+    zoom_.clearWaveform();
+
+    bar_.setShown(false);
+    zoom_.setShowWaveform(false);
+    chart_.setLayerShown(ObjectKind::Beat, false);
+    chart_.setLayerShown(ObjectKind::Arrow, false);
+    statusBar_.setTitle(std::string());
+    return true;
+}
+
+bool MusicPlayer::loadMusic(const std::string& path, const std::string& displayName)
+{
+    closeMusic();
+    musicPath = path;
+
+    // Opening the music decodes the whole file, which is the long part of a load, so the
+    // status bar says so first.
+    statusBar_.setText(0, "Loading...");
+    const bool decoded = transport_.load(path);
+    if (decoded)
+        zoom_.loadWaveform(*transport_.music());
+    zoom_.zoomLevel = 4;
+
+    statusBar_.setTitle(displayName);
+    statusBar_.setText(0, ShellState::VersionText);
+
+    bar_.setRange(0, length());
+    bar_.setShown(true);
+    zoom_.setShowWaveform(true);
+    chart_.setLayerShown(ObjectKind::Beat, true);
+    chart_.setLayerShown(ObjectKind::Arrow, true);
+
+    transport_.setMuted(false);
+
+    // The editor goes on without music; the user learns why. A song that names no music file
+    // at all is not an error of its own.
+    if (!decoded && !path.empty())
+        ui_.messageBox(transport_.loadError());
+    return true;
+}

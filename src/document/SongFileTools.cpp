@@ -1,0 +1,166 @@
+#include "document/SongFileTools.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "base/TextUtils.h"
+#include "document/Workspace.h"
+
+namespace {
+
+const char* const SlotNames[4] = {"easy", "medium", "hard", "challenge"};
+
+// A headless set of the program's objects with every question answered by a script.
+struct HeadlessSession {
+    HeadlessSession()
+    {
+        // No sound device is needed to read or write a song.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        workspace = std::make_unique<Workspace>();
+        workspace->windowServices.setScript(&script);
+        workspace->statusBar.create();
+        workspace->startUpChart();
+    }
+    ScriptedAnswers script;
+    std::unique_ptr<Workspace> workspace;
+};
+
+// Bytes as UTF-8, each byte that does not start a valid sequence replaced by U+FFFD; then
+// escaped for a JSON string.
+std::string jsonString(const std::string& bytes)
+{
+    std::string out = "\"";
+    for (size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        bool valid = length > 0 && i + length <= bytes.size() && !(length == 2 && c < 0xC2);
+        for (size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+        if (!valid) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        if (length > 1) {
+            out.append(bytes, i, length);
+            i += length;
+            continue;
+        }
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                out += escaped;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        ++i;
+    }
+    return out + "\"";
+}
+
+std::string jsonNumber(double value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    if (text.find_first_of(".e") == std::string::npos)
+        text += ".0";
+    return text;
+}
+
+std::string songJson(const Workspace& workspace, bool read)
+{
+    const SongInfo* info = &workspace.songInfo;
+    const MusicPlayer* music = &workspace.musicPlayer;
+    const BeatChart* chart = &workspace.beatChart;
+    std::string out = "{";
+    out += "\"read\": " + std::string(read ? "true" : "false");
+    out += ", \"title\": " + jsonString(info->title);
+    out += ", \"subtitle\": " + jsonString(info->subtitle);
+    out += ", \"artist\": " + jsonString(info->artist);
+    out += ", \"credit\": " + jsonString(info->credit);
+    out += ", \"selectable\": " + std::string(info->selectable ? "true" : "false");
+    out += ", \"displayBpm\": " + (info->useDefaultTempo ? std::string("null") : jsonString(info->displayBpm));
+    out += ", \"music\": {\"path\": " + (music->musicPath.empty() ? std::string("null") : jsonString(music->musicPath)) +
+           ", \"length\": " + std::to_string(music->length()) + "}";
+    out += ", \"beats\": [";
+    for (size_t i = 0; i < chart->beats.size(); ++i)
+        out += (i ? ", " : "") + std::to_string(chart->beats[i].samplePos);
+    out += "], \"stops\": [";
+    for (size_t i = 0; i + 1 < chart->stops.size(); i += 2)
+        out += (i ? ", [" : "[") + std::to_string(chart->stops[i].samplePos) + ", " +
+               std::to_string(chart->stops[i + 1].samplePos) + "]";
+    out += "], \"arrows\": {";
+    for (size_t slot = 0; slot < 4; ++slot) {
+        out += (slot ? ", \"" : "\"") + std::string(SlotNames[slot]) + "\": [";
+        const auto& arrows = chart->arrows[slot];
+        for (size_t i = 0; i < arrows.size(); ++i) {
+            const ChartObject& arrow = arrows[i];
+            out += (i ? ", " : "") + std::string("{\"beat\": ") + jsonNumber(arrow.beat) +
+                   ", \"column\": " + std::to_string(arrow.column) + ", \"colour\": " + std::to_string(arrow.snapColour) +
+                   ", \"sample\": " + std::to_string(music->beatToSample(arrow.beat)) + "}";
+        }
+        out += "]";
+    }
+    out += "}, \"messages\": [";
+    const auto& messages = workspace.windowServices.messages();
+    for (size_t i = 0; i < messages.size(); ++i)
+        out += (i ? ", " : "") + std::string("{\"text\": ") + jsonString(messages[i].text) + ", \"caption\": " +
+               jsonString(messages[i].caption.empty() ? std::string("Error") : messages[i].caption) + "}";
+    out += "]}";
+    return out;
+}
+
+void printMessages(WindowServices& ui)
+{
+    for (const MessageRecord& message : ui.messages())
+        std::fprintf(stderr, "%s: %s\n", message.caption.empty() ? "Error" : message.caption.c_str(), message.text.c_str());
+    ui.clearMessages();
+}
+
+}  // namespace
+
+bool isSongFilePath(const char* path)
+{
+    const std::string name = path ? path : "";
+    return name.size() >= 3 && toLower(name.substr(name.size() - 3)) == ".sm";
+}
+
+int printSongFileInfo(const char* path)
+{
+    HeadlessSession session;
+    const bool read = session.workspace->readSong(path);
+    std::printf("%s\n", songJson(*session.workspace, read).c_str());
+    return read ? 0 : 1;
+}
+
+int resaveSong(const char* inputPath, const char* outputPath)
+{
+    HeadlessSession session;
+    Workspace& workspace = *session.workspace;
+    const bool read = workspace.readSong(inputPath);
+    printMessages(workspace.windowServices);
+    if (!read)
+        return 1;
+    // As Save As names the file: ".sm" is added unless the name ends in it in any case.
+    std::string target = outputPath;
+    if (!isSongFilePath(target.c_str()))
+        target += ".sm";
+    const bool saved = workspace.writeSong(target);
+    printMessages(workspace.windowServices);
+    return saved ? 0 : 1;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The four-part status bar and the window title.
+#include <string>
+
+class WindowServices;
+
+class StatusBar {
+public:
+    static constexpr int PartRightEdges[4] = {500, 600, 700, -1};
+
+    explicit StatusBar(WindowServices& ui);
+    StatusBar(const StatusBar&) = delete;
+    StatusBar& operator=(const StatusBar&) = delete;
+
+    bool create();
+    bool setText(int part, const std::string& text);
+    // "Varnock Studio - [name]", or the bare program name for an empty name.
+    static std::string titleFor(const std::string& name);
+    void setTitle(const std::string& name);
+
+private:
+    WindowServices& ui_;
+    // Text sent before the status bar exists is dropped, as the window would drop it.
+    bool created_ = false;
+};

@@ -1,0 +1,64 @@
+#include "document/Workspace.h"
+
+namespace {
+
+const char* const SaveFailed = "Varnock Studio cannot save the SM file for one reason or another.";
+
+}  // namespace
+
+void Workspace::startUpView(int positionBarHeight)
+{
+    statusBar.create();
+    statusBar.setText(0, ShellState::VersionText);
+    positionBar.height = positionBarHeight;
+}
+
+void Workspace::startUpChart()
+{
+    const PositionBar& bar = positionBar;
+    beatChart.insert(AddPositionBar, bar.left, bar.top, bar.left + bar.width, bar.top + bar.height);
+    beatChart.insert(AddCursorLine);
+    beatChart.insert(AddWaveformArea);
+    beatChart.insert(AddTargetRow);
+
+    musicPlayer.setTimeFormat(TimeFormat::Normal);
+    musicPlayer.setSnap(0, false);
+    zoomView.setShowWaveform(false);
+    beatChart.setLayerShown(ObjectKind::Beat, false);
+    beatChart.setLayerShown(ObjectKind::Arrow, false);
+    zoomView.setCreepingCursor(true);
+    musicPlayer.setMuted(false);
+    beatChart.setDifficulty(0);
+
+    shellState.songPath.clear();
+    shellState.songPathKnown = false;
+}
+
+bool Workspace::readSong(const std::string& path)
+{
+    // The music is loaded once the header is read: the title names the song, else its path.
+    return smFile.read(path, [this, &path](const std::string& musicPath) {
+        const std::string title = smFile.firstValue("#TITLE");
+        musicPlayer.loadMusic(musicPath, title.empty() ? path : title);
+    });
+}
+
+void Workspace::openMusic(const std::string& path) { musicPlayer.loadMusic(path, path); }
+
+bool Workspace::writeSong(const std::string& path)
+{
+    statusBar.setText(0, "Saving Stepmania Format...");
+    const SaveResult result = smFile.write(path, musicPlayer.musicPath);
+    if (result == SaveResult::Failed) {
+        windowServices.messageBox(SaveFailed);
+        statusBar.setText(0, ShellState::VersionText);
+        return false;
+    }
+    statusBar.setTitle(songInfo.title.empty() ? path : songInfo.title);
+    windowServices.messageBox(result == SaveResult::Saved
+                                  ? "File Saved."
+                                  : "File Saved. Some Items cannot be transferred to SM Format.",
+                              "File Saved");
+    statusBar.setText(0, ShellState::VersionText);
+    return true;
+}

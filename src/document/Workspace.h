@@ -1,0 +1,51 @@
+#pragma once
+// What a user edits and everything the editor keeps about it, headless: the window services
+// first (every other object may report through them), the song's properties, the music's
+// transport (the audio output opens here), the view state, the song file and the chart. Built in
+// this order and destroyed in the reverse order; each object is handed its collaborators.
+#include <string>
+
+#include "chart/BeatChart.h"
+#include "document/EditorHost.h"
+#include "document/FrameTimer.h"
+#include "document/MusicPlayer.h"
+#include "document/PositionBar.h"
+#include "document/ShellState.h"
+#include "document/StatusBar.h"
+#include "document/WindowServices.h"
+#include "document/ZoomView.h"
+#include "songfile/SmFile.h"
+#include "songfile/SongInfo.h"
+#include "timeline/Transport.h"
+
+struct Workspace {
+    Workspace() = default;
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    WindowServices windowServices;
+    ShellState shellState;  // songPath
+    SongInfo songInfo;
+    Transport transport;
+    MusicPlayer musicPlayer{transport, beatChart, zoomView, positionBar, statusBar, windowServices};
+    FrameTimer frameTimer;
+    StatusBar statusBar{windowServices};
+    PositionBar positionBar{transport};
+    SmFile smFile{beatChart, songInfo, windowServices};
+    ZoomView zoomView{beatChart};
+    EditorHost chartHost{musicPlayer, zoomView, positionBar, windowServices};
+    BeatChart beatChart{chartHost};
+
+    // Start-up once the window exists: status bar part 0 and the position bar's height.
+    void startUpView(int positionBarHeight);
+    // The rest of start-up once the window is shown: the four screen elements and every view
+    // option at its start value.
+    void startUpChart();
+
+    // Reads a song file into the song, its music and the chart; false after the reader's message.
+    bool readSong(const std::string& path);
+    // Opens a plain music file: the song file's state is cleared first.
+    void openMusic(const std::string& path);
+    // Writes the song to `path`, telling the user how it went; true when it was written.
+    bool writeSong(const std::string& path);
+};

@@ -1,0 +1,32 @@
+#include "render/FramePainter.h"
+
+#include "document/Workspace.h"
+
+FramePainter::FramePainter(Workspace& workspace)
+    : workspace_(workspace)
+    , waveform_(renderer_, workspace.zoomView, workspace.musicPlayer)
+    , beats_(renderer_, workspace.beatChart, workspace.zoomView, workspace.musicPlayer)
+    , stops_(renderer_, workspace.beatChart, workspace.zoomView, workspace.musicPlayer)
+    , arrows_(renderer_, workspace.beatChart, workspace.zoomView, workspace.musicPlayer)
+    , positionBar_(renderer_, workspace.positionBar, workspace.musicPlayer)
+    , selectionBox_(renderer_, workspace.beatChart)
+{
+}
+
+int FramePainter::init() { return renderer_.init(); }
+
+bool FramePainter::frameTick()
+{
+    workspace_.musicPlayer.update();
+    renderer_.beginFrame();
+    renderer_.drawWallpaper(255);
+    waveform_.draw();
+    beats_.draw();
+    stops_.draw();
+    arrows_.draw();
+    workspace_.musicPlayer.updateStatusTexts();
+    positionBar_.draw();
+    selectionBox_.draw();
+    renderer_.endFrame();
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The edit view's frame: the renderer and one object per layer, drawn back to front over the
+// workspace's chart, music and view state.
+#include "render/ArrowLayer.h"
+#include "render/BeatLayer.h"
+#include "render/PositionBarLayer.h"
+#include "render/Renderer.h"
+#include "render/SelectionBoxLayer.h"
+#include "render/StopLayer.h"
+#include "render/WaveformLayer.h"
+
+struct Workspace;
+
+class FramePainter {
+public:
+    explicit FramePainter(Workspace& workspace);
+    FramePainter(const FramePainter&) = delete;
+    FramePainter& operator=(const FramePainter&) = delete;
+
+    // Creates the renderer's device; negative on failure, with the reason in renderer().initError().
+    int init();
+    // One frame, back to front: the music's clock, the wallpaper, the waveform, the beat, stop and
+    // arrow layers, the status texts, the position bar and the selection box.
+    bool frameTick();
+
+    Renderer& renderer() { return renderer_; }
+    const Renderer& renderer() const { return renderer_; }
+
+private:
+    Workspace& workspace_;
+    Renderer renderer_;
+    WaveformLayer waveform_;
+    BeatLayer beats_;
+    StopLayer stops_;
+    ArrowLayer arrows_;
+    PositionBarLayer positionBar_;
+    SelectionBoxLayer selectionBox_;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// The two channel panels of the waveform, one row of peaks per screen row around the position,
+// and the cursor lines across both. Shown while the zoom view's waveform switch is on.
+class MusicPlayer;
+class Renderer;
+class ZoomView;
+
+class WaveformLayer {
+public:
+    WaveformLayer(Renderer& renderer, const ZoomView& zoom, const MusicPlayer& music);
+    void draw();
+
+private:
+    Renderer& renderer_;
+    const ZoomView& zoom_;
+    const MusicPlayer& music_;
+};

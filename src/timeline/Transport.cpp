@@ -1,0 +1,111 @@
+#include "timeline/Transport.h"
+
+#include "timeline/AudioDecoder.h"
+#include "timeline/AudioOutput.h"
+
+Transport::Transport()
+    : output_(std::make_unique<AudioOutput>())
+{
+    output_->open();
+}
+
+Transport::~Transport() { output_->close(); }
+
+SamplePos Transport::position() const
+{
+    if (!music_)
+        return 0;
+    if (playState != PlayState::Playing)
+        return static_cast<SamplePos>(heldPosition_);
+    return static_cast<SamplePos>(output_->position());
+}
+
+SamplePos Transport::length() const { return music_ ? static_cast<SamplePos>(music_->frames()) : 0; }
+
+bool Transport::play()
+{
+    if (!music_ || playState == PlayState::Playing)
+        return false;
+    output_->start(heldPosition_);
+    playState = PlayState::Playing;
+    // Where playback starts, exactly (the clock may already have moved on by a sample).
+    playStartPosition = static_cast<SamplePos>(heldPosition_);
+    return true;
+}
+
+bool Transport::pause()
+{
+    if (!music_ || playState != PlayState::Playing)
+        return false;
+    output_->pause();
+    heldPosition_ = static_cast<uint32_t>(output_->position());
+    playState = PlayState::Paused;
+    return true;
+}
+
+bool Transport::stop()
+{
+    if (!music_)
+        return false;
+    output_->stop();
+    heldPosition_ = 0;
+    playStartPosition = 0;
+    playState = PlayState::Stopped;
+    return true;
+}
+
+bool Transport::seek(uint32_t target)
+{
+    if (!music_)
+        return false;
+    const bool wasPlaying = playState == PlayState::Playing;
+    pause();
+    if (target <= static_cast<uint32_t>(length()))
+        heldPosition_ = target;
+    if (wasPlaying)
+        play();
+    return true;
+}
+
+void Transport::update()
+{
+    if (playState == PlayState::Playing)
+        heldPosition_ = static_cast<uint32_t>(position());
+    // The output runs out by itself; the position stays at the end.
+    if (heldPosition_ >= static_cast<uint32_t>(length()))
+        playState = PlayState::Stopped;
+}
+
+void Transport::setMuted(bool muted)
+{
+    muted_ = muted;
+    output_->setMuted(muted);
+}
+
+void Transport::close()
+{
+    if (music_) {
+        output_->stop();
+        heldPosition_ = 0;
+        output_->setBuffer(nullptr);
+        music_.reset();
+    }
+    playState = PlayState::Stopped;
+    playStartPosition = 0;
+}
+
+bool Transport::load(const std::string& path)
+{
+    close();
+    loadError_.clear();
+    std::optional<DecodedAudio> decoded = decodeAudioFile(path, &loadError_);
+    if (!decoded)
+        return false;
+    music_ = std::make_shared<const DecodedAudio>(std::move(*decoded));
+    output_->setBuffer(music_);
+    output_->stop();
+    heldPosition_ = 0;
+    playStartPosition = 0;
+    playState = PlayState::Stopped;
+    return true;
+}

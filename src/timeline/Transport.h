@@ -1,0 +1,57 @@
+#pragma once
+// The music and its transport: the decoded buffer, play, pause, stop, seek, mute, and a
+// sample-exact clock of what the listener hears. Owns the audio output.
+#include <memory>
+#include <string>
+
+#include "base/Types.h"
+
+class AudioOutput;
+struct DecodedAudio;
+
+class Transport {
+public:
+    // Opens the audio output (SDL's audio starts here).
+    Transport();
+    ~Transport();
+    Transport(const Transport&) = delete;
+    Transport& operator=(const Transport&) = delete;
+
+    // Decodes a file and makes it the music, stopped at 0. False when it cannot be decoded: there
+    // is then no music, and loadError() says why.
+    bool load(const std::string& path);
+    // Stops and forgets the music.
+    void close();
+
+    bool play();
+    bool pause();
+    bool stop();
+    // Unsigned: a negative target arrives huge and is ignored like one past the end.
+    bool seek(uint32_t samples);
+    // Follows the output between frames: the held position, and the stop at the end.
+    void update();
+
+    SamplePos position() const;
+    SamplePos length() const;
+    bool isPlaying() const { return playState == PlayState::Playing; }
+    bool hasMusic() const { return music_ != nullptr; }
+    // The decoded music, shared by playback and the waveform; null without music.
+    const std::shared_ptr<const DecodedAudio>& music() const { return music_; }
+    // Why the last load found no music; empty after a load that decoded.
+    const std::string& loadError() const { return loadError_; }
+
+    // Applied to the output itself, so a muted song stays silent across later starts too.
+    void setMuted(bool muted);
+    bool isMuted() const { return muted_; }
+
+    PlayState playState = PlayState::Stopped;
+    SamplePos playStartPosition = 0;
+
+private:
+    // The position while stopped or paused.
+    uint32_t heldPosition_ = 0;
+    bool muted_ = false;
+    std::shared_ptr<const DecodedAudio> music_;
+    std::unique_ptr<AudioOutput> output_;
+    std::string loadError_;
+};

@@ -14,6 +14,7 @@
 #include "app/Dialogs.h"
 #include "timeline/MusicPlayer.h"
 #include "timeline/ZoomView.h"
+#include "VarnockVersion.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ public:
         : ProgramDialog(111, QStringLiteral("About Varnock Studio"), parent)
     {
         auto* layout = new QGridLayout(this);
-        layout->addWidget(label(-1, QStringLiteral("Varnock Studio\nDevelopers:\n"
+        layout->addWidget(label(-1, QStringLiteral(VARNOCK_VERSION_TEXT "\nDevelopers:\n"
                                                    "The Varnock Studio team\n"
                                                    "and everyone who sends us a chart")),
                           0, 0, 2, 1);

@@ -52,7 +52,7 @@ TEST(AppObjects, StartUpSetsTheStartValuesAndTheirMarks)
     startUpView(Renderer::ViewHeight - 2);
     startUpChart();
     const WindowServices& services = objects->windowServices;
-    EXPECT_EQ(services.statusText(0), "Varnock Studio 0.24");
+    EXPECT_EQ(services.statusText(0), VARNOCK_VERSION_TEXT);
     for (int checked : {40017, 40201, 40257, 40340})
         EXPECT_TRUE(services.menuCheck(checked)) << checked;
     for (int unchecked : {40016, 40191, 40174, 40173, 40344, 40348, 40012, 40341, 40342, 40343, 40210})

@@ -38,4 +38,8 @@ inline constexpr CommandId ZoomOut = 40011;
 inline constexpr CommandId InFull = 40188;
 inline constexpr CommandId OutFull = 40185;
 inline constexpr CommandId LeftArrow = 40263;
+// File > Open Recent: the newest file first, then the next ones in order.
+inline constexpr CommandId OpenRecentFirst = 40401;
+inline constexpr CommandId OpenRecentLast = 40410;
+inline constexpr CommandId ClearRecent = 40411;
 }  // namespace Command

@@ -130,6 +130,8 @@ void FileFlows::openChosen(const std::string& path)
         if (SmFile::instance()->read(path)) {
             shell->songPath = path;
             shell->songPathKnown = true;
+            if (fileOpened)
+                fileOpened(path);
         } else {
             // Nothing of a half-read song may stay behind to be saved over a file.
             clearDocument();
@@ -142,6 +144,9 @@ void FileFlows::openChosen(const std::string& path)
         drawFrameNow();
         MusicPlayer::instance()->loadMusic(path, path, true);
         services->setBusyCursor(false);
+        // Music that could not be decoded is no file to offer again.
+        if (MusicPlayer::instance()->hasMusic() && fileOpened)
+            fileOpened(path);
     }
     markSaved();
 }
@@ -187,5 +192,7 @@ bool FileFlows::saveAs()
     ShellState::instance()->songPathKnown = true;
     ShellState::instance()->songPath = path;
     markSaved();
+    if (fileOpened)
+        fileOpened(path);
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QAction>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <cstdio>
@@ -13,12 +15,15 @@
 #include "app/MainWindow.h"
 #include "app/MenuBuilder.h"
 #include "app/QtWindowBackend.h"
+#include "app/RecentMenu.h"
 #include "app/core/AppObjects.h"
+#include "app/core/ViewChoices.h"
 
-Shell::Shell(AppObjects& objects)
+Shell::Shell(AppObjects& objects, const QString& settingsPath)
     : objects_(objects)
     , window_(std::make_unique<MainWindow>())
     , backend_(std::make_unique<QtWindowBackend>(window_.get()))
+    , settings_(settingsPath)
 {
     instance_ = this;
     objects_.windowServices.setBackend(backend_.get());
@@ -28,6 +33,7 @@ Shell::Shell(AppObjects& objects)
     window_->fileDropped = [this](const std::string& path) {
         QTimer::singleShot(0, this, [this, path] { files_.openPath(path); });
     };
+    files_.fileOpened = [this](const std::string& path) { rememberFile(path); };
     buildMenus(window_.get(), [this](CommandId command) { dispatch(command); });
     keyRouting_ = new KeyRouting(window_.get(), [this](CommandId command) { dispatch(command); });
     qApp->installEventFilter(keyRouting_);
@@ -85,6 +91,7 @@ bool Shell::startUp()
     centreInWorkArea();
     window_->show();
     startUpChart();
+    startUpSettings();
     files_.markSaved();
 
     // Idle frames follow the display refresh; none run while a modal window is open.
@@ -110,7 +117,63 @@ void Shell::onTimer(int timerId)
         ZoomView::instance()->handleViewCommand(19);
 }
 
-void Shell::dispatch(CommandId command) { runCommand(command); }
+// The choices of the last run replace the start values; recent files that are gone are dropped.
+void Shell::startUpSettings()
+{
+    applyViewChoices(objects_, settings_.loadView());
+    recent_ = RecentFiles(settings_.loadRecentFiles());
+    recent_.prune();
+    showRecentFiles(*window_, recent_);
+    // Files can vanish while the program runs: the list is checked again each time it opens.
+    if (QAction* first = window_->action(Command::OpenRecentFirst))
+        for (QObject* owner : first->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(owner))
+                connect(menu, &QMenu::aboutToShow, this, [this] {
+                    const std::vector<std::string> before = recent_.paths();
+                    recent_.prune();
+                    if (recent_.paths() != before)
+                        recentFilesChanged();
+                });
+}
+
+void Shell::dispatch(CommandId command)
+{
+    if (!runRecentCommand(command))
+        runCommand(command);
+}
+
+bool Shell::runRecentCommand(CommandId command)
+{
+    if (command == Command::ClearRecent) {
+        recent_.clear();
+        recentFilesChanged();
+        return true;
+    }
+    if (command < Command::OpenRecentFirst || command > Command::OpenRecentLast)
+        return false;
+    const size_t index = static_cast<size_t>(command - Command::OpenRecentFirst);
+    if (index >= recent_.paths().size())
+        return true;
+    const std::string path = recent_.paths()[index];
+    // A file that has gone is named in a message by the open, and leaves the list.
+    if (files_.openPath(path)) {
+        recent_.prune();
+        recentFilesChanged();
+    }
+    return true;
+}
+
+void Shell::rememberFile(const std::string& path)
+{
+    recent_.add(path);
+    recentFilesChanged();
+}
+
+void Shell::recentFilesChanged()
+{
+    settings_.saveRecentFiles(recent_.paths());
+    showRecentFiles(*window_, recent_);
+}
 
 void Shell::exitProgram()
 {
@@ -134,6 +197,7 @@ bool Shell::closeWindow()
 
 void Shell::quit()
 {
+    settings_.saveView(currentViewChoices(objects_));
     idleTimer_.stop();
     QCoreApplication::exit(0);
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/FileFlows.h"
+#include "app/core/RecentFiles.h"
+#include "app/core/SettingsStore.h"
 #include "chart/Types.h"
 
 struct AppObjects;
@@ -17,7 +19,9 @@ class QtWindowBackend;
 class Shell : public QObject {
     Q_OBJECT
 public:
-    explicit Shell(AppObjects& objects);
+    // The view choices and recent files are kept in the settings file at settingsPath (none
+    // when it is empty).
+    Shell(AppObjects& objects, const QString& settingsPath);
     ~Shell() override;
     static Shell* instance();
 
@@ -26,6 +30,7 @@ public:
     bool startUp();
     MainWindow* mainWindow() const { return window_.get(); }
     FileFlows& files() { return files_; }
+    const RecentFiles& recentFiles() const { return recent_; }
     // Runs a command by number, as a menu item or key would; other numbers do nothing.
     void dispatch(CommandId command);
     // Exit: after the question about unsaved work, stops the music and the view timer and ends
@@ -40,12 +45,19 @@ private:
     void onTimer(int timerId);
     void idleFrame();
     void connectInput();
+    void startUpSettings();
+    // Open Recent's items and Clear; false for any other command.
+    bool runRecentCommand(CommandId command);
+    void rememberFile(const std::string& path);
+    void recentFilesChanged();
 
     static inline Shell* instance_ = nullptr;
     AppObjects& objects_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<QtWindowBackend> backend_;
     FileFlows files_;
+    SettingsStore settings_;
+    RecentFiles recent_;
     KeyRouting* keyRouting_ = nullptr;
     QTimer idleTimer_;
 };

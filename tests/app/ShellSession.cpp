@@ -21,12 +21,13 @@ static void ensureApplication()
     new QApplication(argc, argv);
 }
 
-ShellSession::ShellSession()
+ShellSession::ShellSession(const std::string& settingsPath)
 {
     ensureApplication();
     objects = std::make_unique<AppObjects>();
     objects->windowServices.setScript(&script);
-    shell = std::make_unique<Shell>(*objects);
+    // The session keeps its settings in its own folder, never in the user's.
+    shell = std::make_unique<Shell>(*objects, QString::fromStdString(settingsPath.empty() ? dir.file("settings.conf") : settingsPath));
     EXPECT_TRUE(shell->startUp());
     shell->mainWindow()->activateWindow();
     QApplication::processEvents();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and then starts the editor ("run") or runs every test ("test").
+# Installs what is missing, builds, and then starts the editor ("run"), runs every test ("test"),
+# or builds the Debian package ("deb").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev libsdl2-dev libmpg123-dev libsndfile1-dev libsoxr-dev
   fonts-liberation2 googletest libgtest-dev libbenchmark-dev
   lame xvfb xauth locales
+  desktop-file-utils appstream shared-mime-info dpkg-dev file
 )
 
 missing=()
@@ -32,6 +34,9 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
   fi
 fi
 
+# The package is a release build of its own.
+[ "$mode" = deb ] && exec ./scripts/build-deb.sh
+
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
@@ -48,7 +53,7 @@ case "$mode" in
     ctest --output-on-failure -j "$jobs" --timeout 240
     ;;
   *)
-    echo "usage: scripts/varnock.sh [run|test]" >&2
+    echo "usage: scripts/varnock.sh [run|test|deb]" >&2
     exit 2
     ;;
 esac

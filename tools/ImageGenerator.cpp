@@ -256,18 +256,21 @@ QImage wallpaper()
     return image;
 }
 
-QImage windowIcon()
+// The program's icon, drawn on a 128-unit square at any pixel size (data/icons holds the same art
+// as SVG for the desktop).
+QImage windowIcon(int size = 128)
 {
-    QImage image = transparentCanvas(128, 128);
+    QImage image = transparentCanvas(size, size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 128.0, size / 128.0);
     QLinearGradient back(0, 0, 128, 128);
     back.setColorAt(0.0, QColor(40, 44, 84));
     back.setColorAt(1.0, QColor(14, 14, 30));
     painter.setBrush(back);
     painter.setPen(QPen(QColor(110, 226, 240), 4));
     painter.drawRoundedRect(QRectF(4, 4, 120, 120), 24, 24);
-    painter.setTransform(QTransform::fromTranslate(64, 68).scale(1.7, 1.7));
+    painter.setTransform(QTransform::fromTranslate(64, 68).scale(1.7, 1.7), true);
     QLinearGradient fill(-20, -27, 20, 27);
     fill.setColorAt(0.0, NoteColours[0].lighter(150));
     fill.setColorAt(1.0, NoteColours[0].darker(150));
@@ -304,5 +307,8 @@ int main(int argc, char** argv)
     ok = save(snapMarkerSheet(), folder, "snapbase.png") && ok;
     ok = save(crosshatchTexture(), folder, "crosshatch.png") && ok;
     ok = save(windowIcon(), folder, "varnock.png") && ok;
+    // The icon theme's usual sizes, for the window and the desktop.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
+        ok = save(windowIcon(size), folder, qPrintable(QStringLiteral("icon-%1.png").arg(size))) && ok;
     return ok ? 0 : 1;
 }

@@ -12,6 +12,18 @@ enum class CommandId : uint16_t {
     SaveAs = 40290,
     Properties = 40175,
     Exit = 40015,
+    // File > Open Recent: the newest file first, then the next ones in order.
+    RecentFile1 = 40401,
+    RecentFile2 = 40402,
+    RecentFile3 = 40403,
+    RecentFile4 = 40404,
+    RecentFile5 = 40405,
+    RecentFile6 = 40406,
+    RecentFile7 = 40407,
+    RecentFile8 = 40408,
+    RecentFile9 = 40409,
+    RecentFile10 = 40410,
+    ClearRecent = 40411,
     // Edit
     Rewind = 40002,
     PlayPause = 40006,

@@ -9,12 +9,13 @@
 #include <QStatusBar>
 
 #include "app/EditView.h"
+#include "app/ProgramIcon.h"
 #include "document/StatusBar.h"
 
 MainWindow::MainWindow()
 {
     setWindowTitle(QStringLiteral("Varnock Studio"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/varnock.png")));
+    setWindowIcon(programIcon());
     editView_ = new EditView(this);
     setCentralWidget(editView_);
 

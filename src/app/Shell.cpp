@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QAction>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <cstdio>
@@ -14,15 +16,18 @@
 #include "app/MainWindow.h"
 #include "app/MenuBuilder.h"
 #include "app/QtWindowBackend.h"
+#include "app/RecentMenu.h"
+#include "app/ViewChoices.h"
 #include "document/Workspace.h"
 
-Shell::Shell(Workspace& workspace)
+Shell::Shell(Workspace& workspace, const QString& settingsPath)
     : workspace_(workspace)
     , window_(std::make_unique<MainWindow>())
     , backend_(std::make_unique<QtWindowBackend>(window_.get()))
     , painter_(workspace)
     , files_(workspace, [this] { drawFrameNow(painter_, workspace_.windowServices); })
     , context_{workspace, painter_, files_, *this}
+    , settings_(settingsPath)
 {
     workspace_.windowServices.setBackend(backend_.get());
     window_->editView()->setPainter(&painter_);
@@ -32,6 +37,7 @@ Shell::Shell(Workspace& workspace)
     window_->fileDropped = [this](const std::string& path) {
         QTimer::singleShot(0, this, [this, path] { openPath(path); });
     };
+    files_.fileOpened = [this](const std::string& path) { rememberFile(path); };
     buildMenus(window_.get(), workspace_.windowServices, [this](CommandId command) { dispatch(command); });
     keyRouting_ = new KeyRouting(window_.get(), [this](CommandId command) { dispatch(command); });
     qApp->installEventFilter(keyRouting_);
@@ -104,6 +110,7 @@ bool Shell::startUp()
     window_->show();
     workspace_.startUpChart();
     painter_.renderer().setShowFramerate(false);
+    startUpSettings();
     refreshMenuChecks();
     files_.markSaved();
 
@@ -132,9 +139,29 @@ void Shell::onTimer(int timerId)
         workspace_.zoomView.creepTick(workspace_.musicPlayer.isPlaying());
 }
 
+// The choices of the last run replace the start values; recent files that are gone are dropped.
+void Shell::startUpSettings()
+{
+    applyViewChoices(workspace_, painter_.renderer(), settings_.loadView());
+    recent_ = RecentFiles(settings_.loadRecentFiles());
+    recent_.prune();
+    showRecentFiles(*window_, recent_);
+    // Files can vanish while the program runs: the list is checked again each time it opens.
+    if (QAction* first = window_->action(CommandId::RecentFile1))
+        for (QObject* owner : first->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(owner))
+                connect(menu, &QMenu::aboutToShow, this, [this] {
+                    const std::vector<std::string> before = recent_.paths();
+                    recent_.prune();
+                    if (recent_.paths() != before)
+                        recentFilesChanged();
+                });
+}
+
 void Shell::dispatch(CommandId command)
 {
-    runCommand(context_, command);
+    if (!runRecentCommand(command))
+        runCommand(context_, command);
     refreshMenuChecks();
 }
 
@@ -142,6 +169,39 @@ void Shell::openPath(const std::string& path)
 {
     files_.openPath(path);
     refreshMenuChecks();
+}
+
+bool Shell::runRecentCommand(CommandId command)
+{
+    if (command == CommandId::ClearRecent) {
+        recent_.clear();
+        recentFilesChanged();
+        return true;
+    }
+    if (command < CommandId::RecentFile1 || command > CommandId::RecentFile10)
+        return false;
+    const size_t index = static_cast<size_t>(commandNumber(command) - commandNumber(CommandId::RecentFile1));
+    if (index >= recent_.paths().size())
+        return true;
+    const std::string path = recent_.paths()[index];
+    // A file that has gone is named in a message by the open, and leaves the list.
+    if (files_.openPath(path)) {
+        recent_.prune();
+        recentFilesChanged();
+    }
+    return true;
+}
+
+void Shell::rememberFile(const std::string& path)
+{
+    recent_.add(path);
+    recentFilesChanged();
+}
+
+void Shell::recentFilesChanged()
+{
+    settings_.saveRecentFiles(recent_.paths());
+    showRecentFiles(*window_, recent_);
 }
 
 void Shell::exitProgram()
@@ -166,6 +226,7 @@ bool Shell::closeWindow()
 
 void Shell::quit()
 {
+    settings_.saveView(currentViewChoices(workspace_, painter_.renderer()));
     idleTimer_.stop();
     QCoreApplication::exit(0);
 }

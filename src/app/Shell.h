@@ -7,7 +7,9 @@
 #include "app/CommandContext.h"
 #include "app/CommandId.h"
 #include "app/MenuChecks.h"
+#include "app/SettingsStore.h"
 #include "document/FileFlows.h"
+#include "document/RecentFiles.h"
 #include "render/FramePainter.h"
 
 struct Workspace;
@@ -20,7 +22,9 @@ class QtWindowBackend;
 class Shell : public QObject {
     Q_OBJECT
 public:
-    explicit Shell(Workspace& workspace);
+    // The view choices and recent files are kept in the settings file at settingsPath (none
+    // when it is empty).
+    Shell(Workspace& workspace, const QString& settingsPath);
     ~Shell() override;
 
     // Opens the window and sets every start value. False when start-up failed; the reason has
@@ -29,6 +33,7 @@ public:
     MainWindow* mainWindow() const { return window_.get(); }
     FileFlows& files() { return files_; }
     FramePainter& painter() { return painter_; }
+    const RecentFiles& recentFiles() const { return recent_; }
     // Runs a command as a menu item or key would; a number that is no command does nothing.
     void dispatch(CommandId command);
     // Opens a file chosen outside the menus (command line, a file dropped on the window).
@@ -47,6 +52,11 @@ private:
     void onTimer(int timerId);
     void idleFrame();
     void connectInput();
+    void startUpSettings();
+    // Open Recent's items and Clear; false for any other command.
+    bool runRecentCommand(CommandId command);
+    void rememberFile(const std::string& path);
+    void recentFilesChanged();
 
     Workspace& workspace_;
     std::unique_ptr<MainWindow> window_;
@@ -55,6 +65,8 @@ private:
     FileFlows files_;
     CommandContext context_;
     MenuCheckSync menuChecks_;
+    SettingsStore settings_;
+    RecentFiles recent_;
     KeyRouting* keyRouting_ = nullptr;
     QTimer idleTimer_;
 };

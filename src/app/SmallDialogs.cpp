@@ -12,6 +12,7 @@
 
 #include "app/DialogNumbers.h"
 #include "app/Dialogs.h"
+#include "VarnockVersion.h"
 #include "document/Workspace.h"
 
 namespace {
@@ -116,7 +117,7 @@ public:
         : ProgramDialog(111, QStringLiteral("About Varnock Studio"), parent)
     {
         auto* layout = new QGridLayout(this);
-        layout->addWidget(label(-1, QStringLiteral("Varnock Studio\nDevelopers:\n"
+        layout->addWidget(label(-1, QStringLiteral(VARNOCK_VERSION_TEXT "\nDevelopers:\n"
                                                    "The Varnock Studio team\n"
                                                    "and everyone who sends us a chart")),
                           0, 0, 2, 1);

@@ -7,15 +7,36 @@
 #include <cstring>
 #include <string>
 
+#include "VarnockVersion.h"
+#include "app/ProgramIcon.h"
 #include "app/Shell.h"
 #include "document/Workspace.h"
 #include "document/FileInfo.h"
 #include "document/SongFileTools.h"
 
+static const char* const UsageLine =
+    "usage: varnock-studio [FILE | --version | --info FILE | --resave IN.sm OUT.sm | --help]\n";
+
 static int usage()
 {
-    std::fprintf(stderr, "usage: varnock-studio [FILE | --version | --info FILE | --resave IN.sm OUT.sm]\n");
+    std::fputs(UsageLine, stderr);
     return 2;
+}
+
+static int help()
+{
+    std::fputs(UsageLine, stdout);
+    std::fputs("\n"
+               "  FILE                   open a .sm song or a music file (MP3, Ogg Vorbis, WAV), as File > Open would\n"
+               "  --version              print the version text\n"
+               "  --info FILE            print what the editor reads from FILE, as JSON\n"
+               "  --resave IN.sm OUT.sm  read a song and save it again, as Save As would\n"
+               "  --help                 print this help\n"
+               "\n"
+               "The view choices and recent files are kept in $XDG_CONFIG_HOME/Varnock/Varnock Studio.conf\n"
+               "(~/.config when XDG_CONFIG_HOME is not set).\n",
+               stdout);
+    return 0;
 }
 
 // Qt ends the process on its own when it cannot reach a display; say so first and end with 1.
@@ -42,6 +63,8 @@ int main(int argc, char** argv)
         startFile = argv[1];
     } else if (argc >= 2) {
         const std::string option = argv[1];
+        if ((option == "--help" || option == "-h") && argc == 2)
+            return help();
         if (option == "--version" && argc == 2) {
             std::printf("%s\n", ShellState::VersionText);
             return 0;
@@ -63,9 +86,15 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // Files and dialogs always use "." as the decimal point, whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
+    // The settings file's folder and name in the XDG config folder, and the desktop entry that
+    // window systems match the window with.
+    QApplication::setOrganizationName(QStringLiteral("Varnock"));
     QApplication::setApplicationName(QStringLiteral("Varnock Studio"));
+    QApplication::setApplicationVersion(QStringLiteral(VARNOCK_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.varnock.Studio"));
+    QApplication::setWindowIcon(programIcon());
 
-    Shell shell(workspace);
+    Shell shell(workspace, SettingsStore::userSettingsPath());
     if (!shell.startUp())
         return 1;
     if (!startFile.empty())

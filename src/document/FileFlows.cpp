@@ -135,6 +135,8 @@ void FileFlows::openChosen(const std::string& path)
         if (workspace_.readSong(path)) {
             shell->songPath = path;
             shell->songPathKnown = true;
+            if (fileOpened)
+                fileOpened(path);
         } else {
             // Nothing of a half-read song may stay behind to be saved over a file.
             clearDocument();
@@ -147,6 +149,9 @@ void FileFlows::openChosen(const std::string& path)
         drawFrameNow_();
         workspace_.openMusic(path);
         services->setBusyCursor(false);
+        // Music that could not be decoded is no file to offer again.
+        if (workspace_.musicPlayer.hasMusic() && fileOpened)
+            fileOpened(path);
     }
     markSaved();
 }
@@ -192,5 +197,7 @@ bool FileFlows::saveAs()
     workspace_.shellState.songPathKnown = true;
     workspace_.shellState.songPath = path;
     markSaved();
+    if (fileOpened)
+        fileOpened(path);
     return true;
 }

@@ -29,6 +29,9 @@ public:
     // The chart and the song properties as they are now count as saved.
     void markSaved();
 
+    // Told the path of each song or music file opened and of each song saved under a new name.
+    std::function<void(const std::string& path)> fileOpened;
+
     static bool isSongFile(const std::string& path);
     // Save As's proposal: the title, else the music file's name without folder and extension;
     // "/" cannot be part of a file name.

@@ -2,9 +2,11 @@
 // The shell's document state: the song file that Save writes to.
 #include <string>
 
+#include "VarnockVersion.h"
+
 class ShellState {
 public:
-    static constexpr const char* VersionText = "Varnock Studio 0.24";
+    static constexpr const char* VersionText = VARNOCK_VERSION_TEXT;
     static constexpr int ViewTimerId = 60;
 
     ShellState() = default;

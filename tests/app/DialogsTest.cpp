@@ -1,5 +1,6 @@
 // The dialogs filled, validated and applied through their controls, found by their ids.
 #include <QDialog>
+#include <QLabel>
 
 #include "ShellSession.h"
 
@@ -267,6 +268,10 @@ TEST(About, ShowsTheProductNameAndCloses)
     int result = -1;
     session.runWithDialog(About, [&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle().toStdString(), "About Varnock Studio");
+        QStringList texts;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.join('\n').startsWith(QStringLiteral(VARNOCK_VERSION_TEXT "\n"))) << texts.join('|').toStdString();
         click(dialog, 1);
         result = dialog.result();
         return result;

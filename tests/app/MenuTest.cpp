@@ -13,10 +13,10 @@
 namespace {
 
 // The menu in the notation it is documented in: two blanks per level, "-" for a separator, the
-// key text after "\t".
+// key text after "\t". Open Recent is shown as a first run has it, with no recent file.
 const std::vector<std::string> DocumentedMenu = {
     "&File",
-    "  &Open...\tCtrl+O", "  &Close", "  -", "  &Save...\tCtrl+S", "  Save &As...", "  -", "  Properties...", "  -",
+    "  &Open...\tCtrl+O", "  Open &Recent", "    -", "    &Clear Recent Files", "  &Close", "  -", "  &Save...\tCtrl+S", "  Save &As...", "  -", "  Properties...", "  -",
     "  E&xit",
     "&Edit",
     "  Rewind\tW", "  Play/Pause\tSpace", "  -", "  Delete\tDel", "  -",
@@ -63,6 +63,9 @@ void describe(const QList<QAction*>& actions, const std::string& indent, std::ve
               std::vector<std::string>& disabled)
 {
     for (QAction* action : actions) {
+        // Open Recent hides the items it has no file for.
+        if (!action->isVisible())
+            continue;
         if (action->isSeparator()) {
             out.push_back(indent + "-");
             continue;

@@ -21,12 +21,13 @@ static void ensureApplication()
     new QApplication(argc, argv);
 }
 
-ShellSession::ShellSession()
+ShellSession::ShellSession(const std::string& settingsPath)
 {
     ensureApplication();
     workspace = std::make_unique<Workspace>();
     workspace->windowServices.setScript(&script);
-    shell = std::make_unique<Shell>(*workspace);
+    // The session keeps its settings in its own folder, never in the user's.
+    shell = std::make_unique<Shell>(*workspace, QString::fromStdString(settingsPath.empty() ? dir.file("settings.conf") : settingsPath));
     EXPECT_TRUE(shell->startUp());
     shell->mainWindow()->activateWindow();
     QApplication::processEvents();

@@ -16,7 +16,8 @@ class QAction;
 class QDialog;
 
 struct ShellSession {
-    ShellSession();
+    // Settings are kept in settingsPath, by default a file in the session's own folder.
+    explicit ShellSession(const std::string& settingsPath = {});
     ~ShellSession();
 
     // Silent stereo music of that many frames, written into the session's folder.

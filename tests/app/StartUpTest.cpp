@@ -11,7 +11,7 @@ TEST(StartUp, ShowsTheTitleTheVersionAndTheStartMarks)
     WindowServices& services = session.services();
     EXPECT_EQ(services.title(), "Varnock Studio");
     EXPECT_EQ(session.shell->mainWindow()->windowTitle().toStdString(), "Varnock Studio");
-    EXPECT_EQ(services.statusText(0), "Varnock Studio 0.24");
+    EXPECT_EQ(services.statusText(0), VARNOCK_VERSION_TEXT);
     EXPECT_TRUE(session.shell->mainWindow()->isVisible());
 
     const CommandId marked[] = {CommandId::TimeNormal, CommandId::NoSnap, CommandId::Music, CommandId::SingleEasy};

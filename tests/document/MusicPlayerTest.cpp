@@ -32,7 +32,7 @@ TEST(MusicPlayerLoad, ShowsTheSongAndEverythingSyncedToIt)
     EXPECT_EQ(music.position(), 0);
     EXPECT_EQ(music.musicPath, path);
     EXPECT_EQ(window.title(), "Varnock Studio - [" + path + "]");
-    EXPECT_EQ(window.statusText(0), "Varnock Studio 0.24");
+    EXPECT_EQ(window.statusText(0), VARNOCK_VERSION_TEXT);
     EXPECT_TRUE(window.messages().empty());
     EXPECT_EQ(session.workspace->zoomView.zoomLevel, 4);
     EXPECT_TRUE(session.workspace->zoomView.showWaveform);
@@ -89,7 +89,7 @@ TEST(MusicPlayerLoad, MusicThatCannotBeDecodedLeavesTheEditorWithoutMusic)
         EXPECT_EQ(song.music().position(), 0);
         // The load still ends as usual: title, version text, layers, a bar over 0..0.
         EXPECT_EQ(song.window().title(), "Varnock Studio - [" + path + "]");
-        EXPECT_EQ(song.window().statusText(0), "Varnock Studio 0.24");
+        EXPECT_EQ(song.window().statusText(0), VARNOCK_VERSION_TEXT);
         EXPECT_TRUE(song.bar().shown);
         EXPECT_EQ(song.bar().rangeEnd, 0);
         // One message, naming the file.

@@ -88,7 +88,7 @@ TEST(SmWriter, NewSongWritesHeaderAndTempo)
     ASSERT_EQ(session.workspace->windowServices.messages().size(), 1u);
     EXPECT_EQ(session.workspace->windowServices.messages()[0].text, "File Saved.");
     EXPECT_EQ(session.workspace->windowServices.messages()[0].caption, "File Saved");
-    EXPECT_EQ(session.workspace->windowServices.statusText(0), "Varnock Studio 0.24");
+    EXPECT_EQ(session.workspace->windowServices.statusText(0), VARNOCK_VERSION_TEXT);
     EXPECT_FALSE(session.sm().hasUnsavedChanges());
 }
 
@@ -124,7 +124,7 @@ TEST(SmWriter, FailedSavesLeaveTheOldFile)
     for (const MessageRecord& message : session.workspace->windowServices.messages())
         EXPECT_EQ(message.text, SaveFailed);
     EXPECT_EQ(session.workspace->windowServices.title(), "before");
-    EXPECT_EQ(session.workspace->windowServices.statusText(0), "Varnock Studio 0.24");
+    EXPECT_EQ(session.workspace->windowServices.statusText(0), VARNOCK_VERSION_TEXT);
     // Nothing but the old files and the music is left in the folder.
     for (const auto& entry : std::filesystem::directory_iterator(session.dir.path()))
         EXPECT_EQ(entry.path().filename().string().find(".saving"), std::string::npos);

@@ -27,9 +27,6 @@ constexpr int CountBox = 1044;
 constexpr int BasicControls[] = {1045, 1040, 1046, 1041, 1047, 1048};
 constexpr int AdvancedControls[] = {1049, 1044, 1050, 1051};
 
-constexpr double SecondsPerSample = 2.2675736961451248e-05;
-constexpr double MillisecondsPerSample = 0.022675736961451247;
-
 // The mean of the tempos of the marker intervals; neighbours at the same place count as one.
 std::string suggestedBpm(const std::vector<ChartObject>& beats)
 {

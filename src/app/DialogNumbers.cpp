@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/Blanks.h"
 #include "base/Numbers.h"
 
 double dialogNumber(const std::string& text)
@@ -10,15 +11,13 @@ double dialogNumber(const std::string& text)
     return std::isfinite(value) ? value : 0.0;
 }
 
-static bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 std::optional<uint32_t> dialogUnsigned(const std::string& text)
 {
     size_t first = 0;
     size_t last = text.size();
-    while (first < last && isBlank(text[first]))
+    while (first < last && isSpaceOrTab(text[first]))
         ++first;
-    while (last > first && isBlank(text[last - 1]))
+    while (last > first && isSpaceOrTab(text[last - 1]))
         --last;
     if (first == last)
         return std::nullopt;

@@ -4,15 +4,16 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Blanks.h"
+
 namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Leading blanks and an optional sign, as the C library's number readers take them; i ends at
 // the first digit. True for a minus sign.
 bool skipBlanksAndSign(std::string_view text, size_t& i)
 {
-    while (i < text.size() && isBlank(text[i]))
+    while (i < text.size() && isAsciiWhiteSpace(text[i]))
         ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         return text[i++] == '-';

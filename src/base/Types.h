@@ -10,6 +10,9 @@ inline constexpr int SampleRate = 44100;
 inline constexpr double SamplesPerSecond = SampleRate;
 inline constexpr double SamplesPerMillisecond = SampleRate / 1000.0;
 inline constexpr int SamplesPerMinute = SampleRate * 60;
+// The factors that turn a sample count into seconds and milliseconds (1 / 44100, 1000 / 44100).
+inline constexpr double SecondsPerSample = 1.0 / SampleRate;
+inline constexpr double MillisecondsPerSample = 1000.0 / SampleRate;
 
 // Difficulty slots 0..15; the editor uses 0 Easy, 1 Medium, 2 Hard, 3 Challenge.
 using DifficultySlot = int32_t;

@@ -412,7 +412,7 @@ std::string normalTimeText(SamplePos position)
     rest %= SamplesPerMinute;
     const SamplePos seconds = rest / SampleRate;
     rest %= SampleRate;
-    const auto milliseconds = static_cast<int32_t>(std::trunc(rest * 0.022675736961451247));
+    const auto milliseconds = static_cast<int32_t>(std::trunc(rest * MillisecondsPerSample));
     char text[48];
     std::snprintf(text, sizeof text, "%d:%02d:%02d:%03d", hours, minutes, seconds, milliseconds);
     return text;

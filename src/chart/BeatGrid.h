@@ -54,8 +54,7 @@ struct BeatGrid {
 
 namespace beatgrid {
 
-// The factor that turns a sample count into seconds (1 / 44100).
-inline constexpr double SecondsPerSample = 2.2675736961451248e-05;
+using ::SecondsPerSample;
 
 // Beat number at a position: 0 before the first marker (and without markers), the marker count
 // from the last marker on.

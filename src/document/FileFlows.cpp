@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/Utf8.h"
+#include "document/SongFileTools.h"
 #include "document/Workspace.h"
 
 namespace {
@@ -27,25 +29,6 @@ const std::vector<FileFilter>& saveFilters()
     return filters;
 }
 
-bool endsWithSm(const std::string& path)
-{
-    if (path.size() < 3)
-        return false;
-    const std::string tail = path.substr(path.size() - 3);
-    return tail[0] == '.' && (tail[1] == 's' || tail[1] == 'S') && (tail[2] == 'm' || tail[2] == 'M');
-}
-
-// The longest start of text that is at most limit bytes and does not cut a UTF-8 character.
-std::string cutAtCharacter(const std::string& text, size_t limit)
-{
-    if (text.size() <= limit)
-        return text;
-    size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
-}
-
 }  // namespace
 
 FileFlows::FileFlows(Workspace& workspace, std::function<void()> drawFrameNow)
@@ -57,7 +40,7 @@ FileFlows::FileFlows(Workspace& workspace, std::function<void()> drawFrameNow)
 bool FileFlows::isSongFile(const std::string& path)
 {
     // The extension runs from the last "." to the end; a song file's is ".sm" in any case.
-    return endsWithSm(path);
+    return isSongFilePath(path.c_str());
 }
 
 std::string FileFlows::proposedSaveName() const
@@ -80,7 +63,7 @@ std::string FileFlows::proposedSaveName() const
 
 std::string FileFlows::songFileName(const std::string& chosen)
 {
-    return endsWithSm(chosen) ? chosen : chosen + ".sm";
+    return isSongFilePath(chosen.c_str()) ? chosen : chosen + ".sm";
 }
 
 bool FileFlows::hasUnsavedWork() const { return workspace_.smFile.hasUnsavedChanges(); }

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/Blanks.h"
 #include "base/Numbers.h"
 #include "base/TextUtils.h"
 #include "chart/BeatChart.h"
@@ -49,8 +50,6 @@ size_t leadingLineBreaks(const std::string& raw)
     }
     return at;
 }
-
-bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
 
 }  // namespace
 
@@ -184,7 +183,7 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
                 keep_.hasOffset = true;
                 keep_.offsetValue = statement.value;
             }
-            if (!isHeaderTag(tag) && !(tag.empty() && isBlank(statement.value)))
+            if (!isHeaderTag(tag) && !(tag.empty() && isBlankText(statement.value)))
                 keep_.statements.push_back(std::move(kept));
         }
     }

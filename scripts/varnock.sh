@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-run}
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential clang cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libsdl2-dev libmpg123-dev libsndfile1-dev libsoxr-dev
   fonts-liberation2 googletest libgtest-dev libbenchmark-dev
   lame xvfb xauth locales
@@ -38,7 +38,10 @@ fi
 [ "$mode" = deb ] && exec ./scripts/build-deb.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The tests build with warnings as errors; "run" leaves the build's setting as it is.
+werror=()
+[ "$mode" = test ] && werror=(-DVARNOCK_WERROR=ON)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}"
 cmake --build build -j "$jobs"
 
 case "$mode" in

@@ -38,7 +38,8 @@ TEST(FileProperties, ACustomTempoTypedIsStoredInItsNormalForm)
     };
     for (const auto& [typed, stored] : cases) {
         ShellSession session;
-        session.runWithDialog(Properties, [&](QDialog& dialog) {
+        // Named copies: Clang 14 cannot capture structured bindings.
+        session.runWithDialog(Properties, [&, typed = typed, stored = stored](QDialog& dialog) {
             EXPECT_FALSE(controlEnabled(dialog, 1028));
             click(dialog, 1027);
             EXPECT_TRUE(controlEnabled(dialog, 1028));
@@ -220,7 +221,8 @@ TEST(Autofill, OkValidatesThenFillsEvenlyFromTheGap)
     for (const auto& [bpm, gap, storedBpm, first, spacing] : cases) {
         ShellSession session;
         session.loadMusic(441000);
-        session.runWithDialog(Autofill, [&](QDialog& dialog) {
+        // Named copies: Clang 14 cannot capture structured bindings.
+        session.runWithDialog(Autofill, [&, bpm = bpm, gap = gap, storedBpm = storedBpm](QDialog& dialog) {
             typeInto(dialog, 1040, bpm);
             typeInto(dialog, 1041, gap);
             click(dialog, 1);

@@ -9,6 +9,8 @@
 #include "songfile/SmWriter.h"
 #include "timeline/MusicPlayer.h"
 
+#include <string>
+
 namespace {
 
 const char* const SaveFailed = "Varnock Studio cannot save the SM file for one reason or another.";
@@ -48,14 +50,24 @@ bool SmFile::write(const std::string& path)
     song.tempoAsRead = keep_.valid && chart->timingEdits == keep_.timingEditsAtRead;
 
     const SavedText saved = composeSong(song);
-    if (!saved.ok || !replaceFileContents(path, saved.text)) {
+    if (!saved.ok) {
         WindowServices::instance()->messageBox(SaveFailed);
         statusBar->setText(0, ShellState::VersionText);
         return false;
     }
+    const FileReplaceResult replaced = replaceFile(path, saved.text);
+    if (!replaced.ok) {
+        WindowServices::instance()->messageBox("Cannot save " + path + ": " + replaced.reason);
+        statusBar->setText(0, ShellState::VersionText);
+        return false;
+    }
     statusBar->setTitle(info->title.empty() ? path : info->title);
-    WindowServices::instance()->messageBox(
-        saved.exact ? "File Saved." : "File Saved. Some Items cannot be transferred to SM Format.", "File Saved");
+    std::string savedText = saved.exact ? "File Saved." : "File Saved. Some Items cannot be transferred to SM Format.";
+    if (replaced.otherLinks > 0)
+        savedText += " The file has " + std::to_string(replaced.otherLinks) +
+                     (replaced.otherLinks == 1 ? " other name (a hard link)" : " other names (hard links)") +
+                     ": it was rewritten in place, so they show the new song too.";
+    WindowServices::instance()->messageBox(savedText, "File Saved");
     statusBar->setText(0, ShellState::VersionText);
     markSaved();
     return true;

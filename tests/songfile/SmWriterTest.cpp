@@ -121,11 +121,39 @@ TEST(SmWriter, FailedSavesLeaveTheOldFile)
         EXPECT_EQ(audiofixtures::readBytes(session.dir.file("locked/a.sm")), "old bytes");
     }
     EXPECT_EQ(audiofixtures::readBytes(old), "old bytes");
+    // A song that cannot be composed says so; a file that cannot be written is named, with the
+    // system's reason.
+    std::vector<std::string> expected = {SaveFailed,
+                                         "Cannot save " + session.dir.file("folder.sm") + ": Is a directory",
+                                         "Cannot save " + session.dir.file("missing/x.sm") + ": No such file or directory",
+                                         "Cannot save " + old + ": Permission denied"};
+    if (geteuid() != 0)
+        expected.push_back("Cannot save " + session.dir.file("locked/a.sm") + ": Permission denied");
+    std::vector<std::string> shown;
     for (const MessageRecord& message : session.objects->windowServices.messages())
-        EXPECT_EQ(message.text, SaveFailed);
+        shown.push_back(message.text);
+    EXPECT_EQ(shown, expected);
     EXPECT_EQ(session.objects->windowServices.title(), "before");
     EXPECT_EQ(session.objects->windowServices.statusText(0), "Varnock Studio 0.24");
     // Nothing but the old files and the music is left in the folder.
     for (const auto& entry : std::filesystem::directory_iterator(session.dir.path()))
         EXPECT_EQ(entry.path().filename().string().find(".saving"), std::string::npos);
+}
+
+TEST(SmWriter, SavingAHardLinkedFileSaysItKeptTheLink)
+{
+    SongFileSession session;
+    session.music(88200);
+    session.objects->musicPlayer.loadMusic(session.dir.file("song.wav"), "", true);
+    for (SamplePos p : {0, 22050})
+        session.chart().insert(AddBeatAt, p);
+    session.chart().normalize();
+    audiofixtures::writeBytes(session.dir.file("a.sm"), "old");
+    std::filesystem::create_hard_link(session.dir.file("a.sm"), session.dir.file("b.sm"));
+    session.objects->windowServices.clearMessages();
+    ASSERT_TRUE(session.sm().write(session.dir.file("a.sm")));
+    EXPECT_EQ(session.messages(), (std::vector<std::string>{
+                                      "File Saved. The file has 1 other name (a hard link): it was rewritten in place, "
+                                      "so they show the new song too."}));
+    EXPECT_EQ(audiofixtures::readBytes(session.dir.file("b.sm")), audiofixtures::readBytes(session.dir.file("a.sm")));
 }

@@ -9,6 +9,7 @@
 
 #include "app/core/AppObjects.h"
 #include "songfile/TextUtils.h"
+#include "songfile/Utf8.h"
 
 namespace {
 
@@ -29,18 +30,15 @@ struct HeadlessSession {
     std::unique_ptr<AppObjects> objects;
 };
 
-// Bytes as UTF-8, each byte that does not start a valid sequence replaced by U+FFFD; then
-// escaped for a JSON string.
+// Bytes as UTF-8, each byte that does not start a well-formed sequence replaced by U+FFFD (the
+// rule every text check uses); then escaped for a JSON string.
 std::string jsonString(const std::string& bytes)
 {
     std::string out = "\"";
     for (size_t i = 0; i < bytes.size();) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        bool valid = length > 0 && i + length <= bytes.size() && !(length == 2 && c < 0xC2);
-        for (size_t k = 1; valid && k < length; ++k)
-            valid = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
-        if (!valid) {
+        const size_t length = utf8SequenceLength(bytes, i);
+        if (length == 0) {
             out += "\xEF\xBF\xBD";
             ++i;
             continue;

@@ -5,12 +5,14 @@
 #include <map>
 
 #include "songfile/Numbers.h"
+#include "songfile/SmLimits.h"
 #include "songfile/TextUtils.h"
 
 NotesError parseNotesSection(const std::string& value, NotesSection& section)
 {
     std::vector<std::string> fields;
-    tokenize(value, ":", fields);
+    // Seven pieces already make it wrong; the rest of a text of colons is not cut.
+    tokenizeAtMost(value, ":", fields, 7);
     if (fields.size() != 6)
         return NotesError::LevelData;
     section.style = toLower(trim(fields[0], " "));
@@ -22,12 +24,16 @@ NotesError parseNotesSection(const std::string& value, NotesSection& section)
     const std::string noteText = trim(fields[5], " ");
 
     std::vector<std::string> radar;
-    tokenize(section.radarText, ",", radar);
+    tokenizeAtMost(section.radarText, ",", radar, 5);
     if (!section.radarText.empty() && radar.size() < 5)
         return NotesError::RadarData;
 
     section.measures.clear();
-    tokenize(noteText, ",", section.measures);
+    tokenizeAtMost(noteText, ",", section.measures, smlimits::MaxMeasures + 1);
+    if (section.measures.size() > smlimits::MaxMeasures) {
+        section.measures.clear();
+        return NotesError::TooManyMeasures;
+    }
     if (section.measures.empty() && !noteText.empty() && noteText.find(',') == std::string::npos)
         section.measures.push_back(noteText);
     return NotesError::None;
@@ -47,7 +53,7 @@ int32_t editorSlotOf(const NotesSection& section)
 std::vector<double> radarValues(const NotesSection& section)
 {
     std::vector<std::string> radar;
-    tokenize(section.radarText, ",", radar);
+    tokenizeAtMost(section.radarText, ",", radar, 5);
     std::vector<double> values(5, 0.0);
     for (size_t i = 0; i < 5 && i < radar.size(); ++i)
         values[i] = readDecimal(radar[i]);

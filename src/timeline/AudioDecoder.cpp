@@ -266,6 +266,42 @@ private:
 // ---------------------------------------------------------------------------------------------
 // libsndfile
 
+// True when a RIFF WAV file's data chunk says it holds more bytes than the file has after it:
+// libsndfile then reads what there is without saying that the rest is missing.
+bool dataChunkCutShort(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    auto word = [](const unsigned char* b) {
+        return uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
+    };
+    unsigned char head[12] = {};
+    bool cut = false;
+    if (std::fread(head, 1, sizeof head, file) == sizeof head && std::memcmp(head, "RIFF", 4) == 0 &&
+        std::memcmp(head + 8, "WAVE", 4) == 0 && std::fseek(file, 0, SEEK_END) == 0) {
+        const long fileSize = std::ftell(file);
+        long at = 12;
+        // Chunks up to "data"; a header of more than a few dozen chunks is not a real WAV.
+        for (int chunk = 0; chunk < 64 && at + 8 <= fileSize; ++chunk) {
+            unsigned char chunkHead[8] = {};
+            if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(chunkHead, 1, 8, file) != 8) {
+                break;
+            }
+            const uint32_t size = word(chunkHead + 4);
+            if (std::memcmp(chunkHead, "data", 4) == 0) {
+                // 0 and 0xFFFFFFFF are what streaming writers leave when they do not know the size.
+                cut = size != 0 && size != 0xFFFFFFFFu && static_cast<long>(size) > fileSize - (at + 8);
+                break;
+            }
+            at += 8 + static_cast<long>(size) + (size & 1u);
+        }
+    }
+    std::fclose(file);
+    return cut;
+}
+
 struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
@@ -288,7 +324,10 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
         *why = "unsupported channel count " + std::to_string(info.channels);
         return Outcome::Failed;
     }
-    if (info.frames > 0 && info.samplerate > 0 &&
+    // A stream cut short (an Ogg that stopped downloading) has no known length: libsndfile says
+    // SF_COUNT_MAX. It is decoded until it ends.
+    const bool lengthKnown = info.frames > 0 && info.frames != SF_COUNT_MAX;
+    if (lengthKnown && info.samplerate > 0 &&
         static_cast<double>(info.frames) * kMusicFrameRate / info.samplerate >
             static_cast<double>(kMaxDecodedFrames)) {
         *why = kTooLong;
@@ -300,18 +339,20 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
         return Outcome::Failed;
     }
     sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
-    if (info.frames > 0) {
+    if (lengthKnown) {
         sink.reserveFor(info.frames);
     }
 
     const size_t channels = static_cast<size_t>(info.channels);
     std::vector<float> raw(kChunkFrames * channels);
     std::vector<float> stereo(channels == 2 ? 0 : kChunkFrames * 2);
+    sf_count_t sourceFrames = 0;
     for (;;) {
         const sf_count_t got = sf_readf_float(file.get(), raw.data(), static_cast<sf_count_t>(kChunkFrames));
         if (got <= 0) {
             break;
         }
+        sourceFrames += got;
         const size_t frames = static_cast<size_t>(got);
         if (channels != 2) {
             for (size_t i = 0; i < frames; ++i) {
@@ -325,15 +366,23 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
             return Outcome::Failed;
         }
     }
+    // Damage after some music keeps that music; the file is said to end early.
+    // An Ogg stream without a known length never reached its last page.
+    const bool isOgg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG;
+    bool endsEarly = (lengthKnown && sourceFrames < info.frames) || (isOgg && !lengthKnown) || dataChunkCutShort(path);
     if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
-        *why = std::string("the file is damaged (") + sf_strerror(file.get()) + ")";
-        return Outcome::Failed;
+        if (sourceFrames == 0) {
+            *why = std::string("the file is damaged (") + sf_strerror(file.get()) + ")";
+            return Outcome::Failed;
+        }
+        endsEarly = true;
     }
     if (!sink.finish()) {
         *why = sink.tooLong() ? kTooLong : "resampling failed";
         return Outcome::Failed;
     }
     *result = sink.take();
+    result->endsEarly = endsEarly;
     return Outcome::Decoded;
 }
 
@@ -447,6 +496,8 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
     int channels = 0;
     int64_t frameIndex = 0;
     std::vector<int16_t> stereo;
+    int64_t taggedFrames = 0;  // the MPEG frames the first frame's tag says follow it
+    bool endsEarly = false;
     for (;;) {
         const int next = mpg123_framebyframe_next(h);
         if (next == MPG123_DONE) {
@@ -472,7 +523,9 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
             channels = newChannels;
         } else if (next != MPG123_OK) {
             if (frameIndex > 0) {
-                break;  // damage or trailing junk after valid audio: keep what was decoded
+                // Damage or trailing junk after valid audio: keep what was decoded.
+                endsEarly = true;
+                break;
             }
             *why = std::string("not a readable MP3 file (") + mpg123_strerror(h) + ")";
             return false;
@@ -492,6 +545,9 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
                 first = tagOfFrame(header, body, bodyBytes);
             }
             tag = first.tag;
+            if (tag != FirstFrameTag::None) {
+                taggedFrames = first.frames;
+            }
             sink.reserveFor(expectedSourceFrames(h, first));
         }
         off_t frameNumber = 0;
@@ -532,7 +588,12 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
         *why = sink.tooLong() ? kTooLong : "resampling failed";
         return false;
     }
+    // The tag frame counts the frames after it: fewer came, so the file was cut.
+    if (taggedFrames > 0 && frameIndex - 1 < taggedFrames) {
+        endsEarly = true;
+    }
     *result = sink.take();
+    result->endsEarly = endsEarly;
     return true;
 }
 

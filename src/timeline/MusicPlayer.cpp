@@ -143,6 +143,17 @@ bool MusicPlayer::closeMusic()
     return true;
 }
 
+namespace {
+
+std::string endsEarlyText(int64_t frames)
+{
+    const int64_t tenths = (frames * 10 + kMusicFrameRate / 2) / kMusicFrameRate;
+    return "The music file ends early: only its first " + std::to_string(tenths / 10) + "." +
+           std::to_string(tenths % 10) + " seconds could be read.";
+}
+
+}  // namespace
+
 bool MusicPlayer::loadMusic(const std::string& path, const std::string& fallbackTitle, bool titleIsPath)
 {
     closeMusic();
@@ -179,7 +190,9 @@ bool MusicPlayer::loadMusic(const std::string& path, const std::string& fallback
         name = title;
     }
     StatusBar::instance()->setTitle(name);
-    StatusBar::instance()->setText(0, ShellState::VersionText);
+    // A file cut short plays what it holds; the user learns that the rest is missing.
+    StatusBar::instance()->setText(0, music_ && music_->endsEarly ? endsEarlyText(music_->frames())
+                                                                   : std::string(ShellState::VersionText));
 
     PositionBar::instance()->setRange(0, length());
     PositionBar::instance()->setShown(true);

@@ -35,7 +35,7 @@ TEST(FileInfo, ReportsASongFileAsReadAndMusicAsDecoded)
 
     const std::string music = infoOf(dir.file("a.wav"), &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(music, "{\"decoded\": true, \"length\": 44100, \"sourceRate\": 44100, \"channels\": 2}\n");
+    EXPECT_EQ(music, "{\"decoded\": true, \"length\": 44100, \"sourceRate\": 44100, \"channels\": 2, \"endsEarly\": false}\n");
 }
 
 TEST(FileInfo, TextsThatAreNotWellFormedUtf8PrintAsReplacementCharacters)

@@ -1,5 +1,7 @@
 #include "AudioDecoder.h"
 
+#include "timeline/MemoryBudget.h"
+
 #include <mpg123.h>
 #include <sndfile.h>
 #include <soxr.h>
@@ -180,23 +182,42 @@ public:
     // Drains the resampler. Returns false when the result became too long.
     bool finish() { return resampler_ == nullptr || resample(nullptr, 0); }
 
-    // Reserves room for about `sourceFrames` frames of input; the hint is capped so that a header
-    // claiming an absurd length cannot make us allocate a huge buffer up front.
-    void reserveFor(int64_t sourceFrames)
+    // Reserves room for about `sourceFrames` frames of input at once, so that the buffer is never
+    // copied while it grows (a copy would hold the music twice). Music that would not fit in the
+    // memory still free is refused here, before anything is allocated.
+    bool reserveFor(int64_t sourceFrames)
     {
-        constexpr int64_t kMaxHint = int64_t(1) << 25;
-        const double expected = static_cast<double>(sourceFrames) * ratio_ + 64.0;
-        const int64_t hint = static_cast<int64_t>(std::min(expected, static_cast<double>(kMaxHint)));
-        if (hint > 0) {
-            try {
-                out_.samples.reserve(static_cast<size_t>(hint) * 2);
-            } catch (const std::bad_alloc&) {
-                // only a hint: the buffer grows as it fills instead
-            }
+        const double expected = std::min(static_cast<double>(sourceFrames) * ratio_ + 64.0,
+                                          static_cast<double>(kMaxDecodedFrames));
+        if (!(expected > 0.0)) {
+            return true;
         }
+        const size_t frames = static_cast<size_t>(expected);
+        if (!fitsInMemory(frames)) {
+            return false;
+        }
+        out_.samples.reserve(frames * 2);
+        return true;
     }
 
     bool tooLong() const { return tooLong_; }
+    bool tooBig() const { return tooBig_; }
+    // Why music was refused as too big for the memory.
+    std::string tooBigReason() const
+    {
+        auto gigabytes = [](double bytes) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f GB", bytes / (1024.0 * 1024.0 * 1024.0));
+            return std::string(text);
+        };
+        return "the music needs about " + gigabytes(neededBytes_) + " of memory once decoded, more than is free (" +
+               gigabytes(freeBytes_) + ")";
+    }
+    // Why decoding stopped early.
+    std::string failure() const
+    {
+        return tooLong_ ? std::string(kTooLong) : tooBig_ ? tooBigReason() : std::string("resampling failed");
+    }
     DecodedAudio take()
     {
         // A length hint far above what came out (a damaged file, a wrong guess) is given back.
@@ -221,7 +242,34 @@ private:
             tooLong_ = true;
             return false;
         }
+        const size_t needed = (out_.samples.size() + frames * 2);
+        if (needed <= out_.samples.capacity()) {
+            return true;
+        }
+        // Grows by half (not double) where the length was not known: while it moves, the old
+        // buffer and the new one are both held.
+        const size_t grown = std::max(needed, out_.samples.capacity() + out_.samples.capacity() / 2);
+        if (!fitsInMemory(grown / 2)) {
+            return false;
+        }
+        out_.samples.reserve(grown);
         return true;
+    }
+
+    // True when a buffer of `frames` frames, with the waveform tables built from it (about a
+    // seventh more), fits in the memory still free.
+    bool fitsInMemory(size_t frames)
+    {
+        constexpr double kBytesPerFrame = 4.0 * (1.0 + 1.0 / 7.0);
+        const double needed = static_cast<double>(frames) * kBytesPerFrame;
+        const double free = static_cast<double>(availableMemoryBytes());
+        if (needed <= free) {
+            return true;
+        }
+        tooBig_ = true;
+        neededBytes_ = needed;
+        freeBytes_ = free;
+        return false;
     }
 
     // Feeds input through soxr until it is all consumed; a null input flushes the filter.
@@ -258,6 +306,9 @@ private:
     soxr_t resampler_ = nullptr;
     double ratio_ = 1.0;
     bool tooLong_ = false;
+    bool tooBig_ = false;
+    double neededBytes_ = 0.0;
+    double freeBytes_ = 0.0;
     std::vector<float> floats_;
     std::vector<float> resampled_;
     std::vector<int16_t> zeros_;
@@ -339,8 +390,9 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
         return Outcome::Failed;
     }
     sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
-    if (lengthKnown) {
-        sink.reserveFor(info.frames);
+    if (lengthKnown && !sink.reserveFor(info.frames)) {
+        *why = sink.failure();
+        return Outcome::Failed;
     }
 
     const size_t channels = static_cast<size_t>(info.channels);
@@ -362,7 +414,7 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
             }
         }
         if (!sink.pushFloat(channels == 2 ? raw.data() : stereo.data(), frames)) {
-            *why = sink.tooLong() ? kTooLong : "resampling failed";
+            *why = sink.failure();
             return Outcome::Failed;
         }
     }
@@ -378,7 +430,7 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
         endsEarly = true;
     }
     if (!sink.finish()) {
-        *why = sink.tooLong() ? kTooLong : "resampling failed";
+        *why = sink.failure();
         return Outcome::Failed;
     }
     *result = sink.take();
@@ -548,7 +600,10 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
             if (tag != FirstFrameTag::None) {
                 taggedFrames = first.frames;
             }
-            sink.reserveFor(expectedSourceFrames(h, first));
+            if (!sink.reserveFor(expectedSourceFrames(h, first))) {
+                *why = sink.failure();
+                return false;
+            }
         }
         off_t frameNumber = 0;
         unsigned char* audio = nullptr;
@@ -576,7 +631,7 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
             }
         }
         if (!ok) {
-            *why = sink.tooLong() ? kTooLong : "resampling failed";
+            *why = sink.failure();
             return false;
         }
     }
@@ -585,7 +640,7 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
         return false;
     }
     if (!sink.finish()) {
-        *why = sink.tooLong() ? kTooLong : "resampling failed";
+        *why = sink.failure();
         return false;
     }
     // The tag frame counts the frames after it: fewer came, so the file was cut.

@@ -9,6 +9,7 @@
 #include "support/AudioFixtures.h"
 #include "support/CoreFixture.h"
 #include "timeline/AudioDecoder.h"
+#include "timeline/MemoryBudget.h"
 
 namespace {
 
@@ -71,4 +72,34 @@ TEST(TruncatedAudio, TheStatusBarSaysTheMusicEndsEarly)
     EXPECT_EQ(session.objects->windowServices.statusText(0),
               "The music file ends early: only its first 0.5 seconds could be read.");
     EXPECT_TRUE(session.objects->windowServices.messages().empty());
+}
+
+TEST(LongAudio, MusicThatWouldNotFitInTheFreeMemoryIsRefusedBeforeItIsDecoded)
+{
+    audiofixtures::TempDir dir;
+    struct Case {
+        const char* name;
+        int format;
+        bool cut; // cut in half: an Ogg without a known length, decoded as it grows
+    };
+    const Case cases[] = {
+        {"long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false},
+        {"long.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, false},
+        {"cut.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, true},
+    };
+    // 6 seconds decode to 1 MB (3 seconds to half of that); 256 KB are free.
+    setMemoryBudgetForTests(256 << 10);
+    for (const Case& c : cases) {
+        const std::string path = dir.file(c.name);
+        ASSERT_TRUE(audiofixtures::writeSound(path, c.format, 44100, 2, noise(6 * 44100))) << c.name;
+        if (c.cut)
+            std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+        std::string error;
+        EXPECT_FALSE(decodeAudioFile(path, &error)) << c.name;
+        EXPECT_NE(error.find("of memory once decoded, more than is free (0.0 GB)"), std::string::npos) << error;
+    }
+    setMemoryBudgetForTests(4 << 20);
+    EXPECT_TRUE(decodeAudioFile(dir.file("long.wav")));
+    EXPECT_TRUE(decodeAudioFile(dir.file("cut.ogg")));
+    setMemoryBudgetForTests(0);
 }

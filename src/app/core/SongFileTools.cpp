@@ -10,6 +10,7 @@
 #include "app/core/AppObjects.h"
 #include "songfile/TextUtils.h"
 #include "songfile/Utf8.h"
+#include "timeline/AudioDecoder.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ std::string songJson(bool read)
     out += ", \"selectable\": " + std::string(info->selectable ? "true" : "false");
     out += ", \"displayBpm\": " + (info->useDefaultTempo ? std::string("null") : jsonString(info->displayBpm));
     out += ", \"music\": {\"path\": " + (music->musicPath.empty() ? std::string("null") : jsonString(music->musicPath)) +
-           ", \"length\": " + std::to_string(music->length()) + "}";
+           ", \"length\": " + std::to_string(music->length()) +
+           ", \"endsEarly\": " + (music->music() && music->music()->endsEarly ? "true" : "false") + "}";
     out += ", \"beats\": [";
     for (size_t i = 0; i < chart->beats.size(); ++i)
         out += (i ? ", " : "") + std::to_string(chart->beats[i].samplePos);

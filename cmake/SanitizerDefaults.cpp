@@ -9,8 +9,14 @@ extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:ha
 
 extern "C" const char* __lsan_default_suppressions()
 {
-    // libsndfile 1.2.0 leaks the Vorbis decoder state it set up when a damaged Ogg file fails
-    // part way through opening (AudioDecoder.DamagedFilesNeverCrash: cut and corrupted Oggs).
-    // The leak is inside libsndfile, which cannot be told to free it.
-    return "leak:libsndfile.so\n";
+    // Leaks in libraries we call, none of them ours to mend. One line per case:
+    //
+    // libsndfile 1.2.0 leaks the Vorbis stream information it set up (vorbis_info_init) when a
+    // damaged Ogg file fails part way through opening (AudioDecoder.DamagedFilesNeverCrash: cut
+    // and corrupted Oggs). The stack ends in libvorbis, so the entry names that function.
+    //
+    // fontconfig keeps its configuration for the life of the process once Qt has looked up the
+    // editor's font; nothing frees it at exit (every test that starts the renderer).
+    return "leak:vorbis_info_init\n"
+           "leak:libfontconfig.so\n";
 }

@@ -496,6 +496,27 @@ FirstFrame tagOfFrame(unsigned long header, const unsigned char* body, size_t bo
     return {};
 }
 
+// True when the bytes from `offset` to the end of the file begin with an MPEG frame header but
+// are too few for a frame: the file was cut in the middle of its last frame. Tags that follow
+// the audio (ID3v1 "TAG", APE, Lyrics3) start otherwise and do not count.
+bool startsCutOffFrame(const std::string& path, int64_t offset)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    unsigned char head[4] = {};
+    bool cut = false;
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(head, 1, 4, file) == 4 &&
+        head[0] == 0xFF && (head[1] & 0xE0) == 0xE0 && std::fseek(file, 0, SEEK_END) == 0) {
+        const int64_t rest = static_cast<int64_t>(std::ftell(file)) - offset;
+        // The largest Layer III frame is 1441 bytes (320 kbit/s at 32 kHz, padded).
+        cut = rest < 1441 + 4;
+    }
+    std::fclose(file);
+    return cut;
+}
+
 // About how many frames (at the source rate) the decode gives, so that the buffer is allocated
 // once: the tag's frame count when it has one (plus the tag frame itself and one to spare), else
 // libmpg123's guess from the file size, with a little room. Only a hint: the buffer grows when
@@ -549,6 +570,7 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
     int64_t frameIndex = 0;
     std::vector<int16_t> stereo;
     int64_t taggedFrames = 0;  // the MPEG frames the first frame's tag says follow it
+    int64_t lastFrameEnd = -1; // the file offset just after the last frame read
     bool endsEarly = false;
     for (;;) {
         const int next = mpg123_framebyframe_next(h);
@@ -587,6 +609,16 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
             return false;
         }
 
+        {
+            // Where this frame ends in the file, to see afterwards whether a cut-off frame follows.
+            unsigned long header = 0;
+            unsigned char* body = nullptr;
+            size_t bodyBytes = 0;
+            const off_t start = mpg123_framepos(h);
+            if (start >= 0 && mpg123_framedata(h, &header, &body, &bodyBytes) == MPG123_OK) {
+                lastFrameEnd = static_cast<int64_t>(start) + 4 + static_cast<int64_t>(bodyBytes);
+            }
+        }
         FirstFrameTag tag = FirstFrameTag::None;
         if (frameIndex == 0) {
             unsigned long header = 0;
@@ -646,6 +678,9 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
     // The tag frame counts the frames after it: fewer came, so the file was cut.
     if (taggedFrames > 0 && frameIndex - 1 < taggedFrames) {
         endsEarly = true;
+    }
+    if (!endsEarly && lastFrameEnd >= 0) {
+        endsEarly = startsCutOffFrame(path, lastFrameEnd);
     }
     *result = sink.take();
     result->endsEarly = endsEarly;

@@ -103,3 +103,29 @@ TEST(LongAudio, MusicThatWouldNotFitInTheFreeMemoryIsRefusedBeforeItIsDecoded)
     EXPECT_TRUE(decodeAudioFile(dir.file("cut.ogg")));
     setMemoryBudgetForTests(0);
 }
+
+TEST(TruncatedAudio, AnMp3WithoutATagCutInAFrameSaysItEndsEarly)
+{
+    if (!audiofixtures::commandAvailable("lame"))
+        GTEST_SKIP() << "the lame encoder is not on PATH";
+    audiofixtures::TempDir dir;
+    ASSERT_TRUE(audiofixtures::writeSound(dir.file("a.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, noise(2 * 44100)));
+    // "-t": no Xing/Info frame, so only the cut frame itself can tell.
+    ASSERT_EQ(audiofixtures::runQuiet({"lame", "--quiet", "-t", dir.file("a.wav"), dir.file("a.mp3")}), 0);
+    const std::string whole = audiofixtures::readBytes(dir.file("a.mp3"));
+    struct Case {
+        std::string bytes;
+        bool endsEarly;
+    };
+    const Case cases[] = {
+        {whole, false},
+        {whole + "TAG" + std::string(125, ' '), false}, // an ID3v1 tag after the audio
+        {whole.substr(0, whole.size() / 2 + 7), true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(audiofixtures::writeBytes(dir.file("b.mp3"), c.bytes));
+        const std::optional<DecodedAudio> audio = decodeAudioFile(dir.file("b.mp3"));
+        ASSERT_TRUE(audio);
+        EXPECT_EQ(audio->endsEarly, c.endsEarly) << c.bytes.size() << " bytes";
+    }
+}

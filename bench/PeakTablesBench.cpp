@@ -31,13 +31,11 @@ void BM_PeakTablesBuildThreeMinutes(benchmark::State& state)
     PeakTables tables;
     for (auto _ : state) {
         tables.build(song);
-        benchmark::DoNotOptimize(tables.table(1).data());
+        benchmark::DoNotOptimize(tables.table(3).data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * song.frames());
-    state.counters["table_bytes"] = static_cast<double>(tables.table(1).size() * 2 + tables.table(3).size() * 4 +
-                                                        tables.table(7).size() * 4 + tables.table(11).size() * 4 +
-                                                        tables.table(15).size() * 4);
+    state.counters["table_bytes"] = static_cast<double>(tables.tableBytes());
 }
 BENCHMARK(BM_PeakTablesBuildThreeMinutes)->Unit(benchmark::kMillisecond);
 

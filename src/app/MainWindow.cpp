@@ -24,6 +24,8 @@ MainWindow::MainWindow()
     for (int part = 0; part < 4; ++part) {
         statusParts_[part] = new QLabel(this);
         statusParts_[part]->setObjectName(QStringLiteral("statusPart%1").arg(part));
+        // Status texts hold song titles and file names: never read as markup.
+        statusParts_[part]->setTextFormat(Qt::PlainText);
         const int right = StatusBar::PartRightEdges[part];
         if (right > 0) {
             statusParts_[part]->setFixedWidth(right - left);

@@ -46,6 +46,8 @@ void QtWindowBackend::showMessage(const std::string& text, const std::string& ca
     if (wasBusy)
         setBusyCursor(false);
     QMessageBox box(QMessageBox::NoIcon, toQString(caption), toQString(text), QMessageBox::Ok, window_);
+    // Texts come from song files and paths: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
     if (wasBusy)
         setBusyCursor(true);
@@ -56,6 +58,7 @@ void QtWindowBackend::setStatusText(int part, const std::string& text)
     if (part < 0 || part >= 4)
         return;
     QLabel* label = window_->statusPart(part);
+    label->setTextFormat(Qt::PlainText);
     label->setText(toQString(text));
     // During blocking work no event loop runs to show it.
     if (busy_)
@@ -97,6 +100,18 @@ void QtWindowBackend::stopTimer(int timerId)
     auto it = timers_.find(timerId);
     if (it != timers_.end())
         it->second->stop();
+}
+
+// QMessageBox::question, with the text shown as plain text (it holds file names).
+static QMessageBox::StandardButton plainQuestion(QWidget* parent, const QString& caption, const QString& text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return box.standardButton(box.clickedButton());
 }
 
 static QString filterList(const std::vector<FileFilter>& filters)
@@ -144,7 +159,7 @@ std::optional<std::string> QtWindowBackend::saveFile(const std::string& proposed
             path += suffix;
         if (!QFileInfo::exists(path))
             return fromQString(path);
-        const auto answer = QMessageBox::question(
+        const auto answer = plainQuestion(
             window_, QStringLiteral("Confirm Save As"),
             QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
@@ -156,9 +171,8 @@ std::optional<std::string> QtWindowBackend::saveFile(const std::string& proposed
 
 SaveChangesAnswer QtWindowBackend::askSaveChanges(const std::string& question)
 {
-    const auto answer = QMessageBox::question(window_, QStringLiteral("Varnock Studio"), toQString(question),
-                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                              QMessageBox::Save);
+    const auto answer = plainQuestion(window_, QStringLiteral("Varnock Studio"), toQString(question),
+                                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Save)
         return SaveChangesAnswer::Save;
     if (answer == QMessageBox::Discard)

@@ -102,8 +102,11 @@ bool Shell::startUp()
                                        ? std::string("The renderer could not be started.")
                                        : painter_.renderer().initError();
         std::fprintf(stderr, "varnock-studio: %s\n", reason.c_str());
-        if (!workspace_.windowServices.script())
-            QMessageBox::critical(nullptr, QStringLiteral("Varnock Studio"), toQString(reason));
+        if (!workspace_.windowServices.script()) {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Varnock Studio"), toQString(reason), QMessageBox::Ok);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        }
         return false;
     }
     centreInWorkArea();

@@ -1,6 +1,7 @@
 #include "base/TextUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 
 std::string trimRight(std::string_view text, std::string_view set)
 {
@@ -47,6 +48,13 @@ std::vector<std::string> splitAtFirst(std::string_view text, std::string_view se
 
 int32_t tokenize(std::string_view text, std::string_view delimiter, std::vector<std::string>& list)
 {
+    return tokenizeAtMost(text, delimiter, list, SIZE_MAX);
+}
+
+int32_t tokenizeAtMost(std::string_view text, std::string_view delimiter, std::vector<std::string>& list,
+                       size_t maxPieces)
+{
+    const size_t stopAt = list.size() + std::min(maxPieces, SIZE_MAX - list.size());
     if (delimiter.empty())
         return 0;
     size_t at = text.find(delimiter);
@@ -56,13 +64,16 @@ int32_t tokenize(std::string_view text, std::string_view delimiter, std::vector<
     size_t pieceStart = 0;
     while (at != std::string_view::npos) {
         ++count;
-        if (at > pieceStart)
+        if (at > pieceStart) {
+            if (list.size() >= stopAt)
+                return count;
             list.emplace_back(text.substr(pieceStart, at - pieceStart));
+        }
         pieceStart = at + delimiter.size();
         const size_t resume = pieceStart + 1;
         at = resume > text.size() ? std::string_view::npos : text.find(delimiter, resume);
     }
-    if (pieceStart < text.size())
+    if (pieceStart < text.size() && list.size() < stopAt)
         list.emplace_back(text.substr(pieceStart));
     return count;
 }

@@ -21,6 +21,10 @@ std::vector<std::string> splitAtFirst(std::string_view text, std::string_view se
 // found. The search resumes one character after each delimiter's end, so a delimiter right
 // after another is not found and stays inside the next piece.
 int32_t tokenize(std::string_view text, std::string_view delimiter, std::vector<std::string>& list);
+// The same cut, stopping once `maxPieces` pieces were appended: the first pieces of a hostile
+// text cost no more than those.
+int32_t tokenizeAtMost(std::string_view text, std::string_view delimiter, std::vector<std::string>& list,
+                       size_t maxPieces);
 // n pieces of length / n characters from the start; the rest is dropped. Empty unless
 // n > 0 and length >= n.
 std::vector<std::string> chop(std::string_view text, int32_t n);

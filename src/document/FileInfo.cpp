@@ -16,8 +16,9 @@ int printMusicInfo(const std::string& path)
     const std::optional<DecodedAudio> audio = decodeAudioFile(path, &error);
     const SourceFormat source = audio ? probeSourceFormat(path).value_or(SourceFormat{}) : SourceFormat{};
     const long long length = audio ? static_cast<long long>(audio->frames()) : 0;
-    std::printf("{\"decoded\": %s, \"length\": %lld, \"sourceRate\": %d, \"channels\": %d}\n",
-                audio ? "true" : "false", length, source.rate, source.channels);
+    std::printf("{\"decoded\": %s, \"length\": %lld, \"sourceRate\": %d, \"channels\": %d, \"endsEarly\": %s}\n",
+                audio ? "true" : "false", length, source.rate, source.channels,
+                audio && audio->endsEarly ? "true" : "false");
     std::fflush(stdout);
     if (!audio) {
         std::fprintf(stderr, "varnock-studio: %s\n", error.c_str());

@@ -10,6 +10,17 @@
 #include "timeline/AudioDecoder.h"
 #include "timeline/Transport.h"
 
+namespace {
+
+std::string endsEarlyText(int64_t frames)
+{
+    const int64_t tenths = (frames * 10 + kMusicFrameRate / 2) / kMusicFrameRate;
+    return "The music file ends early: only its first " + std::to_string(tenths / 10) + "." +
+           std::to_string(tenths % 10) + " seconds could be read.";
+}
+
+}  // namespace
+
 MusicPlayer::MusicPlayer(Transport& transport, BeatChart& chart, ZoomView& zoom, PositionBar& bar,
                          StatusBar& statusBar, WindowServices& ui)
     : transport_(transport)
@@ -74,7 +85,10 @@ bool MusicPlayer::loadMusic(const std::string& path, const std::string& displayN
     zoom_.zoomLevel = 4;
 
     statusBar_.setTitle(displayName);
-    statusBar_.setText(0, ShellState::VersionText);
+    // A file cut short plays what it holds; the user learns that the rest is missing.
+    const std::shared_ptr<const DecodedAudio>& music = transport_.music();
+    statusBar_.setText(0, music && music->endsEarly ? endsEarlyText(music->frames())
+                                                    : std::string(ShellState::VersionText));
 
     bar_.setRange(0, length());
     bar_.setShown(true);

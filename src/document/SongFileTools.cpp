@@ -8,7 +8,9 @@
 #include <string>
 
 #include "base/TextUtils.h"
+#include "base/Utf8.h"
 #include "document/Workspace.h"
+#include "timeline/AudioDecoder.h"
 
 namespace {
 
@@ -29,18 +31,15 @@ struct HeadlessSession {
     std::unique_ptr<Workspace> workspace;
 };
 
-// Bytes as UTF-8, each byte that does not start a valid sequence replaced by U+FFFD; then
-// escaped for a JSON string.
+// Bytes as UTF-8, each byte that does not start a well-formed sequence replaced by U+FFFD (the
+// rule every text check uses); then escaped for a JSON string.
 std::string jsonString(const std::string& bytes)
 {
     std::string out = "\"";
     for (size_t i = 0; i < bytes.size();) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        bool valid = length > 0 && i + length <= bytes.size() && !(length == 2 && c < 0xC2);
-        for (size_t k = 1; valid && k < length; ++k)
-            valid = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
-        if (!valid) {
+        const size_t length = utf8SequenceLength(bytes, i);
+        if (length == 0) {
             out += "\xEF\xBF\xBD";
             ++i;
             continue;
@@ -96,7 +95,8 @@ std::string songJson(const Workspace& workspace, bool read)
     out += ", \"selectable\": " + std::string(info->selectable ? "true" : "false");
     out += ", \"displayBpm\": " + (info->useDefaultTempo ? std::string("null") : jsonString(info->displayBpm));
     out += ", \"music\": {\"path\": " + (music->musicPath.empty() ? std::string("null") : jsonString(music->musicPath)) +
-           ", \"length\": " + std::to_string(music->length()) + "}";
+           ", \"length\": " + std::to_string(music->length()) +
+           ", \"endsEarly\": " + (music->music() && music->music()->endsEarly ? "true" : "false") + "}";
     out += ", \"beats\": [";
     for (size_t i = 0; i < chart->beats.size(); ++i)
         out += (i ? ", " : "") + std::to_string(chart->beats[i].samplePos);

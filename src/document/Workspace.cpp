@@ -48,17 +48,24 @@ void Workspace::openMusic(const std::string& path) { musicPlayer.loadMusic(path,
 bool Workspace::writeSong(const std::string& path)
 {
     statusBar.setText(0, "Saving Stepmania Format...");
-    const SaveResult result = smFile.write(path, musicPlayer.musicPath);
-    if (result == SaveResult::Failed) {
-        windowServices.messageBox(SaveFailed);
+    const SaveOutcome outcome = smFile.write(path, musicPlayer.musicPath);
+    if (outcome.result == SaveResult::Failed) {
+        // A song that cannot be composed says so as ever; a file that cannot be written names
+        // itself and the system's reason.
+        windowServices.messageBox(outcome.failure.empty() ? std::string(SaveFailed)
+                                                          : "Cannot save " + path + ": " + outcome.failure);
         statusBar.setText(0, ShellState::VersionText);
         return false;
     }
     statusBar.setTitle(songInfo.title.empty() ? path : songInfo.title);
-    windowServices.messageBox(result == SaveResult::Saved
-                                  ? "File Saved."
-                                  : "File Saved. Some Items cannot be transferred to SM Format.",
-                              "File Saved");
+    std::string savedText = outcome.result == SaveResult::Saved
+                                ? "File Saved."
+                                : "File Saved. Some Items cannot be transferred to SM Format.";
+    if (outcome.otherLinks > 0)
+        savedText += " The file has " + std::to_string(outcome.otherLinks) +
+                     (outcome.otherLinks == 1 ? " other name (a hard link)" : " other names (hard links)") +
+                     ": it was rewritten in place, so they show the new song too.";
+    windowServices.messageBox(savedText, "File Saved");
     statusBar.setText(0, ShellState::VersionText);
     return true;
 }

@@ -98,13 +98,16 @@ bool ZoomView::loadWaveform(const DecodedAudio& audio)
 bool ZoomView::loadWaveform(const std::string& path)
 {
     clearWaveform();
-    if (const std::optional<DecodedAudio> audio = decodeAudioFile(path))
-        peaks_.build(*audio);
+    if (std::optional<DecodedAudio> audio = decodeAudioFile(path)) {
+        ownWaveformAudio_ = std::make_shared<const DecodedAudio>(std::move(*audio));
+        peaks_.build(*ownWaveformAudio_);
+    }
     return true;
 }
 
 bool ZoomView::clearWaveform()
 {
     peaks_.clear();
+    ownWaveformAudio_.reset();
     return true;
 }

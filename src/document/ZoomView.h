@@ -2,6 +2,7 @@
 // Maps music positions to screen rows: the zoom level, the cursor row and its home row, the
 // creeping cursor and the waveform switch. Owns the waveform peak tables.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/Types.h"
@@ -33,9 +34,11 @@ public:
     int32_t rowOf(double position, SamplePos now) const;
     SamplePos positionOfRow(int32_t row, SamplePos now) const;
 
-    // Rebuilds the peak tables from the music as the player decoded it.
+    // Rebuilds the peak tables from the music as the player decoded it; the tables read it until
+    // the next load or clear, so it must stay until then.
     bool loadWaveform(const DecodedAudio& audio);
-    // Decodes a file on its own and builds the tables from it (nothing when it cannot be read).
+    // Decodes a file on its own, keeps it, and builds the tables from it (nothing when it cannot
+    // be read).
     bool loadWaveform(const std::string& path);
     bool clearWaveform();
     const PeakTables& peaks() const { return peaks_; }
@@ -52,4 +55,5 @@ private:
     BeatChart& chart_;
     bool creepingCursor_ = true;
     PeakTables peaks_;
+    std::shared_ptr<const DecodedAudio> ownWaveformAudio_; // what loadWaveform(path) decoded
 };

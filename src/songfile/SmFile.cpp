@@ -14,6 +14,7 @@
 #include "base/TextUtils.h"
 #include "chart/BeatChart.h"
 #include "songfile/MusicLocator.h"
+#include "songfile/SmLimits.h"
 #include "songfile/SongInfo.h"
 
 namespace {
@@ -49,6 +50,21 @@ size_t leadingLineBreaks(const std::string& raw)
             break;
     }
     return at;
+}
+
+// A count with thousands separated: "100,000".
+std::string groupedCount(size_t count)
+{
+    std::string digits = std::to_string(count);
+    for (size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+std::string limitMessage(const std::string& what, size_t limit)
+{
+    return "The song file has more than " + groupedCount(limit) + " " + what +
+           ", far beyond any real song: it is not read.";
 }
 
 }  // namespace
@@ -107,16 +123,25 @@ bool SmFile::read(const std::string& path, const MusicLoader& loadMusic)
 
     std::ifstream file(path, std::ios::binary);
     std::string bytes;
+    bool tooLarge = false;
     if (file) {
-        std::ostringstream contents;
-        contents << file.rdbuf();
-        if (file.bad())
-            file.setstate(std::ios::failbit);
-        bytes = std::move(contents).str();
+        // Read in pieces up to the limit, so that neither a huge file nor an endless one (a
+        // device, a pipe) is taken in whole.
+        char buffer[1 << 16];
+        while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+            bytes.append(buffer, static_cast<size_t>(file.gcount()));
+            if (bytes.size() > smlimits::MaxFileBytes) {
+                tooLarge = true;
+                break;
+            }
+        }
     }
     if (!file.is_open() || file.bad())
         return fail("The song file \"" + path + "\" cannot be opened.");
     file.close();
+    if (tooLarge)
+        return fail("The song file \"" + path + "\" is larger than " + std::to_string(smlimits::MaxFileBytes >> 20) +
+                    " MB, far beyond any real song: it is not read.");
 
     std::vector<NotesSection> slotSections(4);
     if (!readStatements(bytes, slotSections))
@@ -138,7 +163,11 @@ bool SmFile::read(const std::string& path, const MusicLoader& loadMusic)
 bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSection>& slotSections)
 {
     text_.join(fileBytes);
+    if (static_cast<size_t>(std::count(text_.joined().begin(), text_.joined().end(), ';')) > smlimits::MaxStatements)
+        return fail(limitMessage("statements", smlimits::MaxStatements));
     const std::vector<SmStatement> statements = text_.statements();
+    // The kept statement that holds each slot's chart, -1 for none.
+    std::array<ptrdiff_t, 4> slotStatement = {-1, -1, -1, -1};
     for (const SmStatement& statement : statements) {
         const std::string& tag = statement.tag;
         KeptStatement kept;
@@ -146,7 +175,8 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
         kept.raw = fileBytes.substr(statement.rawBegin, statement.rawEnd - statement.rawBegin);
         kept.raw.erase(0, leadingLineBreaks(kept.raw));
         if (tag == "#STOPS") {
-            parseStopList(statement.value, stopEntries);
+            if (!parseStopList(statement.value, stopEntries))
+                return fail(limitMessage("stop entries (#STOPS)", smlimits::MaxTempoEntries));
             keep_.stopsValues.push_back(statement.value);
         } else if (tag == "#NOTES") {
             NotesSection section;
@@ -155,6 +185,8 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
                 return fail(LevelDataError);
             if (error == NotesError::RadarData)
                 return fail(RadarDataError);
+            if (error == NotesError::TooManyMeasures)
+                return fail(limitMessage("measures in one chart", smlimits::MaxMeasures));
             const int32_t slot = editorSlotOf(section);
             if (slot >= 0) {
                 NoteBlock& block = noteBlocks[static_cast<size_t>(slot)];
@@ -164,9 +196,10 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
                 block.measures = section.measures;
                 // A later section for the same slot takes its place; the earlier one travels
                 // as read.
-                for (KeptStatement& earlier : keep_.statements)
-                    if (earlier.slot == slot)
-                        earlier.slot = -1;
+                ptrdiff_t& holder = slotStatement[static_cast<size_t>(slot)];
+                if (holder >= 0)
+                    keep_.statements[static_cast<size_t>(holder)].slot = -1;
+                holder = static_cast<ptrdiff_t>(keep_.statements.size());
                 kept.slot = slot;
                 slotSections[static_cast<size_t>(slot)] = section;
             }
@@ -175,7 +208,8 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
             keep_.statements.push_back(std::move(kept));
         } else {
             if (tag == "#BPMS") {
-                parseTempoList(statement.value, tempoEntries);
+                if (!parseTempoList(statement.value, tempoEntries))
+                    return fail(limitMessage("tempo entries (#BPMS)", smlimits::MaxTempoEntries));
                 keep_.bpmsValues.push_back(statement.value);
             }
             addValue(tag, statement.value);
@@ -187,15 +221,15 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
                 keep_.statements.push_back(std::move(kept));
         }
     }
-    for (int32_t slot = 0; slot < 4; ++slot) {
-        KeptSlot& keptSlot = keep_.charts[static_cast<size_t>(slot)];
-        for (const KeptStatement& statement : keep_.statements)
-            if (statement.slot == slot) {
-                keptSlot.inFile = true;
-                keptSlot.description = statement.section.description;
-                keptSlot.meterText = statement.section.meterText;
-                keptSlot.radarText = statement.section.radarText;
-            }
+    for (size_t slot = 0; slot < 4; ++slot) {
+        if (slotStatement[slot] < 0)
+            continue;
+        KeptSlot& keptSlot = keep_.charts[slot];
+        const KeptStatement& statement = keep_.statements[static_cast<size_t>(slotStatement[slot])];
+        keptSlot.inFile = true;
+        keptSlot.description = statement.section.description;
+        keptSlot.meterText = statement.section.meterText;
+        keptSlot.radarText = statement.section.radarText;
     }
     return true;
 }
@@ -243,6 +277,8 @@ bool SmFile::createTempo()
 
     const double offset = readDecimal(firstValue("#OFFSET"));
     const TempoLayout layout = layOutTempo(offset, tempoEntries, stopEntries, chart_.musicLength());
+    if (layout.tooManyMarkers)
+        return fail(limitMessage("beat markers from its tempo", smlimits::MaxMarkers));
     keep_.fractionalTempo = layout.fractionalBeats;
     keep_.firstMarkerBeat = offset > 0.0 ? layout.beatsBeforeMusic : 0;
     BeatChart* chart = &chart_;

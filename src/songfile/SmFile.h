@@ -27,6 +27,14 @@ class SongInfo;
 
 // How a write ended: not written, written whole, or written with items the format cannot hold.
 enum class SaveResult { Failed, Saved, SavedWithLosses };
+struct SaveOutcome {
+    SaveResult result = SaveResult::Failed;
+    // The system's reason the file could not be replaced; empty when the song could not be
+    // composed.
+    std::string failure;
+    // Other names (hard links) of the file, which show the new song too: it was rewritten in place.
+    int otherLinks = 0;
+};
 
 class SmFile {
 public:
@@ -43,7 +51,7 @@ public:
     bool read(const std::string& path, const MusicLoader& loadMusic);
     // Composes the song (naming `musicPath` when it is not the music the file named) and replaces
     // the file with it. Says nothing: the caller tells the user.
-    SaveResult write(const std::string& path, const std::string& musicPath);
+    SaveOutcome write(const std::string& path, const std::string& musicPath);
 
     std::string firstValue(const std::string& tag) const;
     void addValue(const std::string& tag, const std::string& value);

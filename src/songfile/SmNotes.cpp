@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
+#include <set>
 
 #include "base/Numbers.h"
 #include "base/TextUtils.h"
+#include "songfile/SmLimits.h"
 
 NotesError parseNotesSection(const std::string& value, NotesSection& section)
 {
     std::vector<std::string> fields;
-    tokenize(value, ":", fields);
+    // Seven pieces already make it wrong; the rest of a text of colons is not cut.
+    tokenizeAtMost(value, ":", fields, 7);
     if (fields.size() != 6)
         return NotesError::LevelData;
     section.style = toLower(trim(fields[0], " "));
@@ -22,12 +26,16 @@ NotesError parseNotesSection(const std::string& value, NotesSection& section)
     const std::string noteText = trim(fields[5], " ");
 
     std::vector<std::string> radar;
-    tokenize(section.radarText, ",", radar);
+    tokenizeAtMost(section.radarText, ",", radar, 5);
     if (!section.radarText.empty() && radar.size() < 5)
         return NotesError::RadarData;
 
     section.measures.clear();
-    tokenize(noteText, ",", section.measures);
+    tokenizeAtMost(noteText, ",", section.measures, smlimits::MaxMeasures + 1);
+    if (section.measures.size() > smlimits::MaxMeasures) {
+        section.measures.clear();
+        return NotesError::TooManyMeasures;
+    }
     if (section.measures.empty() && !noteText.empty() && noteText.find(',') == std::string::npos)
         section.measures.push_back(noteText);
     return NotesError::None;
@@ -47,7 +55,7 @@ int32_t editorSlotOf(const NotesSection& section)
 std::vector<double> radarValues(const NotesSection& section)
 {
     std::vector<std::string> radar;
-    tokenize(section.radarText, ",", radar);
+    tokenizeAtMost(section.radarText, ",", radar, 5);
     std::vector<double> values(5, 0.0);
     for (size_t i = 0; i < 5 && i < radar.size(); ++i)
         values[i] = readDecimal(radar[i]);
@@ -108,8 +116,7 @@ namespace {
 
 constexpr double RowTolerance = 1e-6;
 constexpr int32_t PreferredRows[] = {4, 8, 12, 16, 24, 32, 48, 64, 192};
-// Finer grids than any file needs are not tried; notes off every grid up to here go to the
-// nearest 192nd.
+// Every multiple of 4 up to here is tried; finer measures get the exact rows their notes need.
 constexpr int32_t FinestRows = 3072;
 
 bool fitsRows(const std::vector<double>& offsets, int32_t rows)
@@ -120,6 +127,71 @@ bool fitsRows(const std::vector<double>& offsets, int32_t rows)
             return false;
     }
     return true;
+}
+
+// Measures of more rows than the finest grid tried (files have them: 12,288-row measures) are
+// written with the rows their notes need, up to this many; past it notes go to the nearest row.
+constexpr int64_t MaxExactRows = 1 << 20;
+
+// The smallest q <= limit with x * q within the tolerance of a whole number (x in [0, 1)), by the
+// convergents of x's continued fraction; 0 when there is none.
+int64_t denominatorOf(double x, int64_t limit)
+{
+    int64_t previous = 1; // q(k-2)
+    int64_t current = 0;  // q(k-1)... starting the recurrence q(-2) = 1, q(-1) = 0
+    double rest = x;
+    for (int step = 0; step < 64; ++step) {
+        const double whole = std::floor(rest);
+        if (whole > static_cast<double>(limit))
+            return 0;
+        const int64_t next = static_cast<int64_t>(whole) * current + previous;
+        if (next > limit)
+            return 0;
+        previous = current;
+        current = next;
+        if (current > 0 && std::abs(x * static_cast<double>(current) - std::round(x * static_cast<double>(current))) <=
+                               RowTolerance / 4.0)
+            return current;
+        const double fraction = rest - whole;
+        if (fraction < 1e-12)
+            return current > 0 ? current : 1;
+        rest = 1.0 / fraction;
+    }
+    return 0;
+}
+
+// Rows for notes that fit no grid: 192, or finer where two notes of a column would share a row,
+// so that moving notes to the nearest row never merges them.
+int32_t nearestRowsKeepingEveryNote(const std::vector<double>& offsets, const std::vector<SongNote>& notes)
+{
+    int64_t rows = 192;
+    for (; rows < MaxExactRows; rows *= 4) {
+        std::set<std::pair<int64_t, int32_t>> taken;
+        bool merged = false;
+        for (size_t i = 0; i < offsets.size() && !merged; ++i) {
+            const int64_t row = std::min<int64_t>(std::llround(offsets[i] * static_cast<double>(rows) / 4.0), rows - 1);
+            merged = !taken.insert({row, notes[i].column}).second;
+        }
+        if (!merged)
+            break;
+    }
+    return static_cast<int32_t>(std::min(rows, MaxExactRows));
+}
+
+// The fewest rows, a multiple of 4, that put every note on a row; 0 when it would take more
+// than MaxExactRows.
+int32_t exactRows(const std::vector<double>& offsets)
+{
+    int64_t rows = 4;
+    for (double offset : offsets) {
+        const int64_t q = denominatorOf(std::clamp(offset / 4.0, 0.0, 1.0), MaxExactRows);
+        if (q == 0)
+            return 0;
+        rows = std::lcm(rows, q);
+        if (rows > MaxExactRows)
+            return 0;
+    }
+    return fitsRows(offsets, static_cast<int32_t>(rows)) ? static_cast<int32_t>(rows) : 0;
 }
 
 }  // namespace
@@ -158,8 +230,10 @@ bool writeMeasures(std::vector<SongNote> notes, int32_t width, std::string& out)
         for (int32_t candidate = 4; rows == 0 && candidate <= FinestRows; candidate += 4)
             if (fitsRows(offsets, candidate))
                 rows = candidate;
+        if (rows == 0)
+            rows = exactRows(offsets);
         if (rows == 0) {
-            rows = 192;
+            rows = nearestRowsKeepingEveryNote(offsets, found->second);
             exact = false;
         }
         std::string grid(static_cast<size_t>(rows) * static_cast<size_t>(width), '0');

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-enum class NotesError { None, LevelData, RadarData };
+enum class NotesError { None, LevelData, RadarData, TooManyMeasures };
 
 struct NotesSection {
     std::string style;          // trimmed, lower case: "dance-single"
@@ -18,7 +18,8 @@ struct NotesSection {
 };
 
 // Cuts a "#NOTES" value into its six fields. The radar field may be empty (five zeros) or hold
-// five or more numbers; one to four numbers, or other than six fields, are errors.
+// five or more numbers; one to four numbers, or other than six fields, are errors. More than
+// smlimits::MaxMeasures measures are refused before they are cut out.
 NotesError parseNotesSection(const std::string& value, NotesSection& section);
 // Slot 0..3 of a dance-single section of a difficulty the editor keeps, -1 otherwise.
 int32_t editorSlotOf(const NotesSection& section);

@@ -5,7 +5,7 @@
 #include "songfile/SmWriter.h"
 #include "songfile/SongInfo.h"
 
-SaveResult SmFile::write(const std::string& path, const std::string& musicPath)
+SaveOutcome SmFile::write(const std::string& path, const std::string& musicPath)
 {
     const SongInfo* info = &info_;
     const BeatChart* chart = &chart_;
@@ -33,8 +33,16 @@ SaveResult SmFile::write(const std::string& path, const std::string& musicPath)
     song.tempoAsRead = keep_.valid && chart->timingEdits == keep_.timingEditsAtRead;
 
     const SavedText saved = composeSong(song);
-    if (!saved.ok || !replaceFileContents(path, saved.text))
-        return SaveResult::Failed;
+    SaveOutcome outcome;
+    if (!saved.ok)
+        return outcome;
+    const FileReplaceResult replaced = replaceFile(path, saved.text);
+    if (!replaced.ok) {
+        outcome.failure = replaced.reason;
+        return outcome;
+    }
+    outcome.otherLinks = replaced.otherLinks;
     markSaved();
-    return saved.exact ? SaveResult::Saved : SaveResult::SavedWithLosses;
+    outcome.result = saved.exact ? SaveResult::Saved : SaveResult::SavedWithLosses;
+    return outcome;
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "base/Numbers.h"
 #include "base/TextUtils.h"
+#include "songfile/SmLimits.h"
 
 namespace {
 
@@ -25,20 +27,26 @@ SamplePos toSamplePos(double value)
     return static_cast<SamplePos>(truncated);
 }
 
-template <typename Entry, typename Add>
-void parseList(const std::string& value, Add add)
+template <typename Add>
+bool parseList(const std::string& value, size_t entriesBefore, Add add)
 {
+    const size_t room = smlimits::MaxTempoEntries - std::min(entriesBefore, smlimits::MaxTempoEntries);
     std::vector<std::string> items;
-    tokenize(value, ",", items);
+    tokenizeAtMost(value, ",", items, room + 1);
+    if (items.size() > room)
+        return false;
     if (items.empty()) {
+        if (room == 0)
+            return false;
         const auto parts = splitAtFirst(value, "=");
         add(parts[0], parts[1], true);
-        return;
+        return true;
     }
     for (const std::string& item : items) {
         const auto parts = splitAtFirst(item, "=");
         add(parts[0], parts[1], false);
     }
+    return true;
 }
 
 // T(b), the position of a beat value: the offset, the tempo segments before b and the stops
@@ -50,6 +58,12 @@ public:
     {
         sorted_ = std::is_sorted(entries.begin(), entries.end(),
                                  [](const TempoEntry& a, const TempoEntry& b) { return a.beat < b.beat; });
+        if (!sorted_) {
+            for (size_t k = 1; k < entries.size(); ++k)
+                if (!std::isnan(entries[k].beat))
+                    laterBeats_.push_back(entries[k].beat);
+            std::sort(laterBeats_.begin(), laterBeats_.end());
+        }
         for (const StopEntry& stop : stops)
             stopBeats_.push_back({stop.beat, stop.seconds * SamplesPerSecond});
         std::sort(stopBeats_.begin(), stopBeats_.end(),
@@ -122,15 +136,16 @@ private:
                                                 [](double b, const TempoEntry& e) { return b < e.beat; });
             return static_cast<size_t>(after - entries_.begin() - 1);
         }
-        size_t count = 0;
-        for (size_t k = 1; k < entries_.size(); ++k)
-            if (entries_[k].beat <= beat)
-                ++count;
-        return count;
+        // Unsorted lists count every later entry at or before the beat: a sorted table of their
+        // beats answers that without a walk over all of them.
+        if (std::isnan(beat))
+            return 0;
+        return static_cast<size_t>(std::upper_bound(laterBeats_.begin(), laterBeats_.end(), beat) - laterBeats_.begin());
     }
 
     const std::vector<TempoEntry>& entries_;
     bool sorted_ = true;
+    std::vector<double> laterBeats_; // beats of the entries after the first, sorted (unsorted lists only)
     std::vector<StopBeat> stopBeats_;
     std::vector<double> stopSums_;
     std::vector<double> prefix_;
@@ -138,14 +153,17 @@ private:
 
 void createStops(const TempoMap& map, const std::vector<StopEntry>& stops, int64_t endBeat, TempoLayout& layout)
 {
+    // Stops listed earlier at the same beat come first: their time so far, by beat.
+    std::unordered_map<double, double> earlierAtBeat;
     for (size_t i = 0; i < stops.size(); ++i) {
         const StopEntry& stop = stops[i];
+        double& earlier = earlierAtBeat[stop.beat];
+        const double ownTime = stop.seconds * SamplesPerSecond;
+        const double before = earlier;
+        earlier += ownTime;
         if (!(stop.beat >= 0.0 && stop.beat < static_cast<double>(endBeat)))
             continue;
-        double start = map.at(stop.beat);
-        for (size_t k = 0; k < i; ++k)
-            if (stops[k].beat == stop.beat)
-                start += stops[k].seconds * SamplesPerSecond;
+        double start = map.at(stop.beat) + before;
         if (!std::isfinite(start))
             continue;
         const SamplePos startPos = toSamplePos(start);
@@ -156,16 +174,16 @@ void createStops(const TempoMap& map, const std::vector<StopEntry>& stops, int64
 
 }  // namespace
 
-void parseTempoList(const std::string& value, std::vector<TempoEntry>& entries)
+bool parseTempoList(const std::string& value, std::vector<TempoEntry>& entries)
 {
-    parseList<TempoEntry>(value, [&](const std::string& beat, const std::string& bpm, bool) {
+    return parseList(value, entries.size(), [&](const std::string& beat, const std::string& bpm, bool) {
         entries.push_back({readDecimal(beat), readDecimal(bpm)});
     });
 }
 
-void parseStopList(const std::string& value, std::vector<StopEntry>& entries)
+bool parseStopList(const std::string& value, std::vector<StopEntry>& entries)
 {
-    parseList<StopEntry>(value, [&](const std::string& beat, const std::string& seconds, bool single) {
+    return parseList(value, entries.size(), [&](const std::string& beat, const std::string& seconds, bool single) {
         if (single && (beat.empty() || seconds.empty()))
             return;
         entries.push_back({readDecimal(beat), readDecimal(seconds)});
@@ -203,8 +221,12 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
     auto addMarker = [&](double position) {
         const SamplePos marker = toSamplePos(position);
         // Beats closer than a sample apart add nothing new.
-        if (marker != lastMarker)
-            layout.markers.push_back(marker);
+        if (marker != lastMarker) {
+            if (layout.markers.size() >= smlimits::MaxMarkers)
+                layout.tooManyMarkers = true;
+            else
+                layout.markers.push_back(marker);
+        }
         lastMarker = marker;
     };
 
@@ -231,7 +253,7 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
                 stopTime += stopBeats[nextStop++].second;
             pos = pos + spb + stopTime;
             ++n;
-        } while (!(pos > end || std::isnan(pos)) && n <= beatLimit);
+        } while (!(pos > end || std::isnan(pos)) && n <= beatLimit && !layout.tooManyMarkers);
     } else {
         layout.fractionalBeats = std::any_of(entries.begin(), entries.end(),
                                              [](const TempoEntry& e) { return e.beat != std::floor(e.beat); });
@@ -243,6 +265,8 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
                 ++layout.beatsBeforeMusic;
             else
                 addMarker(position);
+            if (layout.tooManyMarkers)
+                break;
         }
     }
     createStops(map, stops, n, layout);

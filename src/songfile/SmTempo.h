@@ -17,11 +17,12 @@ struct StopEntry {
     double seconds = 0.0;
 };
 
-// "beat=bpm" items separated by ","; a value without "," is one item, even when empty.
-void parseTempoList(const std::string& value, std::vector<TempoEntry>& entries);
+// "beat=bpm" items separated by ","; a value without "," is one item, even when empty. False
+// (and nothing more added) once entries would hold more than smlimits::MaxTempoEntries.
+bool parseTempoList(const std::string& value, std::vector<TempoEntry>& entries);
 // The same for "beat=seconds", except that a value without "," adds an entry only when both
 // of its texts are non-empty.
-void parseStopList(const std::string& value, std::vector<StopEntry>& entries);
+bool parseStopList(const std::string& value, std::vector<StopEntry>& entries);
 
 struct StopSpan {
     SamplePos start = 0;
@@ -35,6 +36,8 @@ struct TempoLayout {
     // generation visited: the song beat of the first marker.
     int64_t beatsBeforeMusic = 0;
     bool fractionalBeats = false; // several entries, one of them off a whole beat
+    // The tempo would create more than smlimits::MaxMarkers markers: generation stopped there.
+    bool tooManyMarkers = false;
 };
 
 // Positions of whole beats and stops. entries must not be empty and start at beat 0 (the reader

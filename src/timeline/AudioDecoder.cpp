@@ -1,5 +1,7 @@
 #include "AudioDecoder.h"
 
+#include "timeline/MemoryBudget.h"
+
 #include <mpg123.h>
 #include <sndfile.h>
 #include <soxr.h>
@@ -180,23 +182,42 @@ public:
     // Drains the resampler. Returns false when the result became too long.
     bool finish() { return resampler_ == nullptr || resample(nullptr, 0); }
 
-    // Reserves room for about `sourceFrames` frames of input; the hint is capped so that a header
-    // claiming an absurd length cannot make us allocate a huge buffer up front.
-    void reserveFor(int64_t sourceFrames)
+    // Reserves room for about `sourceFrames` frames of input at once, so that the buffer is never
+    // copied while it grows (a copy would hold the music twice). Music that would not fit in the
+    // memory still free is refused here, before anything is allocated.
+    bool reserveFor(int64_t sourceFrames)
     {
-        constexpr int64_t kMaxHint = int64_t(1) << 25;
-        const double expected = static_cast<double>(sourceFrames) * ratio_ + 64.0;
-        const int64_t hint = static_cast<int64_t>(std::min(expected, static_cast<double>(kMaxHint)));
-        if (hint > 0) {
-            try {
-                out_.samples.reserve(static_cast<size_t>(hint) * 2);
-            } catch (const std::bad_alloc&) {
-                // only a hint: the buffer grows as it fills instead
-            }
+        const double expected = std::min(static_cast<double>(sourceFrames) * ratio_ + 64.0,
+                                          static_cast<double>(kMaxDecodedFrames));
+        if (!(expected > 0.0)) {
+            return true;
         }
+        const size_t frames = static_cast<size_t>(expected);
+        if (!fitsInMemory(frames)) {
+            return false;
+        }
+        out_.samples.reserve(frames * 2);
+        return true;
     }
 
     bool tooLong() const { return tooLong_; }
+    bool tooBig() const { return tooBig_; }
+    // Why music was refused as too big for the memory.
+    std::string tooBigReason() const
+    {
+        auto gigabytes = [](double bytes) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f GB", bytes / (1024.0 * 1024.0 * 1024.0));
+            return std::string(text);
+        };
+        return "the music needs about " + gigabytes(neededBytes_) + " of memory once decoded, more than is free (" +
+               gigabytes(freeBytes_) + ")";
+    }
+    // Why decoding stopped early.
+    std::string failure() const
+    {
+        return tooLong_ ? std::string(kTooLong) : tooBig_ ? tooBigReason() : std::string("resampling failed");
+    }
     DecodedAudio take()
     {
         // A length hint far above what came out (a damaged file, a wrong guess) is given back.
@@ -221,7 +242,34 @@ private:
             tooLong_ = true;
             return false;
         }
+        const size_t needed = (out_.samples.size() + frames * 2);
+        if (needed <= out_.samples.capacity()) {
+            return true;
+        }
+        // Grows by half (not double) where the length was not known: while it moves, the old
+        // buffer and the new one are both held.
+        const size_t grown = std::max(needed, out_.samples.capacity() + out_.samples.capacity() / 2);
+        if (!fitsInMemory(grown / 2)) {
+            return false;
+        }
+        out_.samples.reserve(grown);
         return true;
+    }
+
+    // True when a buffer of `frames` frames, with the waveform tables built from it (about a
+    // seventh more), fits in the memory still free.
+    bool fitsInMemory(size_t frames)
+    {
+        constexpr double kBytesPerFrame = 4.0 * (1.0 + 1.0 / 7.0);
+        const double needed = static_cast<double>(frames) * kBytesPerFrame;
+        const double free = static_cast<double>(availableMemoryBytes());
+        if (needed <= free) {
+            return true;
+        }
+        tooBig_ = true;
+        neededBytes_ = needed;
+        freeBytes_ = free;
+        return false;
     }
 
     // Feeds input through soxr until it is all consumed; a null input flushes the filter.
@@ -258,6 +306,9 @@ private:
     soxr_t resampler_ = nullptr;
     double ratio_ = 1.0;
     bool tooLong_ = false;
+    bool tooBig_ = false;
+    double neededBytes_ = 0.0;
+    double freeBytes_ = 0.0;
     std::vector<float> floats_;
     std::vector<float> resampled_;
     std::vector<int16_t> zeros_;
@@ -265,6 +316,42 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // libsndfile
+
+// True when a RIFF WAV file's data chunk says it holds more bytes than the file has after it:
+// libsndfile then reads what there is without saying that the rest is missing.
+bool dataChunkCutShort(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    auto word = [](const unsigned char* b) {
+        return uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
+    };
+    unsigned char head[12] = {};
+    bool cut = false;
+    if (std::fread(head, 1, sizeof head, file) == sizeof head && std::memcmp(head, "RIFF", 4) == 0 &&
+        std::memcmp(head + 8, "WAVE", 4) == 0 && std::fseek(file, 0, SEEK_END) == 0) {
+        const long fileSize = std::ftell(file);
+        long at = 12;
+        // Chunks up to "data"; a header of more than a few dozen chunks is not a real WAV.
+        for (int chunk = 0; chunk < 64 && at + 8 <= fileSize; ++chunk) {
+            unsigned char chunkHead[8] = {};
+            if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(chunkHead, 1, 8, file) != 8) {
+                break;
+            }
+            const uint32_t size = word(chunkHead + 4);
+            if (std::memcmp(chunkHead, "data", 4) == 0) {
+                // 0 and 0xFFFFFFFF are what streaming writers leave when they do not know the size.
+                cut = size != 0 && size != 0xFFFFFFFFu && static_cast<long>(size) > fileSize - (at + 8);
+                break;
+            }
+            at += 8 + static_cast<long>(size) + (size & 1u);
+        }
+    }
+    std::fclose(file);
+    return cut;
+}
 
 struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
@@ -288,7 +375,10 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
         *why = "unsupported channel count " + std::to_string(info.channels);
         return Outcome::Failed;
     }
-    if (info.frames > 0 && info.samplerate > 0 &&
+    // A stream cut short (an Ogg that stopped downloading) has no known length: libsndfile says
+    // SF_COUNT_MAX. It is decoded until it ends.
+    const bool lengthKnown = info.frames > 0 && info.frames != SF_COUNT_MAX;
+    if (lengthKnown && info.samplerate > 0 &&
         static_cast<double>(info.frames) * kMusicFrameRate / info.samplerate >
             static_cast<double>(kMaxDecodedFrames)) {
         *why = kTooLong;
@@ -300,18 +390,21 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
         return Outcome::Failed;
     }
     sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
-    if (info.frames > 0) {
-        sink.reserveFor(info.frames);
+    if (lengthKnown && !sink.reserveFor(info.frames)) {
+        *why = sink.failure();
+        return Outcome::Failed;
     }
 
     const size_t channels = static_cast<size_t>(info.channels);
     std::vector<float> raw(kChunkFrames * channels);
     std::vector<float> stereo(channels == 2 ? 0 : kChunkFrames * 2);
+    sf_count_t sourceFrames = 0;
     for (;;) {
         const sf_count_t got = sf_readf_float(file.get(), raw.data(), static_cast<sf_count_t>(kChunkFrames));
         if (got <= 0) {
             break;
         }
+        sourceFrames += got;
         const size_t frames = static_cast<size_t>(got);
         if (channels != 2) {
             for (size_t i = 0; i < frames; ++i) {
@@ -321,19 +414,27 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
             }
         }
         if (!sink.pushFloat(channels == 2 ? raw.data() : stereo.data(), frames)) {
-            *why = sink.tooLong() ? kTooLong : "resampling failed";
+            *why = sink.failure();
             return Outcome::Failed;
         }
     }
+    // Damage after some music keeps that music; the file is said to end early.
+    // An Ogg stream without a known length never reached its last page.
+    const bool isOgg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG;
+    bool endsEarly = (lengthKnown && sourceFrames < info.frames) || (isOgg && !lengthKnown) || dataChunkCutShort(path);
     if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
-        *why = std::string("the file is damaged (") + sf_strerror(file.get()) + ")";
-        return Outcome::Failed;
+        if (sourceFrames == 0) {
+            *why = std::string("the file is damaged (") + sf_strerror(file.get()) + ")";
+            return Outcome::Failed;
+        }
+        endsEarly = true;
     }
     if (!sink.finish()) {
-        *why = sink.tooLong() ? kTooLong : "resampling failed";
+        *why = sink.failure();
         return Outcome::Failed;
     }
     *result = sink.take();
+    result->endsEarly = endsEarly;
     return Outcome::Decoded;
 }
 
@@ -395,6 +496,27 @@ FirstFrame tagOfFrame(unsigned long header, const unsigned char* body, size_t bo
     return {};
 }
 
+// True when the bytes from `offset` to the end of the file begin with an MPEG frame header but
+// are too few for a frame: the file was cut in the middle of its last frame. Tags that follow
+// the audio (ID3v1 "TAG", APE, Lyrics3) start otherwise and do not count.
+bool startsCutOffFrame(const std::string& path, int64_t offset)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    unsigned char head[4] = {};
+    bool cut = false;
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(head, 1, 4, file) == 4 &&
+        head[0] == 0xFF && (head[1] & 0xE0) == 0xE0 && std::fseek(file, 0, SEEK_END) == 0) {
+        const int64_t rest = static_cast<int64_t>(std::ftell(file)) - offset;
+        // The largest Layer III frame is 1441 bytes (320 kbit/s at 32 kHz, padded).
+        cut = rest < 1441 + 4;
+    }
+    std::fclose(file);
+    return cut;
+}
+
 // About how many frames (at the source rate) the decode gives, so that the buffer is allocated
 // once: the tag's frame count when it has one (plus the tag frame itself and one to spare), else
 // libmpg123's guess from the file size, with a little room. Only a hint: the buffer grows when
@@ -447,6 +569,9 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
     int channels = 0;
     int64_t frameIndex = 0;
     std::vector<int16_t> stereo;
+    int64_t taggedFrames = 0;  // the MPEG frames the first frame's tag says follow it
+    int64_t lastFrameEnd = -1; // the file offset just after the last frame read
+    bool endsEarly = false;
     for (;;) {
         const int next = mpg123_framebyframe_next(h);
         if (next == MPG123_DONE) {
@@ -472,7 +597,9 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
             channels = newChannels;
         } else if (next != MPG123_OK) {
             if (frameIndex > 0) {
-                break;  // damage or trailing junk after valid audio: keep what was decoded
+                // Damage or trailing junk after valid audio: keep what was decoded.
+                endsEarly = true;
+                break;
             }
             *why = std::string("not a readable MP3 file (") + mpg123_strerror(h) + ")";
             return false;
@@ -482,6 +609,16 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
             return false;
         }
 
+        {
+            // Where this frame ends in the file, to see afterwards whether a cut-off frame follows.
+            unsigned long header = 0;
+            unsigned char* body = nullptr;
+            size_t bodyBytes = 0;
+            const off_t start = mpg123_framepos(h);
+            if (start >= 0 && mpg123_framedata(h, &header, &body, &bodyBytes) == MPG123_OK) {
+                lastFrameEnd = static_cast<int64_t>(start) + 4 + static_cast<int64_t>(bodyBytes);
+            }
+        }
         FirstFrameTag tag = FirstFrameTag::None;
         if (frameIndex == 0) {
             unsigned long header = 0;
@@ -492,7 +629,13 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
                 first = tagOfFrame(header, body, bodyBytes);
             }
             tag = first.tag;
-            sink.reserveFor(expectedSourceFrames(h, first));
+            if (tag != FirstFrameTag::None) {
+                taggedFrames = first.frames;
+            }
+            if (!sink.reserveFor(expectedSourceFrames(h, first))) {
+                *why = sink.failure();
+                return false;
+            }
         }
         off_t frameNumber = 0;
         unsigned char* audio = nullptr;
@@ -520,7 +663,7 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
             }
         }
         if (!ok) {
-            *why = sink.tooLong() ? kTooLong : "resampling failed";
+            *why = sink.failure();
             return false;
         }
     }
@@ -529,10 +672,18 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
         return false;
     }
     if (!sink.finish()) {
-        *why = sink.tooLong() ? kTooLong : "resampling failed";
+        *why = sink.failure();
         return false;
     }
+    // The tag frame counts the frames after it: fewer came, so the file was cut.
+    if (taggedFrames > 0 && frameIndex - 1 < taggedFrames) {
+        endsEarly = true;
+    }
+    if (!endsEarly && lastFrameEnd >= 0) {
+        endsEarly = startsCutOffFrame(path, lastFrameEnd);
+    }
     *result = sink.take();
+    result->endsEarly = endsEarly;
     return true;
 }
 

@@ -20,6 +20,9 @@ inline constexpr int64_t kMaxDecodedFrames = 2147483647;
 
 struct DecodedAudio {
     std::vector<int16_t> samples;  // interleaved: left, right, left, right, ...
+    // The file ended before its own header or stream said it would (cut short, damaged at the
+    // end): the samples are what could be decoded up to there.
+    bool endsEarly = false;
 
     int64_t frames() const { return static_cast<int64_t>(samples.size() / 2); }
     int16_t left(int64_t frame) const { return samples[static_cast<size_t>(frame) * 2]; }

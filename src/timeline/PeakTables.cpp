@@ -21,8 +21,6 @@ int8_t toPeak(int16_t sample) { return static_cast<int8_t>(sample / 256); }
 
 // The tables one pass over the samples fills.
 struct LowLevels {
-    int8_t* left;
-    int8_t* right;
     int8_t* minLeft;
     int8_t* minRight;
     int8_t* maxLeft;
@@ -39,8 +37,6 @@ void lowLevelsScalar(const int16_t* samples, size_t first, size_t last, const Lo
         for (size_t i = base; i < end; ++i) {
             const int8_t l = toPeak(samples[2 * i]);
             const int8_t r = toPeak(samples[2 * i + 1]);
-            out.left[i] = l;
-            out.right[i] = r;
             loL = std::min(loL, l);
             loR = std::min(loR, r);
             hiL = std::max(hiL, l);
@@ -78,8 +74,7 @@ __m128i reduceGroups(__m128i a, __m128i b, __m128i c, __m128i d, Op op)
     return op(m, _mm_setzero_si128());
 }
 
-// Sixteen frames at a time: the per-frame values split into left and right bytes, and the two
-// level-2 groups they hold.
+// Sixteen frames at a time: the two level-2 groups they hold.
 size_t lowLevelsSse2(const int16_t* samples, size_t frames, const LowLevels& out)
 {
     const size_t blocks = frames / 16;
@@ -89,16 +84,6 @@ size_t lowLevelsSse2(const int16_t* samples, size_t frames, const LowLevels& out
         const __m128i p1 = peakLanes(_mm_loadu_si128(in + 1));
         const __m128i p2 = peakLanes(_mm_loadu_si128(in + 2));
         const __m128i p3 = peakLanes(_mm_loadu_si128(in + 3));
-
-        // Left is the low half of each 32-bit lane, right the high half.
-        auto lefts = [](__m128i x, __m128i y) {
-            return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(x, 16), 16), _mm_srai_epi32(_mm_slli_epi32(y, 16), 16));
-        };
-        auto rights = [](__m128i x, __m128i y) { return _mm_packs_epi32(_mm_srai_epi32(x, 16), _mm_srai_epi32(y, 16)); };
-        const __m128i left = _mm_packs_epi16(lefts(p0, p1), lefts(p2, p3));
-        const __m128i right = _mm_packs_epi16(rights(p0, p1), rights(p2, p3));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.left + b * 16), left);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.right + b * 16), right);
 
         const __m128i lo = reduceGroups(p0, p1, p2, p3, [](__m128i x, __m128i y) { return _mm_min_epi16(x, y); });
         const __m128i hi = reduceGroups(p0, p1, p2, p3, [](__m128i x, __m128i y) { return _mm_max_epi16(x, y); });
@@ -153,14 +138,13 @@ void PeakTables::build(const DecodedAudio& audio)
     clear();
     const size_t frames = static_cast<size_t>(audio.frames());
     auto tableAt = [this](int number) -> std::vector<int8_t>& { return tables_[static_cast<size_t>(number - 1)]; };
-    tableAt(1).resize(frames);
-    tableAt(2).resize(frames);
     for (int number = minTable(2, Channel::Left); number <= maxTable(2, Channel::Right); ++number)
         tableAt(number).resize(frames / 8);
     buildLowLevels(audio.samples.data(), frames,
-                   LowLevels{tableAt(1).data(), tableAt(2).data(), tableAt(minTable(2, Channel::Left)).data(),
-                             tableAt(minTable(2, Channel::Right)).data(), tableAt(maxTable(2, Channel::Left)).data(),
-                             tableAt(maxTable(2, Channel::Right)).data()});
+                   LowLevels{tableAt(minTable(2, Channel::Left)).data(), tableAt(minTable(2, Channel::Right)).data(),
+                             tableAt(maxTable(2, Channel::Left)).data(), tableAt(maxTable(2, Channel::Right)).data()});
+    samples_ = audio.samples.data();
+    frames_ = static_cast<int64_t>(frames);
 
     for (int level = 3; level <= kLevels; ++level) {
         for (Channel channel : {Channel::Left, Channel::Right}) {
@@ -175,6 +159,8 @@ void PeakTables::clear()
     for (std::vector<int8_t>& table : tables_) {
         std::vector<int8_t>().swap(table);
     }
+    samples_ = nullptr;
+    frames_ = 0;
 }
 
 int64_t PeakTables::entryCount(int level) const
@@ -182,7 +168,19 @@ int64_t PeakTables::entryCount(int level) const
     if (level < 1 || level > kLevels) {
         return 0;
     }
+    if (level == 1) {
+        return frames_;
+    }
     return static_cast<int64_t>(table(minTable(level, Channel::Left)).size());
+}
+
+size_t PeakTables::tableBytes() const
+{
+    size_t bytes = 0;
+    for (const std::vector<int8_t>& table : tables_) {
+        bytes += table.size();
+    }
+    return bytes;
 }
 
 std::optional<PeakTables::Peak> PeakTables::peak(int level, Channel channel, int64_t k) const

@@ -3,8 +3,9 @@
 // The waveform's amplitude tables: eighteen signed 8-bit tables, one set per zoom level, built
 // once from the decoded music so that the edit view reads one entry per screen row.
 //
-// Level 1 holds every frame's left and right sample; levels 2 to 5 hold, per group of 8, 64,
-// 512 and 4096 frames, each channel's minimum and maximum. Values are the 16-bit samples divided
+// Level 1 is every frame's left and right sample, read from the decoded buffer itself (a copy
+// would cost half as much memory again as the music); levels 2 to 5 hold, per group of 8, 64,
+// 512 and 4096 frames, each channel's minimum and maximum, about a seventh of the buffer. Values are the 16-bit samples divided
 // by 256, rounded toward zero. A group's running minimum and maximum start at 0, so a minimum is
 // never above 0 and a maximum never below it. A last group with fewer frames is not stored:
 // level S holds floor(N / S) entries for N frames.
@@ -29,11 +30,12 @@ public:
     // Frames per entry of zoom level 1..5: 1, 8, 64, 512, 4096.
     static constexpr int64_t framesPerEntry(int level) { return int64_t(1) << (3 * (level - 1)); }
 
-    // Replaces the tables with those of `audio`.
+    // Replaces the tables with those of `audio`, which level 1 reads: it must stay until the
+    // next build or clear.
     void build(const DecodedAudio& audio);
-    // Empties all eighteen tables and frees their memory.
+    // Empties all tables, frees their memory and lets go of the buffer.
     void clear();
-    bool empty() const { return tables_[0].empty(); }
+    bool empty() const { return frames_ == 0; }
 
     // Entries of zoom level 1..5 (0 for a level out of range).
     int64_t entryCount(int level) const;
@@ -41,12 +43,20 @@ public:
     // waveform on that row). At level 1 minimum and maximum are both the sample value.
     std::optional<Peak> peak(int level, Channel channel, int64_t k) const;
     // Unchecked reads for drawing loops that have checked k against entryCount(level).
-    int8_t minAt(int level, Channel channel, int64_t k) const { return table(minTable(level, channel))[k]; }
-    int8_t maxAt(int level, Channel channel, int64_t k) const { return table(maxTable(level, channel))[k]; }
+    int8_t minAt(int level, Channel channel, int64_t k) const
+    {
+        return level == 1 ? sampleAt(channel, k) : table(minTable(level, channel))[k];
+    }
+    int8_t maxAt(int level, Channel channel, int64_t k) const
+    {
+        return level == 1 ? sampleAt(channel, k) : table(maxTable(level, channel))[k];
+    }
 
-    // Table 1..18 in the documented order: 1, 2 level 1 left/right; then per level 2..5 the left
-    // minimum, right minimum, left maximum, right maximum.
+    // Table 3..18 in the documented order: per level 2..5 the left minimum, right minimum, left
+    // maximum, right maximum. Tables 1 and 2 (level 1) are not stored and stay empty.
     const std::vector<int8_t>& table(int number) const { return tables_[static_cast<size_t>(number - 1)]; }
+    // The bytes the stored tables hold.
+    size_t tableBytes() const;
 
 private:
     static int minTable(int level, Channel channel)
@@ -58,5 +68,12 @@ private:
         return level == 1 ? 1 + static_cast<int>(channel) : 5 + 4 * (level - 2) + static_cast<int>(channel);
     }
 
+    int8_t sampleAt(Channel channel, int64_t k) const
+    {
+        return static_cast<int8_t>(samples_[static_cast<size_t>(k) * 2 + static_cast<size_t>(channel)] / 256);
+    }
+
     std::array<std::vector<int8_t>, kTableCount> tables_;
+    const int16_t* samples_ = nullptr;
+    int64_t frames_ = 0;
 };

@@ -57,3 +57,18 @@ TEST(TextUtils, SplitTrimMidChopAndLower)
     EXPECT_EQ(toLower("Dance-Single"), "dance-single");
     EXPECT_EQ(toLower("\xC4Z"), "\xC4z");
 }
+
+TEST(TextUtils, TokenizeAtMostKeepsTheFirstPiecesOfTheFullCut)
+{
+    for (const char* text : {"a,b,,c,d", ",,,,,,", "a", "", "a,b,c,d,e,f,g"}) {
+        Pieces whole;
+        tokenize(text, ",", whole);
+        for (size_t limit = 0; limit <= whole.size() + 1; ++limit) {
+            Pieces first = {"kept"}; // pieces already in the list stay and do not count
+            tokenizeAtMost(text, ",", first, limit);
+            Pieces expected = {"kept"};
+            expected.insert(expected.end(), whole.begin(), whole.begin() + std::min(limit, whole.size()));
+            EXPECT_EQ(first, expected) << text << " at most " << limit;
+        }
+    }
+}

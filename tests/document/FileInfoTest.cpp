@@ -3,6 +3,7 @@
 
 #include <sndfile.h>
 
+#include "base/Utf8.h"
 #include "document/FileInfo.h"
 #include "support/AudioFixtures.h"
 
@@ -34,5 +35,31 @@ TEST(FileInfo, ReportsASongFileAsReadAndMusicAsDecoded)
 
     const std::string music = infoOf(dir.file("a.wav"), &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(music, "{\"decoded\": true, \"length\": 44100, \"sourceRate\": 44100, \"channels\": 2}\n");
+    EXPECT_EQ(music, "{\"decoded\": true, \"length\": 44100, \"sourceRate\": 44100, \"channels\": 2, \"endsEarly\": false}\n");
+}
+
+TEST(FileInfo, TextsThatAreNotWellFormedUtf8PrintAsReplacementCharacters)
+{
+    audiofixtures::TempDir dir;
+    struct Case {
+        const char* title;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9 \xF0\x9F\x8E\xB5", "caf\xC3\xA9 \xF0\x9F\x8E\xB5"}, // well formed: kept
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},          // a surrogate
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // above U+10FFFF
+        {"\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},          // overlong "/"
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                          // overlong, two bytes
+        {"\xF5\x80\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // F5 lead byte
+        {"a\xE2\x82", "a\xEF\xBF\xBD\xEF\xBF\xBD"},                        // cut short
+        {"\x01\"\\", "\\u0001\\\"\\\\"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(audiofixtures::writeBytes(dir.file("s.sm"), std::string("#TITLE:") + c.title + ";\n#BPMS:0=120;\n"));
+        int status = -1;
+        const std::string info = infoOf(dir.file("s.sm"), &status);
+        EXPECT_NE(info.find(std::string("\"title\": \"") + c.printed + "\","), std::string::npos) << info;
+        EXPECT_TRUE(isValidUtf8(info)) << info;
+    }
 }

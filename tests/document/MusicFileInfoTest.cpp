@@ -16,7 +16,7 @@ TEST(FileInfo, ReportsTheDecodedLengthAndTheSourceFormat)
     testing::internal::CaptureStdout();
     EXPECT_EQ(printFileInfo(mono.c_str()), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "{\"decoded\": true, \"length\": 22050, \"sourceRate\": 22050, \"channels\": 1}\n");
+              "{\"decoded\": true, \"length\": 22050, \"sourceRate\": 22050, \"channels\": 1, \"endsEarly\": false}\n");
 
     const std::string garbage = dir.file("garbage.ogg");
     ASSERT_TRUE(audiofixtures::writeBytes(garbage, std::string(3000, '\x11')));
@@ -24,6 +24,6 @@ TEST(FileInfo, ReportsTheDecodedLengthAndTheSourceFormat)
     testing::internal::CaptureStderr();
     EXPECT_EQ(printFileInfo(garbage.c_str()), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "{\"decoded\": false, \"length\": 0, \"sourceRate\": 0, \"channels\": 0}\n");
+              "{\"decoded\": false, \"length\": 0, \"sourceRate\": 0, \"channels\": 0, \"endsEarly\": false}\n");
     EXPECT_NE(testing::internal::GetCapturedStderr().find(garbage), std::string::npos);
 }

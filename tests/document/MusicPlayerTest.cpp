@@ -48,7 +48,7 @@ TEST(MusicPlayerLoad, ShowsTheSongAndEverythingSyncedToIt)
     const PeakTables& peaks = session.workspace->zoomView.peaks();
     EXPECT_EQ(peaks.entryCount(1), 5000);
     EXPECT_EQ(peaks.entryCount(4), 9);  // 5000 / 512, whole groups only
-    EXPECT_EQ(peaks.table(1)[4999], 29994 / 256);
+    EXPECT_EQ(peaks.minAt(1, PeakTables::Channel::Left, 4999), 29994 / 256);
     EXPECT_EQ(music.music()->left(4999), 29994);
 }
 

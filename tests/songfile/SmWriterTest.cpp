@@ -121,11 +121,39 @@ TEST(SmWriter, FailedSavesLeaveTheOldFile)
         EXPECT_EQ(audiofixtures::readBytes(session.dir.file("locked/a.sm")), "old bytes");
     }
     EXPECT_EQ(audiofixtures::readBytes(old), "old bytes");
+    // A song that cannot be composed says so; a file that cannot be written is named, with the
+    // system's reason.
+    std::vector<std::string> expected = {SaveFailed,
+                                         "Cannot save " + session.dir.file("folder.sm") + ": Is a directory",
+                                         "Cannot save " + session.dir.file("missing/x.sm") + ": No such file or directory",
+                                         "Cannot save " + old + ": Permission denied"};
+    if (geteuid() != 0)
+        expected.push_back("Cannot save " + session.dir.file("locked/a.sm") + ": Permission denied");
+    std::vector<std::string> shown;
     for (const MessageRecord& message : session.workspace->windowServices.messages())
-        EXPECT_EQ(message.text, SaveFailed);
+        shown.push_back(message.text);
+    EXPECT_EQ(shown, expected);
     EXPECT_EQ(session.workspace->windowServices.title(), "before");
     EXPECT_EQ(session.workspace->windowServices.statusText(0), VARNOCK_VERSION_TEXT);
     // Nothing but the old files and the music is left in the folder.
     for (const auto& entry : std::filesystem::directory_iterator(session.dir.path()))
         EXPECT_EQ(entry.path().filename().string().find(".saving"), std::string::npos);
+}
+
+TEST(SmWriter, SavingAHardLinkedFileSaysItKeptTheLink)
+{
+    WorkspaceSession session;
+    session.writeMusic(88200);
+    session.workspace->musicPlayer.loadMusic(session.dir.file("song.wav"), session.dir.file("song.wav"));
+    for (SamplePos p : {0, 22050})
+        session.chart().insert(AddBeatAt, p);
+    session.chart().normalize();
+    audiofixtures::writeBytes(session.dir.file("a.sm"), "old");
+    std::filesystem::create_hard_link(session.dir.file("a.sm"), session.dir.file("b.sm"));
+    session.workspace->windowServices.clearMessages();
+    ASSERT_TRUE(session.workspace->writeSong(session.dir.file("a.sm")));
+    EXPECT_EQ(session.messageTexts(), (std::vector<std::string>{
+                                      "File Saved. The file has 1 other name (a hard link): it was rewritten in place, "
+                                      "so they show the new song too."}));
+    EXPECT_EQ(audiofixtures::readBytes(session.dir.file("b.sm")), audiofixtures::readBytes(session.dir.file("a.sm")));
 }

@@ -20,6 +20,18 @@ DecodedAudio audioOf(std::vector<std::pair<int16_t, int16_t>> frames)
     return audio;
 }
 
+// Table 1..18 as the documented order numbers them; level 1 (tables 1 and 2) read through the
+// accessors, since it is not stored.
+std::vector<int8_t> tableOf(const PeakTables& tables, int number)
+{
+    if (number > 2)
+        return tables.table(number);
+    std::vector<int8_t> values;
+    for (int64_t k = 0; k < tables.entryCount(1); ++k)
+        values.push_back(tables.minAt(1, number == 1 ? Channel::Left : Channel::Right, k));
+    return values;
+}
+
 // The tables built the slow way, frame by frame, exactly as the waveform's loading describes it:
 // running values per level starting at 0, stored and reset whenever a group is complete.
 std::array<std::vector<int8_t>, 18> referenceTables(const DecodedAudio& audio)
@@ -56,11 +68,15 @@ std::array<std::vector<int8_t>, 18> referenceTables(const DecodedAudio& audio)
 TEST(PeakTables, SamplesScaleToEightBitsTowardZero)
 {
     PeakTables tables;
-    tables.build(audioOf({{-255, 255}, {-256, 256}, {32767, -32768}, {-257, 511}, {0, -1}}));
+    const DecodedAudio audio = audioOf({{-255, 255}, {-256, 256}, {32767, -32768}, {-257, 511}, {0, -1}});
+    tables.build(audio);
     const std::vector<int8_t> left{0, -1, 127, -1, 0};
     const std::vector<int8_t> right{0, 1, -128, 1, 0};
-    EXPECT_EQ(tables.table(1), left);
-    EXPECT_EQ(tables.table(2), right);
+    EXPECT_EQ(tableOf(tables, 1), left);
+    EXPECT_EQ(tableOf(tables, 2), right);
+    // Level 1 is read from the buffer: no copy of it is stored.
+    EXPECT_TRUE(tables.table(1).empty());
+    EXPECT_EQ(tables.tableBytes(), 0u);
     // Level 1 gives the sample as both minimum and maximum.
     const auto peak = tables.peak(1, Channel::Right, 2);
     ASSERT_TRUE(peak.has_value());
@@ -121,7 +137,7 @@ TEST(PeakTables, AllEighteenTablesMatchTheFrameByFrameBuild)
     tables.build(audio);
     const auto expected = referenceTables(audio);
     for (int number = 1; number <= 18; ++number) {
-        EXPECT_EQ(tables.table(number), expected[static_cast<size_t>(number - 1)]) << "table " << number;
+        EXPECT_EQ(tableOf(tables, number), expected[static_cast<size_t>(number - 1)]) << "table " << number;
     }
     EXPECT_EQ(tables.entryCount(5), 3);
     EXPECT_EQ(tables.entryCount(4), 31);
@@ -155,7 +171,7 @@ TEST(PeakTables, EveryLengthMatchesTheFrameByFrameBuild)
         tables.build(audio);
         const auto expected = referenceTables(audio);
         for (int number = 1; number <= 18; ++number) {
-            EXPECT_EQ(tables.table(number), expected[static_cast<size_t>(number - 1)]) << "table " << number;
+            EXPECT_EQ(tableOf(tables, number), expected[static_cast<size_t>(number - 1)]) << "table " << number;
         }
     }
 }
@@ -166,8 +182,9 @@ TEST(PeakTables, RebuildAndClearEmptyTheOldTables)
     tables.build(audioOf(std::vector<std::pair<int16_t, int16_t>>(5000, {20000, -20000})));
     EXPECT_EQ(tables.entryCount(4), 9);
 
-    tables.build(audioOf(std::vector<std::pair<int16_t, int16_t>>(10, {-512, 512})));
-    EXPECT_EQ(tables.table(1), std::vector<int8_t>(10, -2));
+    const DecodedAudio ten = audioOf(std::vector<std::pair<int16_t, int16_t>>(10, {-512, 512}));
+    tables.build(ten);
+    EXPECT_EQ(tableOf(tables, 1), std::vector<int8_t>(10, -2));
     EXPECT_EQ(tables.entryCount(2), 1);
     EXPECT_EQ(tables.entryCount(3), 0);
 

@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Before the QApplication: the workspace opens the audio output.
+    // The workspace outlives the application and the shell. Its audio output opens on the first play.
     Workspace workspace;
     QApplication application(argc, argv);
     // Files and dialogs always use "." as the decimal point, whatever the user's locale.

@@ -42,6 +42,11 @@ Shell::Shell(Workspace& workspace, const QString& settingsPath)
     keyRouting_ = new KeyRouting(window_.get(), [this](CommandId command) { dispatch(command); });
     qApp->installEventFilter(keyRouting_);
     connectInput();
+    connect(window_->editView(), &EditView::framePresented, this, &Shell::framePresented);
+    // A window that is never exposed (started minimised, say) still opens its file.
+    startFileFallback_.setSingleShot(true);
+    startFileFallback_.setInterval(1000);
+    connect(&startFileFallback_, &QTimer::timeout, this, &Shell::openStartFile);
 }
 
 Shell::~Shell()
@@ -169,6 +174,36 @@ void Shell::openPath(const std::string& path)
 {
     files_.openPath(path);
     refreshMenuChecks();
+}
+
+void Shell::openAfterFirstPaint(const std::string& path)
+{
+    startFile_ = path;
+    if (framePresented_) {
+        QTimer::singleShot(0, this, &Shell::openStartFile);
+        return;
+    }
+    startFileFallback_.start();
+}
+
+void Shell::framePresented()
+{
+    if (framePresented_)
+        return;
+    framePresented_ = true;
+    // After this paint has reached the screen, not inside it.
+    if (!startFile_.empty())
+        QTimer::singleShot(0, this, &Shell::openStartFile);
+}
+
+void Shell::openStartFile()
+{
+    startFileFallback_.stop();
+    if (startFile_.empty())
+        return;
+    const std::string path = std::move(startFile_);
+    startFile_.clear();
+    openPath(path);
 }
 
 bool Shell::runRecentCommand(CommandId command)

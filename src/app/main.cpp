@@ -1,6 +1,5 @@
 // Varnock Studio: the entry point.
 #include <QApplication>
-#include <QTimer>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +97,6 @@ int main(int argc, char** argv)
     if (!shell.startUp())
         return 1;
     if (!startFile.empty())
-        QTimer::singleShot(0, &shell, [&shell, startFile] { shell.openPath(startFile); });
+        shell.openAfterFirstPaint(startFile);
     return QApplication::exec();
 }

@@ -62,20 +62,24 @@ void Shell::connectInput()
     EditView* view = window_->editView();
     connect(view, &EditView::mouseMoved, this, [this](int x, int y) {
         routeMouseMove(workspace_, x, y);
+        wantFrame();
         refreshMenuChecks();
     });
     connect(view, &EditView::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
                 routeMousePress(context_, button, modifiers, buttons);
+                wantFrame();
                 refreshMenuChecks();
             });
     connect(view, &EditView::mouseReleased, this, [this](Qt::MouseButton button) {
         routeMouseRelease(workspace_, button);
+        wantFrame();
         refreshMenuChecks();
     });
     connect(view, &EditView::wheelTurned, this,
             [this](int delta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
                 routeWheel(workspace_, delta, modifiers, buttons);
+                wantFrame();
                 refreshMenuChecks();
             });
 }
@@ -134,6 +138,11 @@ void Shell::idleFrame()
 {
     if (QApplication::activeModalWidget())
         return;
+    const bool playing = workspace_.musicPlayer.isPlaying();
+    if (!frameWanted_ && !playing && !playedLastTick_ && !painter_.renderer().showFramerate)
+        return;
+    frameWanted_ = false;
+    playedLastTick_ = playing;
     refreshMenuChecks();
     window_->editView()->update();
 }
@@ -167,12 +176,14 @@ void Shell::dispatch(CommandId command)
 {
     if (!runRecentCommand(command))
         runCommand(context_, command);
+    wantFrame();
     refreshMenuChecks();
 }
 
 void Shell::openPath(const std::string& path)
 {
     files_.openPath(path);
+    wantFrame();
     refreshMenuChecks();
 }
 

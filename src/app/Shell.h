@@ -62,6 +62,8 @@ private:
     void recentFilesChanged();
     void framePresented();
     void openStartFile();
+    // Something the view shows may have changed: the next idle tick draws a frame.
+    void wantFrame() { frameWanted_ = true; }
 
     Workspace& workspace_;
     std::unique_ptr<MainWindow> window_;
@@ -74,6 +76,10 @@ private:
     RecentFiles recent_;
     KeyRouting* keyRouting_ = nullptr;
     QTimer idleTimer_;
+    // Idle ticks draw only while something changes: after input or a command, while the music
+    // plays (and once more after it stops), and while the frame rate is shown.
+    bool frameWanted_ = true;
+    bool playedLastTick_ = false;
     // The file given at start, waiting for the first frame on the screen.
     std::string startFile_;
     bool framePresented_ = false;

@@ -2,8 +2,11 @@
 // markers, 20 arrow stops, 3000 arrows in the current difficulty), the music standing 90 seconds
 // in. Arguments: song length in minutes, zoom level, and how many times the chart is repeated
 // past the view (1 or 2), so the cost of off-screen objects and of the song's length shows.
+// FrameLimit copies a back buffer once, the least any frame can cost. On a shared machine, read a
+// frame's ratio to it from one interleaved run:
 //
-//   varnock_bench --benchmark_filter=Frame
+//   varnock_bench --benchmark_filter='^(Frame/minutes:3/zoom:4/copies:1.*|FrameLimit)$'
+//                 --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include "document/Workspace.h"
@@ -14,6 +17,7 @@
 #include <QImage>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -37,8 +41,8 @@ std::string writeSong(int minutes)
                          });
 }
 
-// A workspace and its frame painter with the song of that length loaded; kept while the runs use
-// the same length (the runs are ordered by length), so each song is read once.
+// A workspace and its frame painter with the song of that length loaded. Every run builds its own
+// and tears it down, so runs can be repeated and interleaved in any order.
 struct FrameSession {
     explicit FrameSession(int minutes)
     {
@@ -47,22 +51,10 @@ struct FrameSession {
         workspace.startUpChart();
         workspace.musicPlayer.loadMusic(writeSong(minutes), "bench");
     }
+    QGuiApplication& application = benchGuiApplication();
     Workspace workspace;
     FramePainter painter{workspace};
 };
-
-FrameSession& session(int minutes)
-{
-    static int loadedMinutes = 0;
-    static std::unique_ptr<FrameSession> loaded;
-    if (!loaded || minutes != loadedMinutes) {
-        benchGuiApplication();
-        loaded.reset();
-        loaded = std::make_unique<FrameSession>(minutes);
-        loadedMinutes = minutes;
-    }
-    return *loaded;
-}
 
 // The view as a chart maker works in it: music at 1:30, waveform and stops shown, 16th snap.
 void setUpView(Workspace& workspace, int zoom)
@@ -102,7 +94,7 @@ void Frame(benchmark::State& state)
     const int minutes = static_cast<int>(state.range(0));
     const int zoom = static_cast<int>(state.range(1));
     const int copies = static_cast<int>(state.range(2));
-    FrameSession& s = session(minutes);
+    FrameSession s(minutes);
     buildChart(s.workspace.beatChart, copies);
     setUpView(s.workspace, zoom);
     // Settle caches and clocks after the set-up before measuring.
@@ -116,7 +108,6 @@ void Frame(benchmark::State& state)
 
 }  // namespace
 
-// Runs ordered by song length, so each song is loaded once.
 void frameRuns(benchmark::internal::Benchmark* runs)
 {
     runs->ArgNames({"minutes", "zoom", "copies"});
@@ -130,11 +121,33 @@ BENCHMARK(Frame)->Apply(frameRuns)->Unit(benchmark::kMicrosecond)->Repetitions(9
 
 namespace {
 
+// The floor under any frame: copying a back buffer of the view's size once, as the cheapest frame
+// could do no less than write every pixel. A frame's time over this one is its ratio to the limit.
+void FrameLimit(benchmark::State& state)
+{
+    QImage backBuffer(Renderer::ViewWidth, Renderer::ViewHeight, QImage::Format_ARGB32_Premultiplied);
+    backBuffer.fill(0xFF204060);
+    QImage copy(backBuffer.size(), backBuffer.format());
+    const size_t bytes = static_cast<size_t>(backBuffer.sizeInBytes());
+    for (auto _ : state) {
+        std::memcpy(copy.bits(), backBuffer.constBits(), bytes);
+        benchmark::DoNotOptimize(copy.constBits());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+
+}  // namespace
+
+BENCHMARK(FrameLimit)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
 // One piece of the frame on its own, between beginFrame and endFrame (3-minute song, zoom 4,
 // the chart once or twice): where the time of a frame goes.
 void FramePiece(benchmark::State& state)
 {
-    FrameSession& s = session(3);
+    FrameSession s(3);
     Workspace& workspace = s.workspace;
     buildChart(workspace.beatChart, static_cast<int>(state.range(1)));
     setUpView(workspace, 4);

@@ -3,14 +3,17 @@
 // 50 MB/s for the text itself, read while the music it names is absent (SongFileRead/0).
 // SongFileRead/1 names 120 seconds of silent music that is there, so the chart gets its beat
 // markers and stops and every arrow is placed between them; that read includes decoding the
-// music, which MusicLoadBench measures on its own.
+// music, which MusicLoadBench measures on its own. ReadLimit/N reads the same file and only finds
+// its lines, the floor for any reader; read the ratio of the two from one run:
 //
-//   varnock_bench --benchmark_filter=SongFileRead
+//   varnock_bench --benchmark_filter='^(SongFileRead|ReadLimit)/0$'
+//                 --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include "document/Workspace.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -104,5 +107,36 @@ void SongFileRead(benchmark::State& state)
     std::filesystem::remove(musicPath);
 }
 BENCHMARK(SongFileRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The limit a reader is measured against: the same song file read whole into memory and its lines
+// found with memchr, nothing else. SongFileRead/N over ReadLimit/N, from one run, is how many
+// times a plain scan the reader takes.
+void ReadLimit(benchmark::State& state)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::string music = state.range(0) != 0 ? "varnock-bench-music.wav" : "absent.ogg";
+    const std::string text = largeSong(music);
+    const std::filesystem::path path = folder / "varnock-bench-limit.sm";
+    std::ofstream(path, std::ios::binary) << text;
+    size_t lines = 0;
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes(static_cast<size_t>(std::filesystem::file_size(path)), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        lines = 0;
+        const char* at = bytes.data();
+        const char* const end = at + bytes.size();
+        while (const void* found = std::memchr(at, '\n', static_cast<size_t>(end - at))) {
+            ++lines;
+            at = static_cast<const char*>(found) + 1;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.counters["file_bytes"] = static_cast<double>(text.size());
+    state.counters["lines"] = static_cast<double>(lines);
+    std::filesystem::remove(path);
+}
+BENCHMARK(ReadLimit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,6 +33,7 @@ void EditView::paintEvent(QPaintEvent*)
     if (!presentOnly_)
         painter_->frameTick();
     painter.drawImage(0, 0, painter_->renderer().image());
+    emit framePresented();
 }
 
 QPoint EditView::clamped(const QPointF& position) const

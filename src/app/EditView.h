@@ -18,6 +18,8 @@ signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
     void mouseReleased(Qt::MouseButton button);
     void wheelTurned(int delta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+    // A frame has been put on the screen.
+    void framePresented();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -42,6 +42,11 @@ Shell::Shell(Workspace& workspace, const QString& settingsPath)
     keyRouting_ = new KeyRouting(window_.get(), [this](CommandId command) { dispatch(command); });
     qApp->installEventFilter(keyRouting_);
     connectInput();
+    connect(window_->editView(), &EditView::framePresented, this, &Shell::framePresented);
+    // A window that is never exposed (started minimised, say) still opens its file.
+    startFileFallback_.setSingleShot(true);
+    startFileFallback_.setInterval(1000);
+    connect(&startFileFallback_, &QTimer::timeout, this, &Shell::openStartFile);
 }
 
 Shell::~Shell()
@@ -57,20 +62,24 @@ void Shell::connectInput()
     EditView* view = window_->editView();
     connect(view, &EditView::mouseMoved, this, [this](int x, int y) {
         routeMouseMove(workspace_, x, y);
+        wantFrame();
         refreshMenuChecks();
     });
     connect(view, &EditView::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
                 routeMousePress(context_, button, modifiers, buttons);
+                wantFrame();
                 refreshMenuChecks();
             });
     connect(view, &EditView::mouseReleased, this, [this](Qt::MouseButton button) {
         routeMouseRelease(workspace_, button);
+        wantFrame();
         refreshMenuChecks();
     });
     connect(view, &EditView::wheelTurned, this,
             [this](int delta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
                 routeWheel(workspace_, delta, modifiers, buttons);
+                wantFrame();
                 refreshMenuChecks();
             });
 }
@@ -132,6 +141,11 @@ void Shell::idleFrame()
 {
     if (QApplication::activeModalWidget())
         return;
+    const bool playing = workspace_.musicPlayer.isPlaying();
+    if (!frameWanted_ && !playing && !playedLastTick_ && !painter_.renderer().showFramerate)
+        return;
+    frameWanted_ = false;
+    playedLastTick_ = playing;
     refreshMenuChecks();
     window_->editView()->update();
 }
@@ -165,13 +179,45 @@ void Shell::dispatch(CommandId command)
 {
     if (!runRecentCommand(command))
         runCommand(context_, command);
+    wantFrame();
     refreshMenuChecks();
 }
 
 void Shell::openPath(const std::string& path)
 {
     files_.openPath(path);
+    wantFrame();
     refreshMenuChecks();
+}
+
+void Shell::openAfterFirstPaint(const std::string& path)
+{
+    startFile_ = path;
+    if (framePresented_) {
+        QTimer::singleShot(0, this, &Shell::openStartFile);
+        return;
+    }
+    startFileFallback_.start();
+}
+
+void Shell::framePresented()
+{
+    if (framePresented_)
+        return;
+    framePresented_ = true;
+    // After this paint has reached the screen, not inside it.
+    if (!startFile_.empty())
+        QTimer::singleShot(0, this, &Shell::openStartFile);
+}
+
+void Shell::openStartFile()
+{
+    startFileFallback_.stop();
+    if (startFile_.empty())
+        return;
+    const std::string path = std::move(startFile_);
+    startFile_.clear();
+    openPath(path);
 }
 
 bool Shell::runRecentCommand(CommandId command)

@@ -38,6 +38,9 @@ public:
     void dispatch(CommandId command);
     // Opens a file chosen outside the menus (command line, a file dropped on the window).
     void openPath(const std::string& path);
+    // Opens the file given at start once the window has shown its first frame, so the user sees
+    // the window (and "Loading...") while the music decodes rather than a blank one.
+    void openAfterFirstPaint(const std::string& path);
     // Exit: after the question about unsaved work, stops the music and the view timer and ends
     // the main loop with status 0.
     void exitProgram();
@@ -57,6 +60,10 @@ private:
     bool runRecentCommand(CommandId command);
     void rememberFile(const std::string& path);
     void recentFilesChanged();
+    void framePresented();
+    void openStartFile();
+    // Something the view shows may have changed: the next idle tick draws a frame.
+    void wantFrame() { frameWanted_ = true; }
 
     Workspace& workspace_;
     std::unique_ptr<MainWindow> window_;
@@ -69,4 +76,12 @@ private:
     RecentFiles recent_;
     KeyRouting* keyRouting_ = nullptr;
     QTimer idleTimer_;
+    // Idle ticks draw only while something changes: after input or a command, while the music
+    // plays (and once more after it stops), and while the frame rate is shown.
+    bool frameWanted_ = true;
+    bool playedLastTick_ = false;
+    // The file given at start, waiting for the first frame on the screen.
+    std::string startFile_;
+    bool framePresented_ = false;
+    QTimer startFileFallback_;
 };

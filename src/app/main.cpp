@@ -1,6 +1,5 @@
 // Varnock Studio: the entry point.
 #include <QApplication>
-#include <QTimer>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -81,7 +80,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Before the QApplication: the workspace opens the audio output.
+    // The workspace outlives the application and the shell. Its audio output opens on the first play.
     Workspace workspace;
     QApplication application(argc, argv);
     // Files and dialogs always use "." as the decimal point, whatever the user's locale.
@@ -98,6 +97,6 @@ int main(int argc, char** argv)
     if (!shell.startUp())
         return 1;
     if (!startFile.empty())
-        QTimer::singleShot(0, &shell, [&shell, startFile] { shell.openPath(startFile); });
+        shell.openAfterFirstPaint(startFile);
     return QApplication::exec();
 }

@@ -20,8 +20,7 @@ const char* const SlotNames[4] = {"easy", "medium", "hard", "challenge"};
 struct HeadlessSession {
     HeadlessSession()
     {
-        // No sound device is needed to read or write a song.
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Nothing here plays, so no audio device is ever opened.
         workspace = std::make_unique<Workspace>();
         workspace->windowServices.setScript(&script);
         workspace->statusBar.create();

@@ -1,7 +1,7 @@
 #pragma once
 // What a user edits and everything the editor keeps about it, headless: the window services
 // first (every other object may report through them), the song's properties, the music's
-// transport (the audio output opens here), the view state, the song file and the chart. Built in
+// transport (its audio output opens on the first play), the view state, the song file and the chart. Built in
 // this order and destroyed in the reverse order; each object is handed its collaborators.
 #include <string>
 

@@ -6,7 +6,6 @@
 Transport::Transport()
     : output_(std::make_unique<AudioOutput>())
 {
-    output_->open();
 }
 
 Transport::~Transport() { output_->close(); }
@@ -20,12 +19,17 @@ SamplePos Transport::position() const
     return static_cast<SamplePos>(output_->position());
 }
 
+bool Transport::outputOpened() const { return output_->isOpen(); }
+
 SamplePos Transport::length() const { return music_ ? static_cast<SamplePos>(music_->frames()) : 0; }
 
 bool Transport::play()
 {
     if (!music_ || playState == PlayState::Playing)
         return false;
+    // Until now the output has held positions without a device, exactly as the silent clock does.
+    if (!output_->isOpen())
+        output_->open();
     output_->start(heldPosition_);
     playState = PlayState::Playing;
     // Where playback starts, exactly (the clock may already have moved on by a sample).

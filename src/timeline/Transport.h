@@ -1,6 +1,7 @@
 #pragma once
 // The music and its transport: the decoded buffer, play, pause, stop, seek, mute, and a
-// sample-exact clock of what the listener hears. Owns the audio output.
+// sample-exact clock of what the listener hears. Owns the audio output, which opens on the first
+// play: reading, saving and every other headless use never start SDL's audio.
 #include <memory>
 #include <string>
 
@@ -11,7 +12,6 @@ struct DecodedAudio;
 
 class Transport {
 public:
-    // Opens the audio output (SDL's audio starts here).
     Transport();
     ~Transport();
     Transport(const Transport&) = delete;
@@ -43,6 +43,8 @@ public:
     // Applied to the output itself, so a muted song stays silent across later starts too.
     void setMuted(bool muted);
     bool isMuted() const { return muted_; }
+    // True once a play has opened the audio output (a device, or the silent clock without one).
+    bool outputOpened() const;
 
     PlayState playState = PlayState::Stopped;
     SamplePos playStartPosition = 0;

@@ -11,7 +11,7 @@
 
 #include "app/MainWindow.h"
 
-static void ensureApplication()
+void ensureApplication()
 {
     if (QCoreApplication::instance())
         return;

@@ -15,6 +15,9 @@
 class QAction;
 class QDialog;
 
+// The one QApplication of the test process, made on first use.
+void ensureApplication();
+
 struct ShellSession {
     // Settings are kept in settingsPath, by default a file in the session's own folder.
     explicit ShellSession(const std::string& settingsPath = {});

@@ -81,6 +81,9 @@ enum class CommandId : uint16_t {
     BackToPlayStart = 16,
     SnapCoarser = 26,
     SnapFiner = 27,
+    // Undo and redo, the clipboard, selecting a beat range and the block transforms.
+    Undo = 41701,
+    Redo = 41702,
 };
 
 // The modal dialogs by resource number.

@@ -61,6 +61,10 @@ std::vector<CommandRow> buildTable()
         endMenu(),
 
         menu("&Edit"),
+        // The shell runs these on its edit history, and names the step in the text.
+        item(Undo, "Undo\tCtrl+Z", nullptr, {"Ctrl+Z"}),
+        item(Redo, "Redo\tCtrl+Shift+Z", nullptr, {"Ctrl+Shift+Z", "Ctrl+Y"}),
+        separator(),
         item(Rewind, "Rewind\tW", rewind, {"W"}),
         item(PlayPause, "Play/Pause\tSpace", playPause, {"Space"}),
         separator(),

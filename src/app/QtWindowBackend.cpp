@@ -62,7 +62,15 @@ void QtWindowBackend::setStatusText(int part, const std::string& text)
         label->repaint();
 }
 
-void QtWindowBackend::setTitle(const std::string& title) { window_->setWindowTitle(toQString(title)); }
+// Qt shows its modified mark where "[*]" stands; a "[*]" of the song's own title is doubled so it
+// stays as it is.
+void QtWindowBackend::setTitle(const std::string& title)
+{
+    window_->setWindowTitle(toQString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
+                            QStringLiteral("[*]"));
+}
+
+void QtWindowBackend::setModified(bool modified) { window_->setWindowModified(modified); }
 
 void QtWindowBackend::setBusyCursor(bool busy)
 {

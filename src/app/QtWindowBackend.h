@@ -18,6 +18,7 @@ public:
     void showMessage(const std::string& text, const std::string& caption) override;
     void setStatusText(int part, const std::string& text) override;
     void setTitle(const std::string& title) override;
+    void setModified(bool modified) override;
     void setBusyCursor(bool busy) override;
     void paintNow() override;
     void startTimer(int timerId, int periodMs) override;

@@ -8,6 +8,7 @@
 #include "app/CommandId.h"
 #include "app/MenuChecks.h"
 #include "app/SettingsStore.h"
+#include "app/undo/EditHistory.h"
 #include "document/FileFlows.h"
 #include "document/RecentFiles.h"
 #include "render/FramePainter.h"
@@ -34,6 +35,7 @@ public:
     FileFlows& files() { return files_; }
     FramePainter& painter() { return painter_; }
     const RecentFiles& recentFiles() const { return recent_; }
+    EditHistory& history() { return history_; }
     // Runs a command as a menu item or key would; a number that is no command does nothing.
     void dispatch(CommandId command);
     // Opens a file chosen outside the menus (command line, a file dropped on the window).
@@ -57,6 +59,10 @@ private:
     bool runRecentCommand(CommandId command);
     void rememberFile(const std::string& path);
     void recentFilesChanged();
+    // Runs a command, as one undo step when it changes the song.
+    void runRecorded(CommandId command);
+    // Undo and Redo show the step they would take; the title mark follows the saved state.
+    void historyChanged();
 
     Workspace& workspace_;
     std::unique_ptr<MainWindow> window_;
@@ -67,6 +73,9 @@ private:
     MenuCheckSync menuChecks_;
     SettingsStore settings_;
     RecentFiles recent_;
+    EditHistory history_;
+    // A left-button press is being recorded until its release.
+    bool mouseRecording_ = false;
     KeyRouting* keyRouting_ = nullptr;
     QTimer idleTimer_;
 };

@@ -31,6 +31,13 @@ void WindowServices::setTitle(const std::string& title)
         backend_->setTitle(title);
 }
 
+void WindowServices::setModified(bool modified)
+{
+    modified_ = modified;
+    if (backend_)
+        backend_->setModified(modified);
+}
+
 void WindowServices::setBusyCursor(bool busy)
 {
     busy_ = busy;

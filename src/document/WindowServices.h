@@ -26,6 +26,8 @@ public:
     virtual void showMessage(const std::string& text, const std::string& caption) = 0;
     virtual void setStatusText(int part, const std::string& text) = 0;
     virtual void setTitle(const std::string& title) = 0;
+    // The title's mark of unsaved work.
+    virtual void setModified(bool) {}
     virtual void setBusyCursor(bool busy) = 0;
     virtual void paintNow() = 0;
     virtual void startTimer(int timerId, int periodMs) = 0;
@@ -71,6 +73,8 @@ public:
     void report(const std::string& text, const std::string& caption = {}) override { messageBox(text, caption); }
     void setStatusText(int part, const std::string& text);
     void setTitle(const std::string& title);
+    // The title shows the mark of unsaved work exactly while this is set.
+    void setModified(bool modified);
     void setBusyCursor(bool busy);
     void paintNow();
     void startTimer(int timerId, int periodMs);
@@ -87,6 +91,7 @@ public:
     const std::map<int, bool>& menuChecks() const { return checks_; }
     std::string statusText(int part) const;
     const std::string& title() const { return title_; }
+    bool modified() const { return modified_; }
     bool busyCursor() const { return busy_; }
     bool timerRunning(int timerId) const;
     const std::string& lastProposedSaveName() const { return proposedSaveName_; }
@@ -100,6 +105,7 @@ private:
     std::map<int, std::string> status_;
     std::map<int, int> timers_;
     std::string title_;
+    bool modified_ = false;
     bool busy_ = false;
     std::vector<MessageRecord> messages_;
     std::string proposedSaveName_;

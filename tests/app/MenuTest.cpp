@@ -19,6 +19,7 @@ const std::vector<std::string> DocumentedMenu = {
     "  &Open...\tCtrl+O", "  Open &Recent", "    -", "    &Clear Recent Files", "  &Close", "  -", "  &Save...\tCtrl+S", "  Save &As...", "  -", "  Properties...", "  -",
     "  E&xit",
     "&Edit",
+    "  Undo\tCtrl+Z", "  Redo\tCtrl+Shift+Z", "  -",
     "  Rewind\tW", "  Play/Pause\tSpace", "  -", "  Delete\tDel", "  -",
     "  Select", "    Select All\tCtrl+A", "    Select None\tEsc", "    Invert Selection",
     "  Insert", "    Left Arrow\t1", "    Down Arrow\t2", "    Up Arrow\t3", "    Right Arrow\t4", "    -",
@@ -83,7 +84,7 @@ void describe(const QList<QAction*>& actions, const std::string& indent, std::ve
 
 }  // namespace
 
-TEST(Menu, MatchesTheDocumentedMenuWithNothingDisabled)
+TEST(Menu, MatchesTheDocumentedMenuWithOnlyUndoAndRedoDisabled)
 {
     ShellSession session;
     std::vector<std::string> shown, disabled;
@@ -91,7 +92,8 @@ TEST(Menu, MatchesTheDocumentedMenuWithNothingDisabled)
     EXPECT_EQ(shown.size(), DocumentedMenu.size());
     for (size_t i = 0; i < std::min(shown.size(), DocumentedMenu.size()); ++i)
         EXPECT_EQ(shown[i], DocumentedMenu[i]);
-    EXPECT_TRUE(disabled.empty());
+    // Nothing has been done yet, so there is nothing to take back or do again.
+    EXPECT_EQ(disabled, (std::vector<std::string>{"  Undo\tCtrl+Z", "  Redo\tCtrl+Shift+Z"}));
 }
 
 TEST(Menu, EveryAcceleratorKeyIsAShortcutOfItsCommand)

@@ -1,0 +1,30 @@
+#include "app/undo/UndoNames.h"
+
+#include "chart/ChartObject.h"
+
+QString undoTextOf(CommandId command)
+{
+    switch (command) {
+    case CommandId::Delete: return QStringLiteral("Delete");
+    case CommandId::LeftArrow:
+    case CommandId::DownArrow:
+    case CommandId::UpArrow:
+    case CommandId::RightArrow: return QStringLiteral("Insert Arrow");
+    case CommandId::ArrowStop: return QStringLiteral("Insert Arrow Stop");
+    case CommandId::MarkBeatHere: return QStringLiteral("Mark Beat");
+    case CommandId::MarkNextBeat: return QStringLiteral("Mark Next Beat");
+    case CommandId::AutofillBeats: return QStringLiteral("Autofill Beats");
+    case CommandId::Properties: return QStringLiteral("Song Properties");
+    default: return {};
+    }
+}
+
+QString dragUndoText(int grabbedKind)
+{
+    switch (static_cast<ObjectKind>(grabbedKind)) {
+    case ObjectKind::Beat: return QStringLiteral("Move Beat Markers");
+    case ObjectKind::ArrowStop: return QStringLiteral("Move Arrow Stop");
+    case ObjectKind::Arrow: return QStringLiteral("Drag Arrows");
+    default: return QStringLiteral("Drag");
+    }
+}

@@ -84,6 +84,11 @@ enum class CommandId : uint16_t {
     // Undo and redo, the clipboard, selecting a beat range and the block transforms.
     Undo = 41701,
     Redo = 41702,
+    SelectAllTiming = 41703,
+    ExtendUp = 41710,
+    ExtendDown = 41711,
+    ExtendPageUp = 41712,
+    ExtendPageDown = 41713,
 };
 
 // The modal dialogs by resource number.

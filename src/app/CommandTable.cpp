@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/Commands.h"
+#include "app/EditCommands.h"
 #include "app/MenuChecks.h"
 
 namespace {
@@ -68,10 +69,11 @@ std::vector<CommandRow> buildTable()
         item(Rewind, "Rewind\tW", rewind, {"W"}),
         item(PlayPause, "Play/Pause\tSpace", playPause, {"Space"}),
         separator(),
-        item(Delete, "Delete\tDel", deleteSelected, {"Del"}),
+        item(Delete, "Delete\tDel", EditCommands::deleteSelection, {"Del"}),
         separator(),
         submenu("Select"),
-        item(SelectAll, "Select All\tCtrl+A", selectAll, {"Ctrl+A"}),
+        item(SelectAll, "Select All\tCtrl+A", EditCommands::selectAll, {"Ctrl+A"}),
+        item(SelectAllTiming, "Select All Timing\tCtrl+Shift+A", EditCommands::selectAllTiming, {"Ctrl+Shift+A"}),
         item(SelectNone, "Select None\tEsc", selectNone, {"Esc"}),
         item(InvertSelection, "Invert Selection", invertSelection),
         endMenu(),
@@ -157,6 +159,10 @@ std::vector<CommandRow> buildTable()
         key(BackToPlayStart, {"S"}, moveCursor),
         key(SnapCoarser, {"Left"}, stepSnap),
         key(SnapFiner, {"Right"}, stepSnap),
+        key(ExtendUp, {"Shift+Up"}, EditCommands::extendRange),
+        key(ExtendDown, {"Shift+Down"}, EditCommands::extendRange),
+        key(ExtendPageUp, {"Shift+PgUp"}, EditCommands::extendRange),
+        key(ExtendPageDown, {"Shift+PgDown"}, EditCommands::extendRange),
     };
 }
 

@@ -173,3 +173,9 @@ SaveChangesAnswer QtWindowBackend::askSaveChanges(const std::string& question)
         return SaveChangesAnswer::Discard;
     return SaveChangesAnswer::Cancel;
 }
+
+bool QtWindowBackend::askYesNo(const std::string& question)
+{
+    return QMessageBox::question(window_, QStringLiteral("Varnock Studio"), toQString(question),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}

@@ -28,6 +28,7 @@ public:
     std::optional<std::string> saveFile(const std::string& proposedName, const std::vector<FileFilter>& filters,
                                         const std::string& defaultSuffix) override;
     SaveChangesAnswer askSaveChanges(const std::string& question) override;
+    bool askYesNo(const std::string& question) override;
 
 signals:
     void timerTicked(int timerId);

@@ -81,6 +81,7 @@ void FileFlows::markSaved()
 
 void FileFlows::forgetHistory()
 {
+    workspace_.beatRange.clear();
     if (history_)
         history_->forget();
 }

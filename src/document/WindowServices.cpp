@@ -100,6 +100,14 @@ SaveChangesAnswer WindowServices::askSaveChanges(const std::string& question)
     return backend_ ? backend_->askSaveChanges(question) : SaveChangesAnswer::Cancel;
 }
 
+bool WindowServices::askYesNo(const std::string& question)
+{
+    questions_.push_back(question);
+    if (script_)
+        return takeFront(script_->yesNo).value_or(false);
+    return backend_ && backend_->askYesNo(question);
+}
+
 bool WindowServices::menuCheck(int commandId) const
 {
     auto it = checks_.find(commandId);

@@ -38,6 +38,8 @@ public:
                                                 const std::vector<FileFilter>& filters,
                                                 const std::string& defaultSuffix) = 0;
     virtual SaveChangesAnswer askSaveChanges(const std::string& question) = 0;
+    // A question answered Yes or No; No unless the backend asks.
+    virtual bool askYesNo(const std::string&) { return false; }
 };
 
 struct MessageRecord {
@@ -50,6 +52,7 @@ struct ScriptedAnswers {
     std::deque<std::optional<std::string>> openFile;  // nullopt = cancelled
     std::deque<std::optional<std::string>> saveFile;  // nullopt = cancelled
     std::deque<SaveChangesAnswer> saveChanges;
+    std::deque<bool> yesNo;  // an unanswered question is No
     // Called with the dialog object and its resource number instead of running it modally;
     // returns the dialog's result (1 OK, 2 Cancel).
     std::function<int(void* dialog, int dialogId)> dialog;
@@ -85,6 +88,9 @@ public:
                                         const std::vector<FileFilter>& filters,
                                         const std::string& defaultSuffix);
     SaveChangesAnswer askSaveChanges(const std::string& question);
+    bool askYesNo(const std::string& question);
+    // The Yes/No questions asked so far.
+    const std::vector<std::string>& questions() const { return questions_; }
 
     // What a user would see now.
     bool menuCheck(int commandId) const;
@@ -109,4 +115,5 @@ private:
     bool busy_ = false;
     std::vector<MessageRecord> messages_;
     std::string proposedSaveName_;
+    std::vector<std::string> questions_;
 };

@@ -21,7 +21,7 @@ const std::vector<std::string> DocumentedMenu = {
     "&Edit",
     "  Undo\tCtrl+Z", "  Redo\tCtrl+Shift+Z", "  -",
     "  Rewind\tW", "  Play/Pause\tSpace", "  -", "  Delete\tDel", "  -",
-    "  Select", "    Select All\tCtrl+A", "    Select None\tEsc", "    Invert Selection",
+    "  Select", "    Select All\tCtrl+A", "    Select All Timing\tCtrl+Shift+A", "    Select None\tEsc", "    Invert Selection",
     "  Insert", "    Left Arrow\t1", "    Down Arrow\t2", "    Up Arrow\t3", "    Right Arrow\t4", "    -",
     "    Arrow Stop",
     "&View",

@@ -147,16 +147,37 @@ TEST(Undo, SelectAllDeleteThenUndoGivesTheWholeSongBack)
     ShellSession s;
     layOutSong(s);
     s.run(CommandId::ShowArrowStops);
+    s.chart().insert(AddArrowAt, 3, 4, 1, 0, 2.0); // another difficulty
     const std::string before = songDescription(s);
+
+    // Ctrl+A takes the arrows of the difficulty shown, and nothing of the timing.
     s.pressKey(Qt::Key_A, Qt::ControlModifier);
     s.pressKey(Qt::Key_Delete);
+    EXPECT_TRUE(s.chart().arrows[0].empty());
+    EXPECT_EQ(s.chart().arrows[1].size(), 1u);
+    EXPECT_EQ(s.chart().beats.size(), 40u);
+    EXPECT_EQ(s.chart().stops.size(), 2u);
+    s.pressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(songDescription(s), before);
+
+    // Every marker: asked first; No keeps them, Yes deletes the timing, Undo gives it back.
+    s.pressKey(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    s.script.yesNo = {false};
+    s.pressKey(Qt::Key_Delete);
+    EXPECT_EQ(s.services().questions().size(), 1u);
+    EXPECT_EQ(s.chart().beats.size(), 40u);
+    s.script.yesNo = {true};
+    s.pressKey(Qt::Key_Delete);
     ASSERT_TRUE(s.chart().beats.empty());
+    EXPECT_TRUE(s.chart().stops.empty());
     s.pressKey(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(songDescription(s), before);
     EXPECT_FALSE(s.services().modified());
     // Restored items are visible to the mouse and the selection again.
     for (const ChartObject& b : s.chart().beats)
         EXPECT_TRUE(b.visible);
+    const std::string path = s.dir.file("after.sm");
+    EXPECT_NE(s.workspace->smFile.write(path, s.music().musicPath), SaveResult::Failed);
 }
 
 TEST(Undo, TheQuestionOnCloseFollowsTheSavedStateAndOpenForgetsTheHistory)

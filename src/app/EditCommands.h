@@ -9,4 +9,7 @@ void deleteSelection(CommandContext&, CommandId);
 void selectAll(CommandContext&, CommandId);
 void selectAllTiming(CommandContext&, CommandId);
 void extendRange(CommandContext&, CommandId);
+void cut(CommandContext&, CommandId);
+void copy(CommandContext&, CommandId);
+void paste(CommandContext&, CommandId);
 }  // namespace EditCommands

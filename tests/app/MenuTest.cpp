@@ -20,7 +20,7 @@ const std::vector<std::string> DocumentedMenu = {
     "  E&xit",
     "&Edit",
     "  Undo\tCtrl+Z", "  Redo\tCtrl+Shift+Z", "  -",
-    "  Rewind\tW", "  Play/Pause\tSpace", "  -", "  Delete\tDel", "  -",
+    "  Rewind\tW", "  Play/Pause\tSpace", "  -", "  Delete\tDel", "  Cut\tCtrl+X", "  Copy\tCtrl+C", "  Paste\tCtrl+V", "  -",
     "  Select", "    Select All\tCtrl+A", "    Select All Timing\tCtrl+Shift+A", "    Select None\tEsc", "    Invert Selection",
     "  Insert", "    Left Arrow\t1", "    Down Arrow\t2", "    Up Arrow\t3", "    Right Arrow\t4", "    -",
     "    Arrow Stop",

@@ -15,6 +15,8 @@ QString undoTextOf(CommandId command)
     case CommandId::MarkNextBeat: return QStringLiteral("Mark Next Beat");
     case CommandId::AutofillBeats: return QStringLiteral("Autofill Beats");
     case CommandId::Properties: return QStringLiteral("Song Properties");
+    case CommandId::Cut: return QStringLiteral("Cut");
+    case CommandId::Paste: return QStringLiteral("Paste");
     default: return {};
     }
 }

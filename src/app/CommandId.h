@@ -92,6 +92,13 @@ enum class CommandId : uint16_t {
     ExtendDown = 41711,
     ExtendPageUp = 41712,
     ExtendPageDown = 41713,
+    MoveEarlier = 41720,
+    MoveLater = 41721,
+    Mirror = 41722,
+    Flip = 41723,
+    MirrorAndFlip = 41724,
+    ShuffleColumns = 41725,
+    QuantizeToSnap = 41726,
 };
 
 // The modal dialogs by resource number.

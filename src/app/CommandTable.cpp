@@ -88,6 +88,18 @@ std::vector<CommandRow> buildTable()
         separator(),
         item(ArrowStop, "Arrow Stop", insertStop),
         endMenu(),
+        // On the selected arrows; the shell shows the shuffle's seed in its item.
+        submenu("Transform"),
+        item(MoveEarlier, "Move Earlier\tAlt+Up", EditCommands::transform, {"Alt+Up"}),
+        item(MoveLater, "Move Later\tAlt+Down", EditCommands::transform, {"Alt+Down"}),
+        separator(),
+        item(Mirror, "Mirror", EditCommands::transform),
+        item(Flip, "Flip", EditCommands::transform),
+        item(MirrorAndFlip, "Mirror Both", EditCommands::transform),
+        item(ShuffleColumns, "Shuffle Columns", EditCommands::transform),
+        separator(),
+        item(QuantizeToSnap, "Quantize to Snap", EditCommands::transform),
+        endMenu(),
         endMenu(),
 
         menu("&View"),

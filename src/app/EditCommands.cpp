@@ -7,6 +7,8 @@
 
 #include "app/ArrowClipboard.h"
 #include "app/RangeSelection.h"
+#include "app/Shell.h"
+#include "chart/BlockTransforms.h"
 #include "document/Workspace.h"
 
 namespace EditCommands {
@@ -136,6 +138,46 @@ void paste(CommandContext& context, CommandId)
     for (ChartObject& arrow : chart.currentArrows())
         arrow.selected = arrow.beat >= start - BeatTolerance && arrow.beat <= end + BeatTolerance;
     chart.noteEdit(false);
+}
+
+void transform(CommandContext& context, CommandId command)
+{
+    using namespace blocktransform;
+    Workspace& workspace = context.workspace;
+    BeatChart& chart = workspace.beatChart;
+    if (selectedCount(chart) == 0) {
+        tell(workspace, "Select some arrows first.");
+        return;
+    }
+    const uint32_t divisions = workspace.musicPlayer.snapDivisions();
+    switch (command) {
+    case CommandId::MoveEarlier:
+    case CommandId::MoveLater: {
+        if (divisions == 0) {
+            tell(workspace, "Arrows move by one snap step: choose a snap first.");
+            return;
+        }
+        const double step = (command == CommandId::MoveEarlier ? -1.0 : 1.0) / divisions;
+        if (!moveSelected(chart, step))
+            tell(workspace, "The arrows cannot move there: one would pass the first or the last beat marker.");
+        break;
+    }
+    case CommandId::Mirror: remapSelected(chart, blocktransform::Mirror); break;
+    case CommandId::Flip: remapSelected(chart, blocktransform::Flip); break;
+    case CommandId::MirrorAndFlip: remapSelected(chart, blocktransform::MirrorAndFlip); break;
+    case CommandId::ShuffleColumns:
+        remapSelected(chart, shuffledColumns(context.shell.shuffleSeed()));
+        context.shell.nextShuffleSeed();
+        break;
+    case CommandId::QuantizeToSnap:
+        if (divisions == 0) {
+            tell(workspace, "Quantize to Snap needs a snap.");
+            return;
+        }
+        quantizeSelected(chart, divisions);
+        break;
+    default: break;
+    }
 }
 
 }  // namespace EditCommands

@@ -12,4 +12,6 @@ void extendRange(CommandContext&, CommandId);
 void cut(CommandContext&, CommandId);
 void copy(CommandContext&, CommandId);
 void paste(CommandContext&, CommandId);
+// Edit > Transform: move by a snap step, mirror, flip, both, shuffle, quantize.
+void transform(CommandContext&, CommandId);
 }  // namespace EditCommands

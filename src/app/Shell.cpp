@@ -47,6 +47,15 @@ Shell::Shell(Workspace& workspace, const QString& settingsPath)
     qApp->installEventFilter(keyRouting_);
     connectInput();
     historyChanged();
+    shuffleSeed_ = 0;
+    nextShuffleSeed();
+}
+
+void Shell::nextShuffleSeed()
+{
+    ++shuffleSeed_;
+    if (QAction* action = window_->action(CommandId::ShuffleColumns))
+        action->setText(QStringLiteral("Shuffle Columns (Seed %1)").arg(shuffleSeed_));
 }
 
 Shell::~Shell()

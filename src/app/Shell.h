@@ -36,6 +36,9 @@ public:
     FramePainter& painter() { return painter_; }
     const RecentFiles& recentFiles() const { return recent_; }
     EditHistory& history() { return history_; }
+    // The seed of the next Shuffle Columns, shown in its menu item.
+    uint32_t shuffleSeed() const { return shuffleSeed_; }
+    void nextShuffleSeed();
     // Runs a command as a menu item or key would; a number that is no command does nothing.
     void dispatch(CommandId command);
     // Opens a file chosen outside the menus (command line, a file dropped on the window).
@@ -76,6 +79,7 @@ private:
     EditHistory history_;
     // A left-button press is being recorded until its release.
     bool mouseRecording_ = false;
+    uint32_t shuffleSeed_ = 1;
     KeyRouting* keyRouting_ = nullptr;
     QTimer idleTimer_;
 };

@@ -24,6 +24,8 @@ const std::vector<std::string> DocumentedMenu = {
     "  Select", "    Select All\tCtrl+A", "    Select All Timing\tCtrl+Shift+A", "    Select None\tEsc", "    Invert Selection",
     "  Insert", "    Left Arrow\t1", "    Down Arrow\t2", "    Up Arrow\t3", "    Right Arrow\t4", "    -",
     "    Arrow Stop",
+    "  Transform", "    Move Earlier\tAlt+Up", "    Move Later\tAlt+Down", "    -", "    Mirror", "    Flip",
+    "    Mirror Both", "    Shuffle Columns (Seed 1)", "    -", "    Quantize to Snap",
     "&View",
     "  Show Waveform", "  Show Beats", "  Show Arrow Stops",
     "  Arrows", "    Show Arrows", "    -", "    Single - Easy", "    Single - Medium", "    Single - Hard",
@@ -50,6 +52,8 @@ std::string keyText(const QKeySequence& sequence)
         text += "Ctrl+";
     if (combination.keyboardModifiers() & Qt::ShiftModifier)
         text += "Shift+";
+    if (combination.keyboardModifiers() & Qt::AltModifier)
+        text += "Alt+";
     switch (combination.key()) {
     case Qt::Key_Plus: return text + "Plus";
     case Qt::Key_Minus: return text + "Minus";

@@ -17,6 +17,13 @@ QString undoTextOf(CommandId command)
     case CommandId::Properties: return QStringLiteral("Song Properties");
     case CommandId::Cut: return QStringLiteral("Cut");
     case CommandId::Paste: return QStringLiteral("Paste");
+    case CommandId::MoveEarlier: return QStringLiteral("Move Arrows Earlier");
+    case CommandId::MoveLater: return QStringLiteral("Move Arrows Later");
+    case CommandId::Mirror: return QStringLiteral("Mirror");
+    case CommandId::Flip: return QStringLiteral("Flip");
+    case CommandId::MirrorAndFlip: return QStringLiteral("Mirror Both");
+    case CommandId::ShuffleColumns: return QStringLiteral("Shuffle Columns");
+    case CommandId::QuantizeToSnap: return QStringLiteral("Quantize to Snap");
     default: return {};
     }
 }

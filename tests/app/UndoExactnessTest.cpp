@@ -1,6 +1,6 @@
-// Undo gives the song back exactly: after a seeded run of a few hundred mixed edits, undoing
-// them all saves the same bytes as a save before them, and redoing them all gives the state
-// before the undo again.
+// Undo gives the song back exactly: after a seeded run of a few hundred mixed edits (markers,
+// stops, arrows, drags, properties, cut and paste, transforms), undoing them all saves the same
+// bytes as a save before them, and redoing them all gives the state before the undo again.
 #include <QDialog>
 #include <random>
 
@@ -68,7 +68,7 @@ private:
     void oneEdit()
     {
         BeatChart& chart = s_.chart();
-        switch (below(12)) {
+        switch (below(15)) {
         case 0:
             s_.music().seek(static_cast<uint32_t>(anywhere()));
             s_.run(CommandId::MarkBeatHere);
@@ -122,6 +122,23 @@ private:
             s_.run(difficulties[below(4)]);
             break;
         }
+        case 12:
+            // A range chosen with the keys, then cut or copied, and pasted somewhere else.
+            s_.music().seek(static_cast<uint32_t>(anywhere()));
+            for (int i = below(8); i >= 0; --i)
+                s_.pressKey(Qt::Key_Down, Qt::ShiftModifier);
+            s_.run(below(2) == 0 ? CommandId::Cut : CommandId::Copy);
+            s_.music().seek(static_cast<uint32_t>(anywhere()));
+            s_.run(CommandId::Paste);
+            break;
+        case 13: {
+            const CommandId transforms[] = {CommandId::MoveEarlier, CommandId::MoveLater, CommandId::Mirror,
+                                            CommandId::Flip, CommandId::MirrorAndFlip, CommandId::ShuffleColumns,
+                                            CommandId::QuantizeToSnap};
+            selectSome(chart.currentArrows(), 3);
+            s_.run(transforms[below(7)]);
+            break;
+        }
         default:
             // Now and then the whole grid anew, which moves every arrow and stop.
             if (below(8) == 0) {
@@ -146,9 +163,9 @@ void checkRoundTrip(ShellSession& s, uint32_t seed)
 {
     const std::string beforeText = songDescription(s);
     const std::string beforeBytes = savedBytes(s, "before.sm");
-    EditRun(s, seed).edits(300);
+    EditRun(s, seed).edits(360);
     const int steps = s.shell->history().steps();
-    EXPECT_GT(steps, 150) << seed;
+    EXPECT_GT(steps, 180) << seed;
     const std::string editedText = songDescription(s);
     ASSERT_NE(editedText, beforeText);
 

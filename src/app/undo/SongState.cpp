@@ -66,6 +66,8 @@ std::optional<ListChange> diffList(int32_t list, const std::vector<ChartObject>&
     ListChange change;
     change.list = list;
     change.at = head;
+    change.lengthBefore = before.size();
+    change.lengthAfter = after.size();
     change.before.assign(before.begin() + static_cast<std::ptrdiff_t>(head),
                          before.end() - static_cast<std::ptrdiff_t>(tail));
     change.after.assign(after.begin() + static_cast<std::ptrdiff_t>(head),
@@ -134,13 +136,17 @@ SongChange changeSince(const SongState& before, const BeatChart& chart, const So
 
 bool applyChange(const SongChange& change, bool toBefore, BeatChart& chart, SongInfo& info)
 {
-    // Every list must hold the side being replaced where the change says, or the history no
-    // longer fits the chart; then nothing is touched.
+    // Every list must hold the side being replaced where the change says, or something outside
+    // the history changed the chart; then nothing is touched.
     for (const ListChange& list : change.lists) {
         const std::vector<ChartObject>& current = listOf(chart, list.list);
-        const size_t replaced = toBefore ? list.after.size() : list.before.size();
-        if (list.at > current.size() || replaced > current.size() - list.at)
+        const std::vector<ChartObject>& expected = toBefore ? list.after : list.before;
+        if (current.size() != (toBefore ? list.lengthAfter : list.lengthBefore) ||
+            list.at > current.size() || expected.size() > current.size() - list.at)
             return false;
+        for (size_t i = 0; i < expected.size(); ++i)
+            if (!sameSongItem(current[list.at + i], expected[i]))
+                return false;
     }
     for (const ListChange& list : change.lists) {
         std::vector<ChartObject>& current = listOf(chart, list.list);

@@ -48,6 +48,9 @@ struct ListChange {
     size_t at = 0;
     std::vector<ChartObject> before;
     std::vector<ChartObject> after;
+    // The whole list's length on each side, so a step that no longer fits is noticed.
+    size_t lengthBefore = 0;
+    size_t lengthAfter = 0;
 };
 
 // What one user action changed.

@@ -81,6 +81,24 @@ enum class CommandId : uint16_t {
     BackToPlayStart = 16,
     SnapCoarser = 26,
     SnapFiner = 27,
+    // Undo and redo, the clipboard, selecting a beat range and the block transforms.
+    Undo = 41701,
+    Redo = 41702,
+    SelectAllTiming = 41703,
+    Cut = 41704,
+    Copy = 41705,
+    Paste = 41706,
+    ExtendUp = 41710,
+    ExtendDown = 41711,
+    ExtendPageUp = 41712,
+    ExtendPageDown = 41713,
+    MoveEarlier = 41720,
+    MoveLater = 41721,
+    Mirror = 41722,
+    Flip = 41723,
+    MirrorAndFlip = 41724,
+    ShuffleColumns = 41725,
+    QuantizeToSnap = 41726,
 };
 
 // The modal dialogs by resource number.

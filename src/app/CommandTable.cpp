@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/Commands.h"
+#include "app/EditCommands.h"
 #include "app/MenuChecks.h"
 
 namespace {
@@ -61,13 +62,21 @@ std::vector<CommandRow> buildTable()
         endMenu(),
 
         menu("&Edit"),
+        // The shell runs these on its edit history, and names the step in the text.
+        item(Undo, "Undo\tCtrl+Z", nullptr, {"Ctrl+Z"}),
+        item(Redo, "Redo\tCtrl+Shift+Z", nullptr, {"Ctrl+Shift+Z", "Ctrl+Y"}),
+        separator(),
         item(Rewind, "Rewind\tW", rewind, {"W"}),
         item(PlayPause, "Play/Pause\tSpace", playPause, {"Space"}),
         separator(),
-        item(Delete, "Delete\tDel", deleteSelected, {"Del"}),
+        item(Delete, "Delete\tDel", EditCommands::deleteSelection, {"Del"}),
+        item(Cut, "Cut\tCtrl+X", EditCommands::cut, {"Ctrl+X"}),
+        item(Copy, "Copy\tCtrl+C", EditCommands::copy, {"Ctrl+C"}),
+        item(Paste, "Paste\tCtrl+V", EditCommands::paste, {"Ctrl+V"}),
         separator(),
         submenu("Select"),
-        item(SelectAll, "Select All\tCtrl+A", selectAll, {"Ctrl+A"}),
+        item(SelectAll, "Select All\tCtrl+A", EditCommands::selectAll, {"Ctrl+A"}),
+        item(SelectAllTiming, "Select All Timing\tCtrl+Shift+A", EditCommands::selectAllTiming, {"Ctrl+Shift+A"}),
         item(SelectNone, "Select None\tEsc", selectNone, {"Esc"}),
         item(InvertSelection, "Invert Selection", invertSelection),
         endMenu(),
@@ -78,6 +87,18 @@ std::vector<CommandRow> buildTable()
         item(RightArrow, "Right Arrow\t4", insertArrow, {"4"}),
         separator(),
         item(ArrowStop, "Arrow Stop", insertStop),
+        endMenu(),
+        // On the selected arrows; the shell shows the shuffle's seed in its item.
+        submenu("Transform"),
+        item(MoveEarlier, "Move Earlier\tAlt+Up", EditCommands::transform, {"Alt+Up"}),
+        item(MoveLater, "Move Later\tAlt+Down", EditCommands::transform, {"Alt+Down"}),
+        separator(),
+        item(Mirror, "Mirror", EditCommands::transform),
+        item(Flip, "Flip", EditCommands::transform),
+        item(MirrorAndFlip, "Mirror Both", EditCommands::transform),
+        item(ShuffleColumns, "Shuffle Columns", EditCommands::transform),
+        separator(),
+        item(QuantizeToSnap, "Quantize to Snap", EditCommands::transform),
         endMenu(),
         endMenu(),
 
@@ -153,6 +174,10 @@ std::vector<CommandRow> buildTable()
         key(BackToPlayStart, {"S"}, moveCursor),
         key(SnapCoarser, {"Left"}, stepSnap),
         key(SnapFiner, {"Right"}, stepSnap),
+        key(ExtendUp, {"Shift+Up"}, EditCommands::extendRange),
+        key(ExtendDown, {"Shift+Down"}, EditCommands::extendRange),
+        key(ExtendPageUp, {"Shift+PgUp"}, EditCommands::extendRange),
+        key(ExtendPageDown, {"Shift+PgDown"}, EditCommands::extendRange),
     };
 }
 

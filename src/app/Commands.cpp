@@ -42,7 +42,11 @@ void playPause(CommandContext& context, CommandId)
 
 void deleteSelected(CommandContext& context, CommandId) { chartOf(context).deleteSelected(); }
 void selectAll(CommandContext& context, CommandId) { chartOf(context).setSelection(true, false); }
-void selectNone(CommandContext& context, CommandId) { chartOf(context).setSelection(false, false); }
+void selectNone(CommandContext& context, CommandId)
+{
+    chartOf(context).setSelection(false, false);
+    context.workspace.beatRange.clear();
+}
 void invertSelection(CommandContext& context, CommandId) { chartOf(context).setSelection(false, true); }
 
 void insertArrow(CommandContext& context, CommandId command)
@@ -160,7 +164,12 @@ void toggleMusic(CommandContext& context, CommandId)
 void options(CommandContext& context, CommandId) { showDialog(context, DialogId::Options); }
 void about(CommandContext& context, CommandId) { showDialog(context, DialogId::About); }
 void goTo(CommandContext& context, CommandId) { showDialog(context, DialogId::GoTo); }
-void moveCursor(CommandContext& context, CommandId command) { navigate(context.workspace, command); }
+// A plain cursor move leaves the beat range behind.
+void moveCursor(CommandContext& context, CommandId command)
+{
+    context.workspace.beatRange.clear();
+    navigate(context.workspace, command);
+}
 void stepSnap(CommandContext& context, CommandId command) { ::stepSnap(context.workspace, command); }
 
 }  // namespace Commands

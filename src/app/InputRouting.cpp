@@ -2,6 +2,7 @@
 
 #include "app/CommandContext.h"
 #include "app/CommandTable.h"
+#include "app/RangeSelection.h"
 #include "document/Workspace.h"
 
 int mouseKeys(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
@@ -57,7 +58,14 @@ void routeMousePress(CommandContext& context, Qt::MouseButton button, Qt::Keyboa
                      Qt::MouseButtons buttons)
 {
     if (button == Qt::LeftButton) {
-        context.workspace.beatChart.onMouseDown(isAdditivePress(mouseKeys(modifiers, buttons)));
+        // Shift with a click extends the beat range to the clicked row; any other click leaves it.
+        const int keys = mouseKeys(modifiers, buttons);
+        if (keys == (MouseKeys::LeftButton | MouseKeys::Shift)) {
+            extendRangeToRow(context.workspace, context.workspace.beatChart.mouseY);
+            return;
+        }
+        context.workspace.beatRange.clear();
+        context.workspace.beatChart.onMouseDown(isAdditivePress(keys));
     } else if (button == Qt::MiddleButton) {
         runCommand(context, CommandId::MarkBeatHere);
     }

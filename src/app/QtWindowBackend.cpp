@@ -65,7 +65,15 @@ void QtWindowBackend::setStatusText(int part, const std::string& text)
         label->repaint();
 }
 
-void QtWindowBackend::setTitle(const std::string& title) { window_->setWindowTitle(toQString(title)); }
+// Qt shows its modified mark where "[*]" stands; a "[*]" of the song's own title is doubled so it
+// stays as it is.
+void QtWindowBackend::setTitle(const std::string& title)
+{
+    window_->setWindowTitle(toQString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
+                            QStringLiteral("[*]"));
+}
+
+void QtWindowBackend::setModified(bool modified) { window_->setWindowModified(modified); }
 
 void QtWindowBackend::setBusyCursor(bool busy)
 {
@@ -178,4 +186,10 @@ SaveChangesAnswer QtWindowBackend::askSaveChanges(const std::string& question)
     if (answer == QMessageBox::Discard)
         return SaveChangesAnswer::Discard;
     return SaveChangesAnswer::Cancel;
+}
+
+bool QtWindowBackend::askYesNo(const std::string& question)
+{
+    return QMessageBox::question(window_, QStringLiteral("Varnock Studio"), toQString(question),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }

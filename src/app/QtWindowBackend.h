@@ -18,6 +18,7 @@ public:
     void showMessage(const std::string& text, const std::string& caption) override;
     void setStatusText(int part, const std::string& text) override;
     void setTitle(const std::string& title) override;
+    void setModified(bool modified) override;
     void setBusyCursor(bool busy) override;
     void paintNow() override;
     void startTimer(int timerId, int periodMs) override;
@@ -27,6 +28,7 @@ public:
     std::optional<std::string> saveFile(const std::string& proposedName, const std::vector<FileFilter>& filters,
                                         const std::string& defaultSuffix) override;
     SaveChangesAnswer askSaveChanges(const std::string& question) override;
+    bool askYesNo(const std::string& question) override;
 
 signals:
     void timerTicked(int timerId);

@@ -18,6 +18,7 @@
 #include "app/QtWindowBackend.h"
 #include "app/RecentMenu.h"
 #include "app/ViewChoices.h"
+#include "app/undo/UndoNames.h"
 #include "document/Workspace.h"
 
 Shell::Shell(Workspace& workspace, const QString& settingsPath)
@@ -28,7 +29,10 @@ Shell::Shell(Workspace& workspace, const QString& settingsPath)
     , files_(workspace, [this] { drawFrameNow(painter_, workspace_.windowServices); })
     , context_{workspace, painter_, files_, *this}
     , settings_(settingsPath)
+    , history_(workspace)
 {
+    files_.setHistory(&history_);
+    history_.changed = [this] { historyChanged(); };
     workspace_.windowServices.setBackend(backend_.get());
     window_->editView()->setPainter(&painter_);
     connect(backend_.get(), &QtWindowBackend::timerTicked, this, &Shell::onTimer);
@@ -47,6 +51,16 @@ Shell::Shell(Workspace& workspace, const QString& settingsPath)
     startFileFallback_.setSingleShot(true);
     startFileFallback_.setInterval(1000);
     connect(&startFileFallback_, &QTimer::timeout, this, &Shell::openStartFile);
+    historyChanged();
+    shuffleSeed_ = 0;
+    nextShuffleSeed();
+}
+
+void Shell::nextShuffleSeed()
+{
+    ++shuffleSeed_;
+    if (QAction* action = window_->action(CommandId::ShuffleColumns))
+        action->setText(QStringLiteral("Shuffle Columns (Seed %1)").arg(shuffleSeed_));
 }
 
 Shell::~Shell()
@@ -67,13 +81,29 @@ void Shell::connectInput()
     });
     connect(view, &EditView::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+                // A press and its drag up to the release are one step; the middle button's
+                // marker is one of its own.
+                const bool left = button == Qt::LeftButton;
+                const bool recorded = (left && !mouseRecording_) || button == Qt::MiddleButton;
+                if (recorded)
+                    history_.begin(undoTextOf(CommandId::MarkBeatHere));
                 routeMousePress(context_, button, modifiers, buttons);
                 wantFrame();
+                if (left && recorded) {
+                    mouseRecording_ = true;
+                    history_.rename(dragUndoText(workspace_.beatChart.grabbedKind));
+                } else if (recorded) {
+                    history_.end();
+                }
                 refreshMenuChecks();
             });
     connect(view, &EditView::mouseReleased, this, [this](Qt::MouseButton button) {
         routeMouseRelease(workspace_, button);
         wantFrame();
+        if (button == Qt::LeftButton && mouseRecording_) {
+            mouseRecording_ = false;
+            history_.end();
+        }
         refreshMenuChecks();
     });
     connect(view, &EditView::wheelTurned, this,
@@ -178,9 +208,43 @@ void Shell::startUpSettings()
 void Shell::dispatch(CommandId command)
 {
     if (!runRecentCommand(command))
-        runCommand(context_, command);
+        runRecorded(command);
     wantFrame();
     refreshMenuChecks();
+}
+
+void Shell::runRecorded(CommandId command)
+{
+    if (command == CommandId::Undo) {
+        history_.undo();
+        return;
+    }
+    if (command == CommandId::Redo) {
+        history_.redo();
+        return;
+    }
+    const QString text = undoTextOf(command);
+    if (text.isEmpty()) {
+        runCommand(context_, command);
+        return;
+    }
+    history_.begin(text);
+    runCommand(context_, command);
+    history_.end();
+}
+
+void Shell::historyChanged()
+{
+    auto show = [this](CommandId command, const char* verb, bool possible, const QString& step) {
+        if (QAction* action = window_->action(command)) {
+            action->setText(step.isEmpty() ? QString::fromLatin1(verb)
+                                           : QString::fromLatin1(verb) + QLatin1Char(' ') + step);
+            action->setEnabled(possible);
+        }
+    };
+    show(CommandId::Undo, "Undo", history_.canUndo(), history_.undoText());
+    show(CommandId::Redo, "Redo", history_.canRedo(), history_.redoText());
+    workspace_.windowServices.setModified(!history_.atSavedState());
 }
 
 void Shell::openPath(const std::string& path)

@@ -8,6 +8,7 @@
 #include "app/CommandId.h"
 #include "app/MenuChecks.h"
 #include "app/SettingsStore.h"
+#include "app/undo/EditHistory.h"
 #include "document/FileFlows.h"
 #include "document/RecentFiles.h"
 #include "render/FramePainter.h"
@@ -34,6 +35,10 @@ public:
     FileFlows& files() { return files_; }
     FramePainter& painter() { return painter_; }
     const RecentFiles& recentFiles() const { return recent_; }
+    EditHistory& history() { return history_; }
+    // The seed of the next Shuffle Columns, shown in its menu item.
+    uint32_t shuffleSeed() const { return shuffleSeed_; }
+    void nextShuffleSeed();
     // Runs a command as a menu item or key would; a number that is no command does nothing.
     void dispatch(CommandId command);
     // Opens a file chosen outside the menus (command line, a file dropped on the window).
@@ -64,6 +69,10 @@ private:
     void openStartFile();
     // Something the view shows may have changed: the next idle tick draws a frame.
     void wantFrame() { frameWanted_ = true; }
+    // Runs a command, as one undo step when it changes the song.
+    void runRecorded(CommandId command);
+    // Undo and Redo show the step they would take; the title mark follows the saved state.
+    void historyChanged();
 
     Workspace& workspace_;
     std::unique_ptr<MainWindow> window_;
@@ -74,6 +83,10 @@ private:
     MenuCheckSync menuChecks_;
     SettingsStore settings_;
     RecentFiles recent_;
+    EditHistory history_;
+    // A left-button press is being recorded until its release.
+    bool mouseRecording_ = false;
+    uint32_t shuffleSeed_ = 1;
     KeyRouting* keyRouting_ = nullptr;
     QTimer idleTimer_;
     // Idle ticks draw only while something changes: after input or a command, while the music

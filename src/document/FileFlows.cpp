@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Utf8.h"
+#include "document/EditHistoryPort.h"
 #include "document/SongFileTools.h"
 #include "document/Workspace.h"
 
@@ -66,9 +67,24 @@ std::string FileFlows::songFileName(const std::string& chosen)
     return isSongFilePath(chosen.c_str()) ? chosen : chosen + ".sm";
 }
 
-bool FileFlows::hasUnsavedWork() const { return workspace_.smFile.hasUnsavedChanges(); }
+bool FileFlows::hasUnsavedWork() const
+{
+    return history_ ? !history_->atSavedState() : workspace_.smFile.hasUnsavedChanges();
+}
 
-void FileFlows::markSaved() { workspace_.smFile.markSaved(); }
+void FileFlows::markSaved()
+{
+    workspace_.smFile.markSaved();
+    if (history_)
+        history_->markSavedState();
+}
+
+void FileFlows::forgetHistory()
+{
+    workspace_.beatRange.clear();
+    if (history_)
+        history_->forget();
+}
 
 bool FileFlows::confirmDiscard()
 {
@@ -136,6 +152,7 @@ void FileFlows::openChosen(const std::string& path)
         if (workspace_.musicPlayer.hasMusic() && fileOpened)
             fileOpened(path);
     }
+    forgetHistory();
     markSaved();
 }
 
@@ -146,6 +163,7 @@ void FileFlows::clearDocument()
     workspace_.smFile.clear();
     workspace_.shellState.songPath.clear();
     workspace_.shellState.songPathKnown = false;
+    forgetHistory();
     markSaved();
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+class EditHistoryPort;
 struct Workspace;
 
 class FileFlows {
@@ -28,6 +29,9 @@ public:
     bool hasUnsavedWork() const;
     // The chart and the song properties as they are now count as saved.
     void markSaved();
+    // With a history, unsaved work is the history's distance from its saved state, and the
+    // history is forgotten whenever another song (or none) replaces the chart.
+    void setHistory(EditHistoryPort* history) { history_ = history; }
 
     // Told the path of each song or music file opened and of each song saved under a new name.
     std::function<void(const std::string& path)> fileOpened;
@@ -43,6 +47,9 @@ private:
     void openChosen(const std::string& path);
     void clearDocument();
 
+    void forgetHistory();
+
     Workspace& workspace_;
     std::function<void()> drawFrameNow_;
+    EditHistoryPort* history_ = nullptr;
 };

@@ -31,6 +31,13 @@ void WindowServices::setTitle(const std::string& title)
         backend_->setTitle(title);
 }
 
+void WindowServices::setModified(bool modified)
+{
+    modified_ = modified;
+    if (backend_)
+        backend_->setModified(modified);
+}
+
 void WindowServices::setBusyCursor(bool busy)
 {
     busy_ = busy;
@@ -91,6 +98,14 @@ SaveChangesAnswer WindowServices::askSaveChanges(const std::string& question)
     if (script_)
         return takeFront(script_->saveChanges).value_or(SaveChangesAnswer::Cancel);
     return backend_ ? backend_->askSaveChanges(question) : SaveChangesAnswer::Cancel;
+}
+
+bool WindowServices::askYesNo(const std::string& question)
+{
+    questions_.push_back(question);
+    if (script_)
+        return takeFront(script_->yesNo).value_or(false);
+    return backend_ && backend_->askYesNo(question);
 }
 
 bool WindowServices::menuCheck(int commandId) const

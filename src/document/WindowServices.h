@@ -26,6 +26,8 @@ public:
     virtual void showMessage(const std::string& text, const std::string& caption) = 0;
     virtual void setStatusText(int part, const std::string& text) = 0;
     virtual void setTitle(const std::string& title) = 0;
+    // The title's mark of unsaved work.
+    virtual void setModified(bool) {}
     virtual void setBusyCursor(bool busy) = 0;
     virtual void paintNow() = 0;
     virtual void startTimer(int timerId, int periodMs) = 0;
@@ -36,6 +38,8 @@ public:
                                                 const std::vector<FileFilter>& filters,
                                                 const std::string& defaultSuffix) = 0;
     virtual SaveChangesAnswer askSaveChanges(const std::string& question) = 0;
+    // A question answered Yes or No; No unless the backend asks.
+    virtual bool askYesNo(const std::string&) { return false; }
 };
 
 struct MessageRecord {
@@ -48,6 +52,7 @@ struct ScriptedAnswers {
     std::deque<std::optional<std::string>> openFile;  // nullopt = cancelled
     std::deque<std::optional<std::string>> saveFile;  // nullopt = cancelled
     std::deque<SaveChangesAnswer> saveChanges;
+    std::deque<bool> yesNo;  // an unanswered question is No
     // Called with the dialog object and its resource number instead of running it modally;
     // returns the dialog's result (1 OK, 2 Cancel).
     std::function<int(void* dialog, int dialogId)> dialog;
@@ -71,6 +76,8 @@ public:
     void report(const std::string& text, const std::string& caption = {}) override { messageBox(text, caption); }
     void setStatusText(int part, const std::string& text);
     void setTitle(const std::string& title);
+    // The title shows the mark of unsaved work exactly while this is set.
+    void setModified(bool modified);
     void setBusyCursor(bool busy);
     void paintNow();
     void startTimer(int timerId, int periodMs);
@@ -81,12 +88,16 @@ public:
                                         const std::vector<FileFilter>& filters,
                                         const std::string& defaultSuffix);
     SaveChangesAnswer askSaveChanges(const std::string& question);
+    bool askYesNo(const std::string& question);
+    // The Yes/No questions asked so far.
+    const std::vector<std::string>& questions() const { return questions_; }
 
     // What a user would see now.
     bool menuCheck(int commandId) const;
     const std::map<int, bool>& menuChecks() const { return checks_; }
     std::string statusText(int part) const;
     const std::string& title() const { return title_; }
+    bool modified() const { return modified_; }
     bool busyCursor() const { return busy_; }
     bool timerRunning(int timerId) const;
     const std::string& lastProposedSaveName() const { return proposedSaveName_; }
@@ -100,7 +111,9 @@ private:
     std::map<int, std::string> status_;
     std::map<int, int> timers_;
     std::string title_;
+    bool modified_ = false;
     bool busy_ = false;
     std::vector<MessageRecord> messages_;
     std::string proposedSaveName_;
+    std::vector<std::string> questions_;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chart/BeatChart.h"
+#include "chart/BeatRange.h"
 #include "document/EditorHost.h"
 #include "document/FrameTimer.h"
 #include "document/MusicPlayer.h"
@@ -35,6 +36,8 @@ struct Workspace {
     ZoomView zoomView{beatChart};
     EditorHost chartHost{musicPlayer, zoomView, positionBar, windowServices};
     BeatChart beatChart{chartHost};
+    // The beat range chosen from the cursor; none while inactive.
+    BeatRange beatRange;
 
     // Start-up once the window exists: status bar part 0 and the position bar's height.
     void startUpView(int positionBarHeight);

@@ -4,6 +4,7 @@
 #include "render/ArrowLayer.h"
 #include "render/BeatLayer.h"
 #include "render/PositionBarLayer.h"
+#include "render/RangeLayer.h"
 #include "render/Renderer.h"
 #include "render/SelectionBoxLayer.h"
 #include "render/StopLayer.h"
@@ -20,7 +21,7 @@ public:
     // Creates the renderer's device; negative on failure, with the reason in renderer().initError().
     int init();
     // One frame, back to front: the music's clock, the wallpaper, the waveform, the beat, stop and
-    // arrow layers, the status texts, the position bar and the selection box.
+    // arrow layers, the chosen beat range, the status texts, the position bar and the selection box.
     bool frameTick();
 
     Renderer& renderer() { return renderer_; }
@@ -33,6 +34,7 @@ private:
     BeatLayer beats_;
     StopLayer stops_;
     ArrowLayer arrows_;
+    RangeLayer range_;
     PositionBarLayer positionBar_;
     SelectionBoxLayer selectionBox_;
 };

@@ -91,7 +91,7 @@ TEST(Commands, TransportAndBeatEditingReachTheMusicAndTheChart)
     session.run(CommandId::Rewind); // Rewind
     EXPECT_EQ(music.position(), 0);
 
-    session.run(CommandId::SelectAll); // Select All
+    session.run(CommandId::SelectAllTiming); // Select All Timing: the markers and stops
     for (const ChartObject& beat : session.chart().beats)
         EXPECT_TRUE(beat.selected);
     session.run(CommandId::SelectNone); // Select None

@@ -19,10 +19,13 @@ const std::vector<std::string> DocumentedMenu = {
     "  &Open...\tCtrl+O", "  Open &Recent", "    -", "    &Clear Recent Files", "  &Close", "  -", "  &Save...\tCtrl+S", "  Save &As...", "  -", "  Properties...", "  -",
     "  E&xit",
     "&Edit",
-    "  Rewind\tW", "  Play/Pause\tSpace", "  -", "  Delete\tDel", "  -",
-    "  Select", "    Select All\tCtrl+A", "    Select None\tEsc", "    Invert Selection",
+    "  Undo\tCtrl+Z", "  Redo\tCtrl+Shift+Z", "  -",
+    "  Rewind\tW", "  Play/Pause\tSpace", "  -", "  Delete\tDel", "  Cut\tCtrl+X", "  Copy\tCtrl+C", "  Paste\tCtrl+V", "  -",
+    "  Select", "    Select All\tCtrl+A", "    Select All Timing\tCtrl+Shift+A", "    Select None\tEsc", "    Invert Selection",
     "  Insert", "    Left Arrow\t1", "    Down Arrow\t2", "    Up Arrow\t3", "    Right Arrow\t4", "    -",
     "    Arrow Stop",
+    "  Transform", "    Move Earlier\tAlt+Up", "    Move Later\tAlt+Down", "    -", "    Mirror", "    Flip",
+    "    Mirror Both", "    Shuffle Columns (Seed 1)", "    -", "    Quantize to Snap",
     "&View",
     "  Show Waveform", "  Show Beats", "  Show Arrow Stops",
     "  Arrows", "    Show Arrows", "    -", "    Single - Easy", "    Single - Medium", "    Single - Hard",
@@ -49,6 +52,8 @@ std::string keyText(const QKeySequence& sequence)
         text += "Ctrl+";
     if (combination.keyboardModifiers() & Qt::ShiftModifier)
         text += "Shift+";
+    if (combination.keyboardModifiers() & Qt::AltModifier)
+        text += "Alt+";
     switch (combination.key()) {
     case Qt::Key_Plus: return text + "Plus";
     case Qt::Key_Minus: return text + "Minus";
@@ -83,7 +88,7 @@ void describe(const QList<QAction*>& actions, const std::string& indent, std::ve
 
 }  // namespace
 
-TEST(Menu, MatchesTheDocumentedMenuWithNothingDisabled)
+TEST(Menu, MatchesTheDocumentedMenuWithOnlyUndoAndRedoDisabled)
 {
     ShellSession session;
     std::vector<std::string> shown, disabled;
@@ -91,7 +96,8 @@ TEST(Menu, MatchesTheDocumentedMenuWithNothingDisabled)
     EXPECT_EQ(shown.size(), DocumentedMenu.size());
     for (size_t i = 0; i < std::min(shown.size(), DocumentedMenu.size()); ++i)
         EXPECT_EQ(shown[i], DocumentedMenu[i]);
-    EXPECT_TRUE(disabled.empty());
+    // Nothing has been done yet, so there is nothing to take back or do again.
+    EXPECT_EQ(disabled, (std::vector<std::string>{"  Undo\tCtrl+Z", "  Redo\tCtrl+Shift+Z"}));
 }
 
 TEST(Menu, EveryAcceleratorKeyIsAShortcutOfItsCommand)

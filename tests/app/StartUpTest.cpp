@@ -10,7 +10,9 @@ TEST(StartUp, ShowsTheTitleTheVersionAndTheStartMarks)
     ShellSession session;
     WindowServices& services = session.services();
     EXPECT_EQ(services.title(), "Varnock Studio");
-    EXPECT_EQ(session.shell->mainWindow()->windowTitle().toStdString(), "Varnock Studio");
+    // "[*]" is where Qt shows the mark of unsaved work; there is none yet.
+    EXPECT_EQ(session.shell->mainWindow()->windowTitle().toStdString(), "Varnock Studio[*]");
+    EXPECT_FALSE(session.shell->mainWindow()->isWindowModified());
     EXPECT_EQ(services.statusText(0), VARNOCK_VERSION_TEXT);
     EXPECT_TRUE(session.shell->mainWindow()->isVisible());
 
@@ -51,7 +53,8 @@ TEST(StartUp, ClosingTheWindowStopsTheMusicAndEndsWithStatusZero)
 TEST(StartUp, ClosingWithUnsavedWorkCanBeCancelled)
 {
     ShellSession session;
-    session.song().edits++;
+    session.loadMusic(441000);
+    session.run(CommandId::MarkBeatHere);
     session.script.saveChanges.push_back(SaveChangesAnswer::Cancel);
     EXPECT_FALSE(session.shell->mainWindow()->close());
     EXPECT_TRUE(session.shell->mainWindow()->isVisible());

@@ -1,0 +1,67 @@
+#include "app/undo/EditHistory.h"
+
+#include "app/undo/SongEditCommand.h"
+#include "document/Workspace.h"
+
+EditHistory::EditHistory(Workspace& workspace)
+    : workspace_(workspace)
+{
+    auto tell = [this] {
+        if (changed)
+            changed();
+    };
+    QObject::connect(&stack_, &QUndoStack::indexChanged, &stack_, tell);
+    QObject::connect(&stack_, &QUndoStack::cleanChanged, &stack_, tell);
+}
+
+void EditHistory::begin(const QString& text)
+{
+    if (depth_++ > 0)
+        return;
+    text_ = text;
+    before_ = SongState::capture(workspace_.beatChart, workspace_.songInfo);
+}
+
+void EditHistory::end()
+{
+    if (depth_ == 0 || --depth_ > 0)
+        return;
+    SongChange change = changeSince(*before_, workspace_.beatChart, workspace_.songInfo);
+    before_.reset();
+    if (change.empty())
+        return;
+    stack_.push(new SongEditCommand(text_, std::move(change), workspace_.beatChart, workspace_.songInfo));
+}
+
+bool EditHistory::undo()
+{
+    if (recording() || !stack_.canUndo())
+        return false;
+    stack_.undo();
+    return true;
+}
+
+bool EditHistory::redo()
+{
+    if (recording() || !stack_.canRedo())
+        return false;
+    stack_.redo();
+    return true;
+}
+
+size_t EditHistory::bytesUsed() const
+{
+    size_t total = 0;
+    for (int i = 0; i < stack_.count(); ++i)
+        total += static_cast<const SongEditCommand*>(stack_.command(i))->bytes();
+    return total;
+}
+
+void EditHistory::forget()
+{
+    depth_ = 0;
+    before_.reset();
+    stack_.clear();
+    if (changed)
+        changed();
+}

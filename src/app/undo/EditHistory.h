@@ -1,0 +1,53 @@
+#pragma once
+// The undo history of the song: one step per user action. An action is recorded between begin()
+// and end() (a command, or a mouse drag from press to release); nested recordings join the
+// outer one. The stack's clean state is the saved state the title mark and the question on
+// close follow.
+#include <QString>
+#include <QUndoStack>
+#include <functional>
+#include <optional>
+
+#include "app/undo/SongState.h"
+#include "document/EditHistoryPort.h"
+
+struct Workspace;
+
+class EditHistory : public EditHistoryPort {
+public:
+    explicit EditHistory(Workspace& workspace);
+
+    void begin(const QString& text);
+    // Ends the outermost recording: a step is pushed when the song changed.
+    void end();
+    bool recording() const { return depth_ > 0; }
+    // Names the step being recorded (a drag is named once it is known what was grabbed).
+    void rename(const QString& text) { text_ = text; }
+
+    // Refused while an action is being recorded.
+    bool undo();
+    bool redo();
+    bool canUndo() const { return stack_.canUndo(); }
+    bool canRedo() const { return stack_.canRedo(); }
+    QString undoText() const { return stack_.undoText(); }
+    QString redoText() const { return stack_.redoText(); }
+    int steps() const { return stack_.count(); }
+    // The bytes the steps hold.
+    size_t bytesUsed() const;
+
+    bool atSavedState() const override { return stack_.isClean(); }
+    void markSavedState() override { stack_.setClean(); }
+    void forget() override;
+
+    // Told whenever what Undo and Redo would do, or the saved state, may have changed.
+    std::function<void()> changed;
+
+    QUndoStack& stack() { return stack_; }
+
+private:
+    Workspace& workspace_;
+    QUndoStack stack_;
+    int depth_ = 0;
+    QString text_;
+    std::optional<SongState> before_;
+};

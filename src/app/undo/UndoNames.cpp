@@ -1,0 +1,39 @@
+#include "app/undo/UndoNames.h"
+
+#include "chart/ChartObject.h"
+
+QString undoTextOf(CommandId command)
+{
+    switch (command) {
+    case CommandId::Delete: return QStringLiteral("Delete");
+    case CommandId::LeftArrow:
+    case CommandId::DownArrow:
+    case CommandId::UpArrow:
+    case CommandId::RightArrow: return QStringLiteral("Insert Arrow");
+    case CommandId::ArrowStop: return QStringLiteral("Insert Arrow Stop");
+    case CommandId::MarkBeatHere: return QStringLiteral("Mark Beat");
+    case CommandId::MarkNextBeat: return QStringLiteral("Mark Next Beat");
+    case CommandId::AutofillBeats: return QStringLiteral("Autofill Beats");
+    case CommandId::Properties: return QStringLiteral("Song Properties");
+    case CommandId::Cut: return QStringLiteral("Cut");
+    case CommandId::Paste: return QStringLiteral("Paste");
+    case CommandId::MoveEarlier: return QStringLiteral("Move Arrows Earlier");
+    case CommandId::MoveLater: return QStringLiteral("Move Arrows Later");
+    case CommandId::Mirror: return QStringLiteral("Mirror");
+    case CommandId::Flip: return QStringLiteral("Flip");
+    case CommandId::MirrorAndFlip: return QStringLiteral("Mirror Both");
+    case CommandId::ShuffleColumns: return QStringLiteral("Shuffle Columns");
+    case CommandId::QuantizeToSnap: return QStringLiteral("Quantize to Snap");
+    default: return {};
+    }
+}
+
+QString dragUndoText(int grabbedKind)
+{
+    switch (static_cast<ObjectKind>(grabbedKind)) {
+    case ObjectKind::Beat: return QStringLiteral("Move Beat Markers");
+    case ObjectKind::ArrowStop: return QStringLiteral("Move Arrow Stop");
+    case ObjectKind::Arrow: return QStringLiteral("Drag Arrows");
+    default: return QStringLiteral("Drag");
+    }
+}

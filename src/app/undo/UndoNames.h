@@ -1,0 +1,10 @@
+#pragma once
+// The commands that change the song, each with the name its undo step shows ("Undo Delete").
+#include <QString>
+
+#include "app/CommandId.h"
+
+// Empty for a command that does not change the song.
+QString undoTextOf(CommandId command);
+// The name of a mouse drag by what the press grabbed (an ObjectKind number, or -1).
+QString dragUndoText(int grabbedKind);

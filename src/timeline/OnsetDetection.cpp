@@ -45,8 +45,12 @@ Refined refineOnset(const std::vector<float>& mono, int sampleRate, double rough
         sum[static_cast<size_t>(i - base + 1)] = sum[static_cast<size_t>(i - base)] + x * x;
     }
     auto energy = [&](long a, long b) { return sum[static_cast<size_t>(b - base)] - sum[static_cast<size_t>(a - base)]; };
-    // A floor far below any audible sound keeps silence before a hit from dividing by zero.
-    const double floor = 1e-10 * w;
+    // A floor 30 dB under the loudest window here: silence before a hit does not divide by
+    // zero, and the faint smear a lossy encoder spreads before a hit does not count as its start.
+    double loudest = 0;
+    for (long t = from; t <= to; ++t)
+        loudest = std::max(loudest, energy(t, t + w));
+    const double floor = 1e-3 * loudest + 1e-10 * w;
     long best = from;
     double bestRatio = -1;
     for (long t = from; t <= to; ++t) {

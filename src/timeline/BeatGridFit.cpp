@@ -13,6 +13,8 @@ constexpr double FastestBpm = 310;
 // Local tempo is judged over windows this long, this far apart.
 constexpr double WindowSeconds = 8;
 constexpr double WindowHop = 2;
+// The tempo search covers this much of the music from its first onset.
+constexpr double SearchSeconds = 600;
 
 struct Grid {
     double period = 0;  // seconds per beat
@@ -167,7 +169,12 @@ bool fitCandidates(const std::vector<Onset>& onsets, double loud, const Detectio
     out.clear();
     if (onsets.size() < 4)
         return true;
-    const double span = onsets.back().seconds - onsets.front().seconds;
+    // The search looks at the first stretch of a long recording only (a song is well inside it);
+    // the least squares then fit the grid to every onset.
+    const double searchEnd = onsets.front().seconds + SearchSeconds;
+    const auto searched = std::vector<Onset>(
+        onsets.begin(), std::find_if(onsets.begin(), onsets.end(), [&](const Onset& o) { return o.seconds > searchEnd; }));
+    const double span = searched.back().seconds - searched.front().seconds;
     if (span <= 0)
         return true;
     // Steps of tempo small enough that the grid slips at most a tenth of a beat over the span.
@@ -175,17 +182,17 @@ bool fitCandidates(const std::vector<Onset>& onsets, double loud, const Detectio
     const size_t steps = static_cast<size_t>((FastestBpm - SlowestBpm) / step) + 1;
     std::vector<std::complex<double>> sums(steps, 0.0);
     // Each onset's phasor turns by a fixed angle per step of tempo.
-    const size_t reportEvery = std::max<size_t>(1, onsets.size() / 20);
-    for (size_t i = 0; i < onsets.size(); ++i) {
-        const double t = onsets[i].seconds;
-        std::complex<double> phasor = onsets[i].strength * std::polar(1.0, 2 * std::numbers::pi * t * SlowestBpm / 60);
+    const size_t reportEvery = std::max<size_t>(1, searched.size() / 20);
+    for (size_t i = 0; i < searched.size(); ++i) {
+        const double t = searched[i].seconds;
+        std::complex<double> phasor = searched[i].strength * std::polar(1.0, 2 * std::numbers::pi * t * SlowestBpm / 60);
         const std::complex<double> turn = std::polar(1.0, 2 * std::numbers::pi * t * step / 60);
         for (size_t k = 0; k < steps; ++k) {
             sums[k] += phasor;
             phasor *= turn;
         }
         if (progress && i % reportEvery == 0
-            && !progress(progressFrom + (progressTo - progressFrom) * static_cast<double>(i) / static_cast<double>(onsets.size())))
+            && !progress(progressFrom + (progressTo - progressFrom) * static_cast<double>(i) / static_cast<double>(searched.size())))
             return false;
     }
     // The peaks of the resultant, strongest first.
@@ -206,13 +213,15 @@ bool fitCandidates(const std::vector<Onset>& onsets, double loud, const Detectio
         double bestBpm = SlowestBpm + static_cast<double>(k) * step, bestHeight = height;
         for (int sub = -10; sub <= 10; ++sub) {
             const double bpm = SlowestBpm + (static_cast<double>(k) + sub / 10.0) * step;
-            const double h = std::abs(resultant(onsets, 60 / bpm));
+            const double h = std::abs(resultant(searched, 60 / bpm));
             if (h > bestHeight) {
                 bestHeight = h;
                 bestBpm = bpm;
             }
         }
-        Grid g = gridFromResultant(onsets, 60 / bestBpm);
+        Grid g = gridFromResultant(searched, 60 / bestBpm);
+        if (!fitLeastSquares(searched, g))
+            continue;
         if (!fitLeastSquares(onsets, g))
             continue;
         const double bpm = 60 / g.period;
@@ -246,15 +255,16 @@ std::vector<std::pair<double, double>> unexplainedStretches(const std::vector<On
 {
     std::vector<std::pair<double, double>> runs;
     double runStart = -1, runEnd = -1;
+    size_t firstInWindow = 0;
     for (double from = 0; from < duration; from += WindowHop) {
         const double to = std::min(duration, from + WindowSeconds);
         double total = 0, on = 0;
         int count = 0;
-        for (const Onset& o : onsets) {
-            if (o.seconds < from || o.seconds >= to)
-                continue;
-            total += o.strength;
-            on += onGrid(g, o.seconds) ? o.strength : 0;
+        while (firstInWindow < onsets.size() && onsets[firstInWindow].seconds < from)
+            ++firstInWindow;
+        for (size_t i = firstInWindow; i < onsets.size() && onsets[i].seconds < to; ++i) {
+            total += onsets[i].strength;
+            on += onGrid(g, onsets[i].seconds) ? onsets[i].strength : 0;
             ++count;
         }
         const bool bad = count >= 4 && on < 0.5 * total;

@@ -74,6 +74,29 @@ Refined refineOnset(const std::vector<float>& mono, int sampleRate, double rough
     return {static_cast<double>(best), std::max(rise, 0.0)};
 }
 
+// Refines a rough place (a sample of the music) on a copy of the stretch around it, with silence
+// beyond the ends of the music.
+std::optional<Onset> refineAt(const std::vector<float>& mono, int sampleRate, double rough, double earlier, double later)
+{
+    const double reach = (std::max(earlier, later) + 0.02) * sampleRate;
+    const double n = static_cast<double>(mono.size());
+    if (!(rough > -reach && rough < n + reach))
+        return std::nullopt;
+    const long from = static_cast<long>(std::max(0.0, rough - reach));
+    const long to = static_cast<long>(std::min(n, rough + reach));
+    if (from >= to)
+        return std::nullopt;
+    std::vector<float> local(Padding, 0.0f);
+    local.insert(local.end(), mono.begin() + from, mono.begin() + to);
+    local.resize(local.size() + Padding, 0.0f);
+    const double offset = static_cast<double>(Padding) - static_cast<double>(from);
+    const Refined r = refineOnset(local, sampleRate, rough + offset, earlier, later);
+    const double sample = r.sample - offset;
+    if (r.strength <= 0 || sample < 0)
+        return std::nullopt;
+    return Onset{sample / sampleRate, r.strength};
+}
+
 }  // namespace
 
 std::vector<float> monoMix(const DecodedAudio& audio)
@@ -90,10 +113,9 @@ std::optional<std::vector<Onset>> detectOnsets(const std::vector<float>& mono, i
     std::vector<Onset> onsets;
     if (mono.empty() || sampleRate <= 0)
         return onsets;
-    // Silence around the music lets a hit on its very first sample be found and refined.
-    std::vector<float> padded(Padding, 0.0f);
-    padded.insert(padded.end(), mono.begin(), mono.end());
-    padded.resize(padded.size() + Padding, 0.0f);
+    // Silence around the music lets a hit on its very first sample be found; aubio hears the
+    // music this much later than it is.
+    const size_t paddedSize = mono.size() + 2 * Padding;
     std::unique_ptr<aubio_onset_t, OnsetDeleter> detector(
         new_aubio_onset("specflux", WindowSize, HopSize, static_cast<unsigned>(sampleRate)));
     std::unique_ptr<fvec_t, VectorDeleter> input(new_fvec(HopSize));
@@ -106,26 +128,27 @@ std::optional<std::vector<Onset>> detectOnsets(const std::vector<float>& mono, i
     aubio_onset_set_minioi_ms(detector.get(), 30.0f);
 
     std::vector<double> rough;
-    const size_t hops = (padded.size() + HopSize - 1) / HopSize;
+    const size_t hops = (paddedSize + HopSize - 1) / HopSize;
     // Refining takes about as long as finding; each half reports its share of the progress.
     const size_t reportEvery = std::max<size_t>(1, hops / 100);
     for (size_t hop = 0; hop < hops; ++hop) {
         const size_t start = hop * HopSize;
-        for (unsigned i = 0; i < HopSize; ++i)
-            input->data[i] = start + i < padded.size() ? padded[start + i] : 0.0f;
+        for (unsigned i = 0; i < HopSize; ++i) {
+            const size_t j = start + i;
+            input->data[i] = j >= Padding && j - Padding < mono.size() ? mono[j - Padding] : 0.0f;
+        }
         aubio_onset_do(detector.get(), input.get(), output.get());
         if (output->data[0] != 0)
-            rough.push_back(static_cast<double>(aubio_onset_get_last(detector.get())));
+            rough.push_back(static_cast<double>(aubio_onset_get_last(detector.get())) - static_cast<double>(Padding));
         if (progress && hop % reportEvery == 0 && !progress(0.7 * static_cast<double>(hop) / static_cast<double>(hops)))
             return std::nullopt;
     }
 
     const size_t refineEvery = std::max<size_t>(1, rough.size() / 50);
     for (size_t i = 0; i < rough.size(); ++i) {
-        const Refined r = refineOnset(padded, sampleRate, rough[i], 0.025, 0.012);
-        const double sample = r.sample - Padding;
-        if (r.strength > 0 && sample >= 0 && sample < static_cast<double>(mono.size()))
-            onsets.push_back({sample / sampleRate, r.strength});
+        const std::optional<Onset> o = refineAt(mono, sampleRate, rough[i], 0.025, 0.012);
+        if (o && o->seconds * sampleRate < static_cast<double>(mono.size()))
+            onsets.push_back(*o);
         if (progress && i % refineEvery == 0 && !progress(0.7 + 0.3 * static_cast<double>(i) / static_cast<double>(rough.size())))
             return std::nullopt;
     }
@@ -145,20 +168,7 @@ std::optional<std::vector<Onset>> detectOnsets(const std::vector<float>& mono, i
 
 std::optional<Onset> onsetNear(const std::vector<float>& mono, int sampleRate, double seconds, double radius)
 {
-    if (mono.empty() || sampleRate <= 0)
+    if (mono.empty() || sampleRate <= 0 || !std::isfinite(seconds) || !(radius >= 0))
         return std::nullopt;
-    std::vector<float> padded(Padding, 0.0f);
-    const long centre = std::lround(seconds * sampleRate);
-    const long reach = static_cast<long>(radius * sampleRate) + static_cast<long>(sampleRate * 0.02);
-    const long from = std::max(0L, centre - reach), to = std::min(static_cast<long>(mono.size()), centre + reach);
-    if (from >= to)
-        return std::nullopt;
-    // Only the stretch around the place, with silence before it when it starts the music.
-    padded.insert(padded.end(), mono.begin() + from, mono.begin() + to);
-    padded.resize(padded.size() + Padding, 0.0f);
-    const double local = static_cast<double>(centre - from + static_cast<long>(Padding));
-    const Refined r = refineOnset(padded, sampleRate, local, radius, radius);
-    if (r.strength <= 0)
-        return std::nullopt;
-    return Onset{(r.sample - static_cast<double>(Padding) + static_cast<double>(from)) / sampleRate, r.strength};
+    return refineAt(mono, sampleRate, seconds * sampleRate, radius, radius);
 }

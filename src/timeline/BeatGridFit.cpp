@@ -248,36 +248,52 @@ std::vector<Onset> between(const std::vector<Onset>& onsets, double from, double
     return part;
 }
 
-// The stretches of the song the grid does not explain: runs of windows where less than half of
-// the onsets' strength sits on its beats.
+// The stretches of these onsets the grid does not explain: runs of windows that score well
+// below the best windows on the grid (few of their onsets on its beats, or few of its beats
+// sounded).
 std::vector<std::pair<double, double>> unexplainedStretches(const std::vector<Onset>& onsets, const Grid& g,
-                                                           double duration)
+                                                           double loud)
 {
     std::vector<std::pair<double, double>> runs;
-    double runStart = -1, runEnd = -1;
+    if (onsets.empty())
+        return runs;
+    const double start = onsets.front().seconds, end = onsets.back().seconds;
+    struct Window {
+        double from, to, score;
+    };
+    std::vector<Window> windows;
     size_t firstInWindow = 0;
-    for (double from = 0; from < duration; from += WindowHop) {
-        const double to = std::min(duration, from + WindowSeconds);
-        double total = 0, on = 0;
-        int count = 0;
+    for (double from = start; from < end; from += WindowHop) {
+        const double to = std::min(end + 1e-9, from + WindowSeconds);
         while (firstInWindow < onsets.size() && onsets[firstInWindow].seconds < from)
             ++firstInWindow;
-        for (size_t i = firstInWindow; i < onsets.size() && onsets[i].seconds < to; ++i) {
-            total += onsets[i].strength;
-            on += onGrid(g, onsets[i].seconds) ? onsets[i].strength : 0;
-            ++count;
+        size_t last = firstInWindow;
+        while (last < onsets.size() && onsets[last].seconds < to)
+            ++last;
+        if (last - firstInWindow >= 4) {
+            const std::vector<Onset> inside(onsets.begin() + static_cast<long>(firstInWindow), onsets.begin() + static_cast<long>(last));
+            windows.push_back({from, to, judge(inside, g, loud).score()});
         }
-        const bool bad = count >= 4 && on < 0.5 * total;
-        if (bad) {
+        if (to >= end)
+            break;
+    }
+    if (windows.empty())
+        return runs;
+    std::vector<double> scores;
+    for (const Window& w : windows)
+        scores.push_back(w.score);
+    std::sort(scores.begin(), scores.end());
+    const double good = scores[scores.size() * 4 / 5];
+    double runStart = -1, runEnd = -1;
+    for (const Window& w : windows) {
+        if (w.score < 0.6 * good) {
             if (runStart < 0)
-                runStart = from;
-            runEnd = to;
+                runStart = w.from;
+            runEnd = w.to;
         } else if (runStart >= 0) {
             runs.emplace_back(runStart, runEnd);
             runStart = -1;
         }
-        if (to >= duration)
-            break;
     }
     if (runStart >= 0)
         runs.emplace_back(runStart, runEnd);
@@ -286,12 +302,29 @@ std::vector<std::pair<double, double>> unexplainedStretches(const std::vector<On
     return runs;
 }
 
-// Which grid each onset belongs to: the labelling that puts the most strength on beats, paying a
-// loud onset's worth for every change of grid, so one stray onset does not switch.
-std::vector<size_t> labelOnsets(const std::vector<Onset>& onsets, const std::vector<Grid>& grids, double loud)
+// Two grids are one when their tempos agree to a twentieth of a percent and their beats meet
+// near a time.
+bool sameGrid(const Grid& a, const Grid& b, double at)
+{
+    if (std::abs(a.period - b.period) > 5e-4 * a.period)
+        return false;
+    const double beatOfB = b.phase + std::round((at - b.phase) / b.period) * b.period;
+    return onGrid(a, beatOfB);
+}
+
+// Which grid each onset belongs to: the labelling that puts the most strength on beats, paying
+// four loud onsets' worth for every change of grid, so a few stray onsets do not switch.
+std::vector<size_t> labelOnsets(const std::vector<Onset>& onsets, const std::vector<Grid>& grids, double loud,
+                                double* total = nullptr)
 {
     const size_t n = onsets.size(), k = grids.size();
     const double penalty = 4 * loud;
+    // An onset counts the more the closer it sits to a beat, so where two grids both hold near
+    // a small change of tempo, each onset goes to the one it follows.
+    auto fit = [](const Grid& g, const Onset& o) {
+        const double off = std::abs(beatOffset(g, o.seconds)) / tolerance(g);
+        return off < 1 ? o.strength * (1 - 0.5 * off) : 0.0;
+    };
     std::vector<double> score(k, 0.0), next(k);
     std::vector<std::vector<size_t>> from(n, std::vector<size_t>(k, 0));
     for (size_t i = 0; i < n; ++i) {
@@ -301,17 +334,101 @@ std::vector<size_t> labelOnsets(const std::vector<Onset>& onsets, const std::vec
                 if (score[p] - (p == s ? 0 : penalty) > score[best] - (best == s ? 0 : penalty))
                     best = p;
             from[i][s] = best;
-            next[s] = score[best] - (best == s ? 0 : penalty) + (onGrid(grids[s], onsets[i].seconds) ? onsets[i].strength : 0);
+            next[s] = score[best] - (best == s ? 0 : penalty) + fit(grids[s], onsets[i]);
         }
         score = next;
     }
     std::vector<size_t> labels(n);
     size_t s = static_cast<size_t>(std::max_element(score.begin(), score.end()) - score.begin());
+    if (total)
+        *total = n ? score[s] : 0;
     for (size_t i = n; i-- > 0;) {
         labels[i] = s;
         s = from[i][s];
     }
     return labels;
+}
+
+// Drops the grids the song does as well without: a grid fitted across a small change of tempo
+// explains the onsets around it, but so do the grids on either side.
+std::vector<Grid> pruned(const std::vector<Onset>& onsets, std::vector<Grid> grids, double loud)
+{
+    while (grids.size() > 1) {
+        double with = 0;
+        labelOnsets(onsets, grids, loud, &with);
+        double bestWithout = -1e300;
+        size_t drop = 0;
+        for (size_t k = 0; k < grids.size(); ++k) {
+            std::vector<Grid> others = grids;
+            others.erase(others.begin() + static_cast<long>(k));
+            double without = 0;
+            labelOnsets(onsets, others, loud, &without);
+            if (without > bestWithout) {
+                bestWithout = without;
+                drop = k;
+            }
+        }
+        if (bestWithout < with - 2 * loud)
+            break;
+        grids.erase(grids.begin() + static_cast<long>(drop));
+    }
+    return grids;
+}
+
+struct Run {
+    Grid grid;  // fitted to the run's own onsets
+    std::vector<Onset> onsets;
+};
+
+// The onsets in runs on one grid each, every run fitted again to its own onsets, and neighbours
+// that come out on one grid joined.
+std::vector<Run> splitIntoRuns(const std::vector<Onset>& onsets, const std::vector<Grid>& grids, double loud)
+{
+    std::vector<Run> runs;
+    if (grids.size() == 1) {
+        runs.push_back({grids.front(), onsets});
+        return runs;
+    }
+    const std::vector<size_t> labels = labelOnsets(onsets, grids, loud);
+    std::vector<size_t> runGrid;
+    for (size_t i = 0; i < onsets.size(); ++i) {
+        if (runs.empty() || runGrid.back() != labels[i]) {
+            runs.push_back({grids[labels[i]], {}});
+            runGrid.push_back(labels[i]);
+        }
+        runs.back().onsets.push_back(onsets[i]);
+    }
+    // An onset on both grids at a change belongs to the one it sits closer to, and to the new
+    // tempo when as close to both: its first beat is where the old tempo ends. Those between
+    // that are faint or on neither grid go with the new tempo too: the old one ends at its last
+    // loud beat.
+    for (size_t r = 1; r < runs.size(); ++r) {
+        const Grid& g = runs[r].grid;
+        const Grid& old = runs[r - 1].grid;
+        auto belongsToNew = [&](const Onset& o) {
+            const double toNew = std::abs(beatOffset(g, o.seconds)), toOld = std::abs(beatOffset(old, o.seconds));
+            return (onGrid(g, o.seconds) && toNew <= toOld + 0.0005) || !onGrid(old, o.seconds) || o.strength < 0.3 * loud;
+        };
+        while (runs[r - 1].onsets.size() > 1 && belongsToNew(runs[r - 1].onsets.back())) {
+            runs[r].onsets.insert(runs[r].onsets.begin(), runs[r - 1].onsets.back());
+            runs[r - 1].onsets.pop_back();
+        }
+    }
+    std::vector<Run> joined;
+    for (Run& run : runs) {
+        Grid g = run.grid;
+        if (fitLeastSquares(run.onsets, g))
+            run.grid = g;
+        if (!joined.empty() && sameGrid(joined.back().grid, run.grid, run.onsets.front().seconds)) {
+            joined.back().onsets.insert(joined.back().onsets.end(), run.onsets.begin(), run.onsets.end());
+            Grid both = joined.back().grid;
+            if (fitLeastSquares(joined.back().onsets, both))
+                joined.back().grid = both;
+            continue;
+        }
+        joined.push_back(std::move(run));
+    }
+    return joined;
 }
 
 TempoCandidate candidateOf(const Fitted& f)
@@ -321,9 +438,14 @@ TempoCandidate candidateOf(const Fitted& f)
 
 }  // namespace
 
-std::optional<TempoProposal> fitBeatGrid(const std::vector<Onset>& onsets, double durationSeconds,
-                                         const DetectionProgress& progress)
+std::optional<TempoProposal> fitBeatGrid(const std::vector<Onset>& onsets, double, const DetectionProgress& report)
 {
+    // Each section's search reports over the same share; the caller sees the furthest so far.
+    double furthest = 0;
+    const DetectionProgress progress = [&](double f) {
+        furthest = std::max(furthest, f);
+        return !report || report(furthest);
+    };
     const double loud = loudLevel(onsets);
     std::vector<Fitted> whole;
     if (!fitCandidates(onsets, loud, progress, 0, 0.6, whole) || whole.empty())
@@ -334,54 +456,46 @@ std::optional<TempoProposal> fitBeatGrid(const std::vector<Onset>& onsets, doubl
         if (proposal.candidates.size() < 6)
             proposal.candidates.push_back(candidateOf(f));
 
-    // Other tempos where the song's grid does not hold.
+    // Other tempos where a grid does not hold, looked for again in each section found, until
+    // every stretch is explained.
     std::vector<Grid> grids{whole.front().grid};
-    for (const auto& [from, to] : unexplainedStretches(onsets, grids.front(), durationSeconds)) {
-        std::vector<Fitted> local;
-        if (!fitCandidates(between(onsets, from, to), loud, progress, 0.6, 0.9, local))
-            return std::nullopt;
-        if (!local.empty())
-            grids.push_back(local.front().grid);
-    }
-
-    // Runs of onsets on one grid become sections, each fitted again to its own onsets.
-    std::vector<std::vector<Onset>> runs;
-    std::vector<size_t> runGrid;
-    if (grids.size() == 1) {
-        runs.push_back(onsets);
-        runGrid.push_back(0);
-    } else {
-        const std::vector<size_t> labels = labelOnsets(onsets, grids, loud);
-        for (size_t i = 0; i < onsets.size(); ++i) {
-            if (runs.empty() || runGrid.back() != labels[i]) {
-                runs.emplace_back();
-                runGrid.push_back(labels[i]);
-            }
-            runs.back().push_back(onsets[i]);
-        }
-        // Onsets on both grids at a change belong to the new tempo: its first beat is where the
-        // old tempo ends.
-        for (size_t r = 1; r < runs.size(); ++r) {
-            const Grid& g = grids[runGrid[r]];
-            while (runs[r - 1].size() > 1 && onGrid(g, runs[r - 1].back().seconds)) {
-                runs[r].insert(runs[r].begin(), runs[r - 1].back());
-                runs[r - 1].pop_back();
+    std::vector<Run> runs = splitIntoRuns(onsets, grids, loud);
+    // Each pass starts from the grids refitted to their runs, adds those of the stretches still
+    // unexplained, and drops those the song does as well without.
+    for (int pass = 0; pass < 4; ++pass) {
+        std::vector<Grid> next;
+        for (const Run& run : runs)
+            if (std::none_of(next.begin(), next.end(), [&](const Grid& g) { return sameGrid(g, run.grid, run.onsets.front().seconds); }))
+                next.push_back(run.grid);
+        bool added = false;
+        for (const Run& run : runs) {
+            for (const auto& [from, to] : unexplainedStretches(run.onsets, run.grid, loud)) {
+                // The stretch's first window reaches back over the change; its second half does not.
+                std::vector<Fitted> local;
+                if (!fitCandidates(between(run.onsets, from + WindowSeconds / 2, to), loud, progress, 0.6, 0.9, local))
+                    return std::nullopt;
+                if (local.empty())
+                    continue;
+                const Grid& g = local.front().grid;
+                if (std::any_of(next.begin(), next.end(), [&](const Grid& n) { return sameGrid(n, g, from); }))
+                    continue;
+                next.push_back(g);
+                added = true;
             }
         }
+        const size_t before = grids.size();
+        grids = pruned(onsets, next, loud);
+        runs = splitIntoRuns(onsets, grids, loud);
+        if (!added && grids.size() == before)
+            break;
     }
 
-    for (size_t r = 0; r < runs.size(); ++r) {
-        Grid g = grids[runGrid[r]];
-        if (runs.size() > 1 && !fitLeastSquares(runs[r], g))
-            g = grids[runGrid[r]];
-        const Judgement j = judge(runs[r], g, loud);
+    for (const Run& run : runs) {
+        const Judgement j = judge(run.onsets, run.grid, loud);
         if (j.score() <= 0)
             continue;
         const double start = proposal.sections.empty() ? 0.0 : j.firstBeat;
-        const double bpm = 60 / g.period;
-        if (!proposal.sections.empty() && std::abs(proposal.sections.back().bpm - bpm) < 1e-6 * bpm)
-            continue;
-        proposal.sections.push_back({start, bpm, j.firstBeat, j.score()});
+        proposal.sections.push_back({start, 60 / run.grid.period, j.firstBeat, j.score()});
     }
     if (proposal.sections.empty())
         return std::nullopt;

@@ -6,10 +6,12 @@
 
 namespace {
 
-// The onset finder can miss a hit (one just after silence, or a soft one in noise); the grid
-// says where earlier beats would be, so each is looked for there, as loud as a quarter of the
-// first beat found.
-double extendFirstBeatBack(const std::vector<float>& mono, int sampleRate, double bpm, double firstBeat)
+// The onset finder can miss a hit (one just after silence, or one in a crowd of faint onsets);
+// the grid says where earlier beats would be, so each is looked for there, as loud as a quarter
+// of the first beat found. After a change of tempo the search ends at the first beat that also
+// lies on the previous section's grid: the change is there.
+double extendFirstBeatBack(const std::vector<float>& mono, int sampleRate, double bpm, double firstBeat,
+                           const TempoSection* previous = nullptr)
 {
     if (!(bpm > 0))
         return firstBeat;
@@ -18,10 +20,24 @@ double extendFirstBeatBack(const std::vector<float>& mono, int sampleRate, doubl
     const std::optional<Onset> first = onsetNear(mono, sampleRate, firstBeat, radius);
     if (!first)
         return firstBeat;
-    for (double earlier = firstBeat - period; earlier > -radius; earlier -= period) {
+    const double limit = previous ? previous->firstBeat + radius : -radius;
+    for (double earlier = firstBeat - period; earlier > limit; earlier -= period) {
         const std::optional<Onset> found = onsetNear(mono, sampleRate, std::max(earlier, 0.0), radius);
-        if (!found || found->strength < 0.25 * first->strength || std::abs(found->seconds - earlier) >= radius)
+        const double toNew = found ? std::abs(found->seconds - earlier) : radius;
+        if (!found || found->strength < 0.25 * first->strength || toNew >= radius)
             break;
+        if (previous) {
+            // A hit the old grid explains better is the old tempo's, not a missed new beat.
+            const double oldPeriod = 60 / previous->bpm;
+            const double beats = (found->seconds - previous->firstBeat) / oldPeriod;
+            const double toOld = std::abs(beats - std::round(beats)) * oldPeriod;
+            if (toOld + 0.0005 < toNew)
+                break;
+            firstBeat = earlier;
+            if (toOld < radius)
+                break;
+            continue;
+        }
         firstBeat = earlier;
     }
     return firstBeat;
@@ -61,6 +77,10 @@ TempoDetection detectTempo(const std::vector<float>& mono, int sampleRate, const
         result.proposal = std::move(*proposal);
         TempoProposal& p = result.proposal;
         p.sections.front().firstBeat = extendFirstBeatBack(mono, sampleRate, p.sections.front().bpm, p.sections.front().firstBeat);
+        for (size_t i = 1; i < p.sections.size(); ++i) {
+            TempoSection& s = p.sections[i];
+            s.firstBeat = s.start = extendFirstBeatBack(mono, sampleRate, s.bpm, s.firstBeat, &p.sections[i - 1]);
+        }
         p.firstBeat = p.sections.front().firstBeat;
         for (TempoCandidate& c : p.candidates)
             c.firstBeat = extendFirstBeatBack(mono, sampleRate, c.bpm, c.firstBeat);

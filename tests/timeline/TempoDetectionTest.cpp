@@ -81,7 +81,8 @@ TEST(TempoDetection, ATempoChangeInTheMiddleGivesTwoSections)
         Material material;
         double before, after;
     };
-    for (const Change& c : {Change{Material::Clicks, 120, 150}, Change{Material::Drums, 174.5, 140.25}}) {
+    for (const Change& c : {Change{Material::Clicks, 120, 150}, Change{Material::Drums, 174.5, 140.25},
+                            Change{Material::ChordsAndKick, 128, 96}}) {
         Spec spec = withMaterial(clicks(c.before, 0.8), c.material, 30);
         spec.changeAtBeat = static_cast<int>(15 * c.before / 60);
         spec.bpmAfter = c.after;

@@ -1,4 +1,4 @@
-// Tempo and first-beat detection over whole generated songs (two to three minutes, a wider
+// Tempo and first-beat detection over whole generated songs (two and a half minutes, a wider
 // spread of tempos than the tests): the time it takes, and as counters the worst tempo error
 // (BPM) and first-beat error (milliseconds) over the songs of each kind.
 #include <benchmark/benchmark.h>
@@ -41,22 +41,24 @@ void runAccuracy(benchmark::State& state, Material material)
     for (const Spec& s : specs)
         musics.push_back(synthbeats::render(s));
     double worstBpm = 0, worstFirstBeatMs = 0;
-    int wrong = 0;
+    int wrong = 0, split = 0;
     for (auto _ : state) {
         worstBpm = worstFirstBeatMs = 0;
-        wrong = 0;
+        wrong = split = 0;
         for (size_t i = 0; i < specs.size(); ++i) {
             const TempoDetection found = detectTempo(musics[i], 44100);
             if (found.outcome != TempoDetection::Outcome::Found || std::abs(found.proposal.bpm - specs[i].bpm) > 1) {
                 ++wrong;
                 continue;
             }
+            split += found.proposal.sections.size() != 1 ? 1 : 0;
             worstBpm = std::max(worstBpm, std::abs(found.proposal.bpm - specs[i].bpm));
             worstFirstBeatMs = std::max(worstFirstBeatMs, std::abs(found.proposal.firstBeat - specs[i].firstBeat) * 1000);
         }
     }
     state.counters["songs"] = static_cast<double>(specs.size());
     state.counters["wrong_tempo"] = wrong;
+    state.counters["split_songs"] = split;  // steady songs given more than one section
     state.counters["worst_bpm_error"] = worstBpm;
     state.counters["worst_first_beat_ms"] = worstFirstBeatMs;
 }
@@ -68,32 +70,46 @@ BENCHMARK(BM_DetectTempoClickSongs)->Unit(benchmark::kMillisecond)->Iterations(1
 BENCHMARK(BM_DetectTempoDrumSongs)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DetectTempoChordAndKickSongs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Two tempo changes in a three-minute drum song.
-void BM_DetectTempoChangingSong(benchmark::State& state)
+// Two-minute drum songs whose tempo changes a minute in: by a third, by half, by 3:2, by 1%.
+void BM_DetectTempoChangingSongs(benchmark::State& state)
 {
-    Spec s;
-    s.material = Material::Drums;
-    s.bpm = 150;
-    s.firstBeat = 0.4;
-    s.seconds = 120;
-    s.changeAtBeat = 150;  // a minute in
-    s.bpmAfter = 180;
-    const std::vector<float> music = synthbeats::render(s);
-    const std::vector<double> beats = synthbeats::beatTimes(s);
-    size_t sections = 0;
+    const std::pair<double, double> changes[] = {{150, 180}, {120, 180}, {180, 120}, {132, 133.5}, {175, 140.25}};
+    std::vector<Spec> specs;
+    for (const auto& [before, after] : changes) {
+        Spec s;
+        s.material = Material::Drums;
+        s.bpm = before;
+        s.bpmAfter = after;
+        s.firstBeat = 0.4;
+        s.seconds = 120;
+        s.changeAtBeat = static_cast<int>(before);  // a minute in
+        specs.push_back(s);
+    }
+    std::vector<std::vector<float>> musics;
+    for (const Spec& s : specs)
+        musics.push_back(synthbeats::render(s));
+    int wrongSections = 0;
     double bpmError = 0, changeErrorMs = 0;
     for (auto _ : state) {
-        const TempoDetection found = detectTempo(music, 44100);
-        sections = found.proposal.sections.size();
-        if (sections == 2) {
-            bpmError = std::max(std::abs(found.proposal.sections[0].bpm - s.bpm), std::abs(found.proposal.sections[1].bpm - s.bpmAfter));
-            changeErrorMs = std::abs(found.proposal.sections[1].firstBeat - beats[static_cast<size_t>(s.changeAtBeat)]) * 1000;
+        wrongSections = 0;
+        bpmError = changeErrorMs = 0;
+        for (size_t i = 0; i < specs.size(); ++i) {
+            const TempoDetection found = detectTempo(musics[i], 44100);
+            const std::vector<TempoSection>& sections = found.proposal.sections;
+            if (sections.size() != 2) {
+                ++wrongSections;
+                continue;
+            }
+            const double change = synthbeats::beatTimes(specs[i])[static_cast<size_t>(specs[i].changeAtBeat)];
+            bpmError = std::max({bpmError, std::abs(sections[0].bpm - specs[i].bpm), std::abs(sections[1].bpm - specs[i].bpmAfter)});
+            changeErrorMs = std::max(changeErrorMs, std::abs(sections[1].firstBeat - change) * 1000);
         }
     }
-    state.counters["sections"] = static_cast<double>(sections);
+    state.counters["songs"] = static_cast<double>(specs.size());
+    state.counters["wrong_sections"] = wrongSections;
     state.counters["worst_bpm_error"] = bpmError;
-    state.counters["change_beat_ms"] = changeErrorMs;
+    state.counters["worst_change_beat_ms"] = changeErrorMs;
 }
-BENCHMARK(BM_DetectTempoChangingSong)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DetectTempoChangingSongs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

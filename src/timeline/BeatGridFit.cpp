@@ -438,7 +438,7 @@ TempoCandidate candidateOf(const Fitted& f)
 
 }  // namespace
 
-std::optional<TempoProposal> fitBeatGrid(const std::vector<Onset>& onsets, double, const DetectionProgress& report)
+std::optional<TempoProposal> fitBeatGrid(const std::vector<Onset>& onsets, const DetectionProgress& report)
 {
     // Each section's search reports over the same share; the caller sees the furthest so far.
     double furthest = 0;

@@ -33,7 +33,6 @@ struct TempoProposal {
     std::vector<TempoCandidate> candidates;
 };
 
-// The grid through the onsets of `durationSeconds` of music; nullopt when there are too few
-// onsets to show a beat, or when cancelled through `progress`.
-std::optional<TempoProposal> fitBeatGrid(const std::vector<Onset>& onsets, double durationSeconds,
-                                         const DetectionProgress& progress = {});
+// The grid through the onsets (in time order); nullopt when there are too few onsets to show a
+// beat, or when cancelled through `progress`.
+std::optional<TempoProposal> fitBeatGrid(const std::vector<Onset>& onsets, const DetectionProgress& progress = {});

@@ -68,8 +68,7 @@ TempoDetection detectTempo(const std::vector<float>& mono, int sampleRate, const
         return result;
     }
     result.onsets = std::move(*onsets);
-    const double duration = sampleRate > 0 ? static_cast<double>(mono.size()) / sampleRate : 0;
-    std::optional<TempoProposal> proposal = fitBeatGrid(result.onsets, duration, share(0.8, 1.0));
+    std::optional<TempoProposal> proposal = fitBeatGrid(result.onsets, share(0.8, 1.0));
     if (cancelled) {
         result.outcome = TempoDetection::Outcome::Cancelled;
     } else if (proposal) {

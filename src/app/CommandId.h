@@ -99,9 +99,16 @@ enum class CommandId : uint16_t {
     MirrorAndFlip = 41724,
     ShuffleColumns = 41725,
     QuantizeToSnap = 41726,
+    // Tempo detection, nudging the markers and the sync check
+    DetectTempo = 40500,
+    NudgeEarlier1ms = 40501,
+    NudgeLater1ms = 40502,
+    NudgeEarlier10ms = 40503,
+    NudgeLater10ms = 40504,
+    SyncCheck = 40505,
 };
 
 // The modal dialogs by resource number.
-enum class DialogId : int { Autofill = 18, GoTo = 104, Options = 107, FileProperties = 110, About = 111 };
+enum class DialogId : int { Autofill = 18, GoTo = 104, Options = 107, FileProperties = 110, About = 111, DetectTempo = 120, SyncCheck = 121 };
 
 inline int commandNumber(CommandId id) { return static_cast<int>(id); }

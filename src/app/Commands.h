@@ -41,4 +41,8 @@ void about(CommandContext&, CommandId);
 void goTo(CommandContext&, CommandId);
 void moveCursor(CommandContext&, CommandId);
 void stepSnap(CommandContext&, CommandId);
+// Tempo detection, nudging the markers and the sync check (SyncCommands.cpp).
+void detectTempo(CommandContext&, CommandId);
+void nudgeTiming(CommandContext&, CommandId);
+void syncCheck(CommandContext&, CommandId);
 }  // namespace Commands

@@ -124,13 +124,19 @@ std::unique_ptr<ProgramDialog> makeDialog(DialogId dialog, Workspace& workspace,
     case DialogId::Options: return makeOptionsDialog(workspace, parent);
     case DialogId::Autofill: return makeAutofillDialog(workspace, parent);
     case DialogId::About: return makeAboutDialog(parent);
+    case DialogId::DetectTempo: return makeDetectTempoDialog(workspace, parent);
+    case DialogId::SyncCheck: return makeSyncCheckDialog(workspace, {}, parent);
     }
     return nullptr;
 }
 
 int showDialog(CommandContext& context, DialogId id)
 {
-    std::unique_ptr<ProgramDialog> dialog = makeDialog(id, context.workspace, context.shell.mainWindow());
+    return showBuiltDialog(context, makeDialog(id, context.workspace, context.shell.mainWindow()), id);
+}
+
+int showBuiltDialog(CommandContext& context, std::unique_ptr<ProgramDialog> dialog, DialogId id)
+{
     if (!dialog)
         return -1;
     if (ScriptedAnswers* script = context.workspace.windowServices.script())

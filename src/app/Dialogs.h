@@ -1,8 +1,9 @@
 #pragma once
 // The program's modal dialogs, by resource number: 110 File Properties, 104 Go To, 107 Options,
-// 18 Autofill Beats, 111 About. Every control's object name is its id ("1013"), and each button
+// 18 Autofill Beats, 111 About, 120 Detect Tempo, 121 Sync Check. Every control's object name is its id ("1013"), and each button
 // click reaches the dialog's handler with that id, as a command would.
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,8 @@ private:
 // Opens the dialog modally over the main window and returns its result. With scripted answers
 // installed the script's dialog hook gets the built dialog instead (Cancel without a hook).
 int showDialog(CommandContext& context, DialogId dialog);
+// The same for a dialog built by the caller (one that needs more than the workspace).
+int showBuiltDialog(CommandContext& context, std::unique_ptr<ProgramDialog> dialog, DialogId id);
 // Builds a dialog over the workspace, run through its initialisation.
 std::unique_ptr<ProgramDialog> makeDialog(DialogId dialog, Workspace& workspace, QWidget* parent);
 
@@ -57,3 +60,6 @@ std::unique_ptr<ProgramDialog> makeGoToDialog(Workspace& workspace, QWidget* par
 std::unique_ptr<ProgramDialog> makeOptionsDialog(Workspace& workspace, QWidget* parent);
 std::unique_ptr<ProgramDialog> makeAutofillDialog(Workspace& workspace, QWidget* parent);
 std::unique_ptr<ProgramDialog> makeAboutDialog(QWidget* parent);
+std::unique_ptr<ProgramDialog> makeDetectTempoDialog(Workspace& workspace, QWidget* parent);
+// The sync check moves the cursor while it is open; `redraw` shows the view at once.
+std::unique_ptr<ProgramDialog> makeSyncCheckDialog(Workspace& workspace, std::function<void()> redraw, QWidget* parent);

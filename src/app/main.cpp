@@ -12,9 +12,10 @@
 #include "document/Workspace.h"
 #include "document/FileInfo.h"
 #include "document/SongFileTools.h"
+#include "document/TempoReport.h"
 
 static const char* const UsageLine =
-    "usage: varnock-studio [FILE | --version | --info FILE | --resave IN.sm OUT.sm | --help]\n";
+    "usage: varnock-studio [FILE | --version | --info FILE | --resave IN.sm OUT.sm | --detect-tempo MUSIC | --help]\n";
 
 static int usage()
 {
@@ -30,6 +31,8 @@ static int help()
                "  --version              print the version text\n"
                "  --info FILE            print what the editor reads from FILE, as JSON\n"
                "  --resave IN.sm OUT.sm  read a song and save it again, as Save As would\n"
+               "  --detect-tempo MUSIC   print the tempo and first beat (seconds) found in MUSIC, with a tempo per\n"
+               "                         section where it changes, as JSON\n"
                "  --help                 print this help\n"
                "\n"
                "The view choices and recent files are kept in $XDG_CONFIG_HOME/Varnock/Varnock Studio.conf\n"
@@ -70,6 +73,8 @@ int main(int argc, char** argv)
         }
         if (option == "--info" && argc == 3)
             return printFileInfo(argv[2]);
+        if (option == "--detect-tempo" && argc == 3)
+            return printTempoDetection(argv[2]);
         if (option == "--resave" && argc == 4)
             return resaveSong(argv[2], argv[3]);
         return usage();

@@ -40,6 +40,18 @@ public:
     int32_t deleteSelected();
     void fillBeatsEvenly(double bpm, double gapMs);
     void fillBetweenSelected(int32_t newBeats);
+    // A detected beat grid: every section's markers from its first beat at its tempo, up to the
+    // next section's first beat, replacing all markers as the even fill does; one edit.
+    struct GridSection {
+        double bpm = 0;
+        double firstBeatMs = 0;
+    };
+    void fillBeatSections(const std::vector<GridSection>& sections);
+    // Moves every beat marker and arrow stop (the song's offset; the arrows ride on the beats)
+    // later by `ms` milliseconds, earlier when negative, as one edit. Steps of a fraction of a
+    // sample add up exactly over many presses. Refused (false, with a message) when a marker
+    // would leave the music, since it would be lost.
+    bool nudgeTiming(double ms);
 
     // The checks before the arrow and arrow-stop commands: each refusal shows its message and
     // returns false; the command handler inserts only when the check passes.
@@ -128,6 +140,8 @@ private:
     ChartObject* grabbedObject();
 
     ChartHost& host_;
+    // The part of a sample the nudges have not yet moved.
+    double nudgeResidue_ = 0;
     int32_t difficulty_ = 0;
     bool beatsShown_ = false;
     bool stopsShown_ = false;

@@ -35,6 +35,8 @@ const std::vector<std::string> DocumentedMenu = {
     "  Zoom", "    In Full\tShift+Plus", "    Zoom In\tPlus", "    Zoom Out\tMinus", "    Out Full\tShift+Minus",
     "&Sync",
     "  Mark Beat Here\tB", "  Mark Next Beat\tN", "  Autofill Beats...", "  -",
+    "  Detect Tempo...", "  Sync Check...", "  Nudge Markers", "    1 ms Earlier\tCtrl+Left", "    1 ms Later\tCtrl+Right",
+    "    10 ms Earlier\tCtrl+Shift+Left", "    10 ms Later\tCtrl+Shift+Right", "  -",
     "  Snap", "    No Snap", "    -", "    4th Notes (Red)", "    8th Notes (Blue)", "    12th Notes (Purple)",
     "    16th Notes (Yellow)", "    24th Notes (Magenta)", "    32nd Notes (Orange)", "    48th Notes (Green)",
     "    64th Notes (Cyan)",
@@ -117,6 +119,9 @@ TEST(Menu, EveryAcceleratorKeyIsAShortcutOfItsCommand)
         {QKeyCombination(Qt::Key_Escape), CommandId::SelectNone}, {QKeyCombination(Qt::Key_Minus), CommandId::ZoomOut},
         {QKeyCombination(Qt::Key_Left), CommandId::SnapCoarser},      {Qt::CTRL | Qt::Key_S, CommandId::Save},
         {Qt::SHIFT | Qt::Key_Minus, CommandId::OutFull},       {QKeyCombination(Qt::Key_Right), CommandId::SnapFiner},
+        {Qt::CTRL | Qt::Key_Left, CommandId::NudgeEarlier1ms},  {Qt::CTRL | Qt::Key_Right, CommandId::NudgeLater1ms},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Left, CommandId::NudgeEarlier10ms},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Right, CommandId::NudgeLater10ms},
     };
     for (const auto& [key, command] : table) {
         QAction* action = session.action(command);

@@ -1,0 +1,32 @@
+#include "document/TempoDetectionJob.h"
+
+#include "timeline/AudioDecoder.h"
+
+TempoDetectionJob::TempoDetectionJob(std::shared_ptr<const DecodedAudio> music)
+    : music_(std::move(music))
+{
+    thread_ = std::thread([this] {
+        if (music_) {
+            result_ = detectTempo(*music_, [this](double fraction) {
+                progress_.store(fraction);
+                return !cancelled_.load();
+            });
+        }
+        if (cancelled_.load())
+            result_.outcome = TempoDetection::Outcome::Cancelled;
+        progress_.store(1.0);
+        finished_.store(true);
+    });
+}
+
+TempoDetectionJob::~TempoDetectionJob()
+{
+    cancel();
+    wait();
+}
+
+void TempoDetectionJob::wait()
+{
+    if (thread_.joinable())
+        thread_.join();
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The headless "--detect-tempo MUSIC" report: the proposed tempo and first beat of a music file,
+// as JSON on stdout, for running over a folder of songs.
+#include <string>
+
+struct TempoDetection;
+
+// The proposal as one JSON object: "found", "bpm", "firstBeat" (seconds), "confidence",
+// "sections" (each "start", "bpm", "firstBeat", "confidence") and "candidates".
+std::string tempoReportJson(const TempoDetection& detection);
+// Exit status 0 when a tempo was found, 1 when the music could not be read or has no beat.
+int printTempoDetection(const char* path);

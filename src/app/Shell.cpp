@@ -52,13 +52,17 @@ Shell::Shell(Workspace& workspace, const QString& settingsPath)
     startFileFallback_.setInterval(1000);
     connect(&startFileFallback_, &QTimer::timeout, this, &Shell::openStartFile);
     historyChanged();
-    shuffleSeed_ = 0;
-    nextShuffleSeed();
+    showShuffleSeed();
 }
 
 void Shell::nextShuffleSeed()
 {
     ++shuffleSeed_;
+    showShuffleSeed();
+}
+
+void Shell::showShuffleSeed()
+{
     if (QAction* action = window_->action(CommandId::ShuffleColumns))
         action->setText(QStringLiteral("Shuffle Columns (Seed %1)").arg(shuffleSeed_));
 }
@@ -85,8 +89,9 @@ void Shell::connectInput()
                 // marker is one of its own.
                 const bool left = button == Qt::LeftButton;
                 const bool recorded = (left && !mouseRecording_) || button == Qt::MiddleButton;
+                // A left press is named once it is known what it grabbed.
                 if (recorded)
-                    history_.begin(undoTextOf(CommandId::MarkBeatHere));
+                    history_.begin(left ? QString() : undoTextOf(CommandId::MarkBeatHere));
                 routeMousePress(context_, button, modifiers, buttons);
                 wantFrame();
                 if (left && recorded) {

@@ -73,6 +73,7 @@ private:
     void runRecorded(CommandId command);
     // Undo and Redo show the step they would take; the title mark follows the saved state.
     void historyChanged();
+    void showShuffleSeed();
 
     Workspace& workspace_;
     std::unique_ptr<MainWindow> window_;

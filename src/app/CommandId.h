@@ -109,6 +109,14 @@ enum class CommandId : uint16_t {
 };
 
 // The modal dialogs by resource number.
-enum class DialogId : int { Autofill = 18, GoTo = 104, Options = 107, FileProperties = 110, About = 111, DetectTempo = 120, SyncCheck = 121 };
+enum class DialogId : int {
+    Autofill = 18,
+    GoTo = 104,
+    Options = 107,
+    FileProperties = 110,
+    About = 111,
+    DetectTempo = 120,
+    SyncCheck = 121,
+};
 
 inline int commandNumber(CommandId id) { return static_cast<int>(id); }

@@ -84,6 +84,8 @@ TEST(Undo, EachEditIsOneStepThatUndoesAndRedoesExactly)
                  return dialog.result();
              });
          }},
+        {"Nudge Markers", [](ShellSession& s) { s.run(CommandId::NudgeLater1ms); }},
+        {"Nudge Markers", [](ShellSession& s) { s.run(CommandId::NudgeLater10ms); }},
         {"Song Properties", [](ShellSession& s) {
              s.runWithDialog(CommandId::Properties, [](QDialog& dialog) {
                  typeInto(dialog, 1013, "Another Title");

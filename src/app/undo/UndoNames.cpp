@@ -24,6 +24,11 @@ QString undoTextOf(CommandId command)
     case CommandId::MirrorAndFlip: return QStringLiteral("Mirror Both");
     case CommandId::ShuffleColumns: return QStringLiteral("Shuffle Columns");
     case CommandId::QuantizeToSnap: return QStringLiteral("Quantize to Snap");
+    case CommandId::DetectTempo: return QStringLiteral("Detect Tempo");
+    case CommandId::NudgeEarlier1ms:
+    case CommandId::NudgeLater1ms:
+    case CommandId::NudgeEarlier10ms:
+    case CommandId::NudgeLater10ms: return QStringLiteral("Nudge Markers");
     default: return {};
     }
 }

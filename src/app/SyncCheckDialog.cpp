@@ -24,6 +24,7 @@ constexpr int StatusText = 1211;
 constexpr int Progress = 1212;
 constexpr int Plot = 1213;
 constexpr int ReadOut = 1214;
+constexpr int MostListed = 12;
 
 std::string signedMs(double ms)
 {
@@ -197,12 +198,21 @@ private:
         report_ = checkSync(markers, found.onsets);
         plot_->show(report_, workspace_.musicPlayer.length());
         std::string text = "Whole song: " + summaryText(report_.song);
+        // Short stretches (a marker placed off the grid makes two) are in the plot, not listed.
+        int listed = 0, shorter = 0;
         for (const SyncInterval& interval : report_.intervals) {
+            if (interval.summary.markers < 4 || listed == MostListed) {
+                ++shorter;
+                continue;
+            }
+            ++listed;
             char head[96];
             std::snprintf(head, sizeof head, "\nFrom %.3f s, %.3f BPM: ",
                           report_.points[interval.firstPoint].marker * SecondsPerSample, interval.bpm);
             text += head + summaryText(interval.summary);
         }
+        if (shorter > 0)
+            text += "\n" + std::to_string(shorter) + (listed ? " more stretches" : " stretches") + " of one tempo are not listed.";
         setText(ReadOut, text);
         setText(StatusText, "Each point is a beat marker: above the line it is later than the music, below it "
                             "earlier. Click a point to move the cursor to its marker.");

@@ -68,12 +68,14 @@ SyncReport checkSync(const std::vector<SamplePos>& markers, const std::vector<On
     if (report.points.empty())
         return report;
     report.song = summarise(report.points, 0, report.points.size() - 1);
-    // Runs of intervals of one tempo: a grid laid on whole samples varies by a sample or so.
+    // Runs of intervals of one tempo: a grid laid on whole samples varies by a sample or so, and
+    // markers placed by hand by a little more.
     double runLength = 0;
     int runCount = 0;
     for (size_t i = 0; i + 1 < markers.size(); ++i) {
         const double length = markers[i + 1] - markers[i];
-        if (!report.intervals.empty() && std::abs(length - runLength / runCount) <= 2) {
+        const double mean = runCount ? runLength / runCount : 0;
+        if (!report.intervals.empty() && std::abs(length - mean) <= std::max(2.0, 0.002 * mean)) {
             report.intervals.back().lastPoint = i + 1;
             runLength += length;
             ++runCount;

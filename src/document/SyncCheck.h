@@ -20,7 +20,7 @@ struct SyncSummary {
     double spreadMs = 0;   // the median distance of the offsets from their median
 };
 
-// A stretch of markers one tempo apart (to two samples).
+// A stretch of markers one tempo apart (to two samples or a fifth of a percent, whichever is more).
 struct SyncInterval {
     size_t firstPoint = 0;
     size_t lastPoint = 0;  // the marker ending the stretch (counted with the next stretch, if any)

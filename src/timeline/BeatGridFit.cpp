@@ -490,18 +490,22 @@ std::optional<TempoProposal> fitBeatGrid(const std::vector<Onset>& onsets, const
             break;
     }
 
+    // The song's confidence: its sections', weighed by their onsets.
+    double weighed = 0, counted = 0;
     for (const Run& run : runs) {
         const Judgement j = judge(run.onsets, run.grid, loud);
         if (j.score() <= 0)
             continue;
         const double start = proposal.sections.empty() ? 0.0 : j.firstBeat;
         proposal.sections.push_back({start, 60 / run.grid.period, j.firstBeat, j.score()});
+        weighed += j.score() * static_cast<double>(run.onsets.size());
+        counted += static_cast<double>(run.onsets.size());
     }
     if (proposal.sections.empty())
         return std::nullopt;
     proposal.bpm = proposal.sections.front().bpm;
     proposal.firstBeat = proposal.sections.front().firstBeat;
-    proposal.confidence = proposal.sections.size() == 1 ? whole.front().judgement.score() : proposal.sections.front().confidence;
+    proposal.confidence = weighed / counted;
     if (progress && !progress(1.0))
         return std::nullopt;
     return proposal;

@@ -23,7 +23,8 @@ struct TempoSection {
 };
 
 struct TempoProposal {
-    // The grid the song starts on (the first section's).
+    // The grid the song starts on (the first section's), and the sections' confidence weighed
+    // by their onsets.
     double bpm = 0;
     double firstBeat = 0;
     double confidence = 0;

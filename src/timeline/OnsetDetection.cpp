@@ -87,7 +87,8 @@ std::optional<Onset> refineAt(const std::vector<float>& mono, int sampleRate, do
     if (from >= to)
         return std::nullopt;
     std::vector<float> local(Padding, 0.0f);
-    local.insert(local.end(), mono.begin() + from, mono.begin() + to);
+    for (long i = from; i < to; ++i)
+        local.push_back(std::isfinite(mono[static_cast<size_t>(i)]) ? mono[static_cast<size_t>(i)] : 0.0f);
     local.resize(local.size() + Padding, 0.0f);
     const double offset = static_cast<double>(Padding) - static_cast<double>(from);
     const Refined r = refineOnset(local, sampleRate, rough + offset, earlier, later);
@@ -135,7 +136,9 @@ std::optional<std::vector<Onset>> detectOnsets(const std::vector<float>& mono, i
         const size_t start = hop * HopSize;
         for (unsigned i = 0; i < HopSize; ++i) {
             const size_t j = start + i;
-            input->data[i] = j >= Padding && j - Padding < mono.size() ? mono[j - Padding] : 0.0f;
+            const float x = j >= Padding && j - Padding < mono.size() ? mono[j - Padding] : 0.0f;
+            // A damaged sample (not a number, infinite) is heard as silence.
+            input->data[i] = std::isfinite(x) ? x : 0.0f;
         }
         aubio_onset_do(detector.get(), input.get(), output.get());
         if (output->data[0] != 0)

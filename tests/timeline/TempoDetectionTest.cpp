@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "support/SyntheticBeats.h"
@@ -128,6 +129,17 @@ TEST(TempoDetection, MusicWithoutABeatFindsNone)
                                                  synthbeats::render(noise), std::vector<float>(100, 1.0f)};
     for (const std::vector<float>& music : musics)
         EXPECT_EQ(detectTempo(music, 44100).outcome, TempoDetection::Outcome::NoBeat) << music.size() << " samples";
+}
+
+TEST(TempoDetection, DamagedSamplesAreHeardAsSilence)
+{
+    std::vector<float> music = synthbeats::render(clicks(133, 0.4));
+    for (size_t i = 44100 * 3; i < 44100 * 4; ++i)
+        music[i] = i % 2 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+    const TempoDetection found = detectTempo(music, 44100);
+    ASSERT_EQ(found.outcome, TempoDetection::Outcome::Found);
+    EXPECT_NEAR(found.proposal.bpm, 133, 0.01);
+    EXPECT_NEAR(found.proposal.firstBeat, 0.4, 0.002);
 }
 
 TEST(TempoDetection, CancellingStopsSoonAndReportsCancelled)

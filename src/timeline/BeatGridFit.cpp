@@ -477,7 +477,9 @@ std::optional<TempoProposal> fitBeatGrid(const std::vector<Onset>& onsets, const
                 if (local.empty())
                     continue;
                 const Grid& g = local.front().grid;
-                if (std::any_of(next.begin(), next.end(), [&](const Grid& n) { return sameGrid(n, g, from); }))
+                // A named copy: a structured binding cannot be captured by Clang 14.
+                const double start = from;
+                if (std::any_of(next.begin(), next.end(), [&](const Grid& n) { return sameGrid(n, g, start); }))
                     continue;
                 next.push_back(g);
                 added = true;

@@ -1,6 +1,5 @@
 #include "render/Renderer.h"
 
-#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
@@ -12,8 +11,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <optional>
+#include <tuple>
+#include <vector>
 
+#include "render/PixelBlend.h"
+#include "render/SpriteRuns.h"
 
 namespace {
 
@@ -27,6 +32,15 @@ QColor argb(int alpha, int red, int green, int blue)
     return QColor(std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255),
                   std::clamp(alpha, 0, 255));
 }
+
+// A colour premultiplied as Qt's raster engine premultiplies a solid brush (through 16 bits).
+uint32_t premultiplied(const QColor& colour) { return qPremultiply(colour.rgba64()).toArgb32(); }
+
+// QPainter's opacity for an alpha of 0..255, scaled to 0..256 as its raster engine scales it.
+int opacity256(int alpha) { return static_cast<int>(std::clamp(alpha, 0, 255) / 255.0 * 256); }
+
+// value mod period, for values of either sign.
+int wrapped(int value, int period) { return ((value % period) + period) % period; }
 
 // The pixels a fill from (x1, y1) to (x2, y2) covers, whichever way round the corners come.
 QRect fillArea(int x1, int y1, int x2, int y2)
@@ -94,6 +108,9 @@ QRgb modulate(QRgb texel, const QColor& colour)
 
 }  // namespace
 
+// The frame is drawn straight into the back buffer's pixels with Qt's own rounding (PixelBlend.h),
+// which costs a fraction of a QPainter call per primitive; a painter is made only for text and
+// for sprites that are not drawn at their cell's size.
 struct Renderer::Device {
     QImage backBuffer{Renderer::ViewWidth, Renderer::ViewHeight, QImage::Format_ARGB32_Premultiplied};
     std::optional<QPainter> painter;
@@ -105,63 +122,126 @@ struct Renderer::Device {
     // Derived once at init: the wallpaper stretched over the view, and one 8-pixel period of the
     // crosshatch and of the dotted line (row 0 of the texture, as the line samples it).
     QImage wallpaperOnView;
-    QBrush crosshatchTile;
+    QImage crosshatchTile;
     QImage dottedPeriod;
 
-    // The dotted strips tinted by the last line colour, horizontal and vertical.
+    // The dotted line's period tinted by the last line colour, repeated over a row and then some,
+    // so a line of any phase is one run of it.
     QRgb dottedColour = 0;
-    QBrush dottedAcross, dottedDown;
+    std::vector<uint32_t> dottedRow;
     bool dottedReady = false;
+    // The crosshatch's rows repeated likewise.
+    std::vector<uint32_t> crosshatchRows[PatternPeriod];
 
     bool wallpaperOpaque = false;
+
+    // The back buffer's pixels while a frame is drawn, nullptr otherwise.
+    uint32_t* pixels = nullptr;
+    int stride = 0;
     // The frame's clear to black waits for the first drawing: a full-opacity wallpaper that
     // covers every pixel makes it unnecessary.
     bool clearPending = false;
+    // A full-opacity wallpaper and the translucent fills drawn straight over it (the waveform's
+    // panels) wait as well: when they are the last frame's, the background made then is copied.
+    struct Fill {
+        QRect area;
+        uint32_t colour;
+        bool operator==(const Fill&) const = default;
+    };
+    static constexpr size_t MostWaitingFills = 8;
+    bool backgroundPending = false;
+    std::vector<Fill> pendingFills, cachedFills;
+    QImage cachedBackground;
 
-    // The painter of the frame being drawn, with the frame cleared; nullptr outside a frame.
-    QPainter* active()
+    // Sprite cells cut into runs, by texture and cell.
+    std::map<std::tuple<const QImage*, int, int, int, int>, SpriteRuns> sprites;
+
+    // The frame's pixels with everything that waited drawn; nullptr outside a frame.
+    uint32_t* canvas()
     {
-        if (!painter)
+        if (!pixels)
             return nullptr;
         if (clearPending) {
             clearPending = false;
-            fillInStrips(*painter, backBuffer.rect(), QBrush(Qt::black), QPainter::CompositionMode_Source);
+            for (int y = 0; y < ViewHeight; ++y)
+                std::fill(row(y), row(y) + ViewWidth, 0xFF000000u);
+        }
+        if (backgroundPending)
+            drawBackground();
+        return pixels;
+    }
+    // A painter over what the frame holds so far; nullptr outside a frame.
+    QPainter* qtPainter()
+    {
+        if (!canvas())
+            return nullptr;
+        if (!painter) {
+            painter.emplace(&backBuffer);
+            // Beginning detaches an image that was shared: the pixels are the painter's now.
+            pixels = reinterpret_cast<uint32_t*>(backBuffer.bits());
         }
         return &*painter;
     }
+    uint32_t* row(int y) { return pixels + static_cast<ptrdiff_t>(y) * stride; }
+    // Blends one pixel in the view; pixels outside it are left out.
+    void plot(int x, int y, uint32_t colour)
+    {
+        if (x >= 0 && x < ViewWidth && y >= 0 && y < ViewHeight)
+            pixelblend::blendPixel(row(y)[x], colour);
+    }
+    void drawBackground();
+    void copyOver(const QImage& image);
     void tintDotted(const QColor& colour);
-    static void fillInStrips(QPainter& painter, const QRect& area, const QBrush& brush,
-                             QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
+    const SpriteRuns& spriteRuns(const QImage& texture, int left, int top, int width, int height);
+    bool drawSprite(const QImage& texture, const QRect& target, double u1, double v1, double u2, double v2, int alpha);
 };
 
-// Qt hands fills of more than about a hundred rows to a thread pool; for areas this small the
-// hand-over costs more than it saves, so large fills go in strips it keeps on this thread.
-constexpr int StripRows = 64;
-
-void Renderer::Device::fillInStrips(QPainter& painter, const QRect& area, const QBrush& brush,
-                                    QPainter::CompositionMode mode)
+void Renderer::Device::copyOver(const QImage& image)
 {
-    painter.setCompositionMode(mode);
-    for (int top = area.top(); top <= area.bottom(); top += StripRows)
-        painter.fillRect(QRect(area.left(), top, area.width(), std::min(StripRows, area.bottom() + 1 - top)), brush);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (image.bytesPerLine() == static_cast<qsizetype>(stride) * 4) {
+        std::memcpy(pixels, image.constBits(), static_cast<size_t>(image.sizeInBytes()));
+        return;
+    }
+    for (int y = 0; y < ViewHeight; ++y)
+        std::memcpy(row(y), image.constScanLine(y), static_cast<size_t>(ViewWidth) * 4);
+}
+
+void Renderer::Device::drawBackground()
+{
+    backgroundPending = false;
+    if (pendingFills.empty()) {
+        copyOver(wallpaperOnView);
+        return;
+    }
+    if (cachedBackground.isNull() || pendingFills != cachedFills) {
+        cachedBackground = wallpaperOnView.copy();
+        for (const Fill& fill : pendingFills)
+            for (int y = fill.area.top(); y <= fill.area.bottom(); ++y)
+                pixelblend::blendColour(reinterpret_cast<uint32_t*>(cachedBackground.scanLine(y)) + fill.area.left(),
+                                        fill.area.width(), fill.colour);
+        cachedFills = pendingFills;
+    }
+    copyOver(cachedBackground);
 }
 
 void Renderer::Device::tintDotted(const QColor& colour)
 {
     if (dottedReady && dottedColour == colour.rgba())
         return;
-    QImage across(PatternPeriod, 1, QImage::Format_ARGB32_Premultiplied);
-    QImage down(1, PatternPeriod, QImage::Format_ARGB32_Premultiplied);
-    for (int k = 0; k < PatternPeriod; ++k) {
-        const QRgb texel = modulate(reinterpret_cast<const QRgb*>(dottedPeriod.constScanLine(0))[k], colour);
-        across.setPixel(k, 0, texel);
-        down.setPixel(0, k, texel);
-    }
-    dottedAcross = QBrush(across);
-    dottedDown = QBrush(down);
+    dottedRow.resize(ViewWidth + PatternPeriod);
+    for (size_t k = 0; k < dottedRow.size(); ++k)
+        dottedRow[k] = modulate(reinterpret_cast<const QRgb*>(dottedPeriod.constScanLine(0))[k % PatternPeriod], colour);
     dottedColour = colour.rgba();
     dottedReady = true;
+}
+
+const SpriteRuns& Renderer::Device::spriteRuns(const QImage& texture, int left, int top, int width, int height)
+{
+    const auto key = std::make_tuple(&texture, left, top, width, height);
+    auto found = sprites.find(key);
+    if (found == sprites.end())
+        found = sprites.emplace(key, SpriteRuns(texture, left, top, width, height)).first;
+    return found->second;
 }
 
 Renderer::Renderer() = default;
@@ -213,7 +293,8 @@ int Renderer::init(const std::string& imageFolder)
         (*device).*(file.texture) = std::move(*texture);
     }
 
-    device->wallpaperOnView = device->wallpaper.scaled(ViewWidth, ViewHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    device->wallpaperOnView = device->wallpaper.scaled(ViewWidth, ViewHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     device->wallpaperOpaque = true;
     for (int y = 0; y < ViewHeight && device->wallpaperOpaque; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(device->wallpaperOnView.constScanLine(y));
@@ -227,7 +308,10 @@ int Renderer::init(const std::string& imageFolder)
     for (int y = 0; y < PatternPeriod; ++y)
         for (int x = 0; x < PatternPeriod; ++x)
             tile.setPixel(x, y, texelAt(device->crosshatch, double(x) / PatternPeriod, double(y) / PatternPeriod));
-    device->crosshatchTile = QBrush(tile);
+    device->crosshatchTile = tile;
+    for (int y = 0; y < PatternPeriod; ++y)
+        for (int x = 0; x < ViewWidth + PatternPeriod; ++x)
+            device->crosshatchRows[y].push_back(reinterpret_cast<const uint32_t*>(tile.constScanLine(y))[x % PatternPeriod]);
     device->dottedPeriod = QImage(PatternPeriod, 1, QImage::Format_ARGB32_Premultiplied);
     for (int k = 0; k < PatternPeriod; ++k)
         device->dottedPeriod.setPixel(k, 0, texelAt(device->dotted, double(k) / PatternPeriod, 0.0));
@@ -248,21 +332,23 @@ int Renderer::beginFrame()
     if (!device_)
         return -1;
     device_->painter.reset();
-    device_->painter.emplace(&device_->backBuffer);
+    device_->pixels = reinterpret_cast<uint32_t*>(device_->backBuffer.bits());
+    device_->stride = static_cast<int>(device_->backBuffer.bytesPerLine() / 4);
     device_->clearPending = true;
-    return device_->painter->isActive() ? 0 : -1;
+    device_->backgroundPending = false;
+    return 0;
 }
 
 int Renderer::endFrame()
 {
-    QPainter* painter = device_ ? device_->active() : nullptr;
-    if (!painter)
+    if (!device_ || !device_->canvas())
         return -1;
     if (showFramerate) {
         drawText(std::to_string(framesPerSecond), 660, 2, 720, 40, 255, 255, 255, 255);
         drawText("FPS", 720, 2, 800, 40, 255, 255, 255, 255);
     }
     device_->painter.reset();
+    device_->pixels = nullptr;
     const double interval = frameTimer.elapsedSeconds();
     if (interval != 0.0)
         framesPerSecond = static_cast<int32_t>(1.0 / interval);
@@ -271,44 +357,58 @@ int Renderer::endFrame()
 
 bool Renderer::drawWallpaper(int alpha, int, int)
 {
-    if (!device_ || !device_->painter)
+    if (!device_ || !device_->pixels)
         return false;
-    // An opaque wallpaper at full opacity hides whatever was below, the frame's clear included.
-    if (alpha >= 255 && device_->wallpaperOpaque)
-        device_->clearPending = false;
-    QPainter* painter = device_->active();
-    painter->setOpacity(std::clamp(alpha, 0, 255) / 255.0);
-    for (int top = 0; top < ViewHeight; top += StripRows)
-        painter->drawImage(QPoint(0, top), device_->wallpaperOnView,
-                           QRect(0, top, ViewWidth, std::min(StripRows, ViewHeight - top)));
-    painter->setOpacity(1.0);
+    Device& device = *device_;
+    // An opaque wallpaper at full opacity hides whatever was below, the frame's clear included;
+    // it is drawn with what follows it (see Device::backgroundPending).
+    if (alpha >= 255 && device.wallpaperOpaque) {
+        device.clearPending = false;
+        device.backgroundPending = true;
+        device.pendingFills.clear();
+        return true;
+    }
+    device.canvas();
+    const int opacity = opacity256(alpha);
+    for (int y = 0; y < ViewHeight; ++y)
+        pixelblend::blendSpanFaded(device.row(y), reinterpret_cast<const uint32_t*>(device.wallpaperOnView.constScanLine(y)),
+                                   ViewWidth, opacity);
     return true;
 }
 
 bool Renderer::drawLine(int x1, int y1, int x2, int y2, int alpha, int red, int green, int blue, bool dotted)
 {
-    QPainter* painter = device_ ? device_->active() : nullptr;
-    if (!painter)
+    if (!device_ || !device_->canvas())
         return false;
+    Device& device = *device_;
     const QColor colour = argb(alpha, red, green, blue);
     const bool vertical = x1 == x2;
+    const uint32_t solid = premultiplied(colour);
     if (dotted)
-        device_->tintDotted(colour);
-    // The pattern runs along the line from its start, so the brush is anchored there; along a
-    // non-vertical line it follows x alone.
-    const QBrush brush = !dotted ? QBrush(colour) : vertical ? device_->dottedDown : device_->dottedAcross;
-    if (dotted)
-        painter->setBrushOrigin(x1, y1);
+        device.tintDotted(colour);
+    // The pattern runs along the line from its start; along a non-vertical line it follows x alone.
+    const auto colourAt = [&](int x, int y) {
+        return !dotted ? solid : device.dottedRow[vertical ? wrapped(y - y1, PatternPeriod) : wrapped(x - x1, PatternPeriod)];
+    };
 
     if (vertical || y1 == y2) {
         // The start pixel is drawn, the end pixel left out.
-        QRect span;
-        if (vertical)
-            span = y1 <= y2 ? QRect(x1, y1, 1, y2 - y1) : QRect(x1, y2 + 1, 1, y1 - y2);
-        else
-            span = x1 <= x2 ? QRect(x1, y1, x2 - x1, 1) : QRect(x2 + 1, y1, x1 - x2, 1);
-        if (!span.isEmpty())
-            painter->fillRect(span, brush);
+        QRect span = vertical ? (y1 <= y2 ? QRect(x1, y1, 1, y2 - y1) : QRect(x1, y2 + 1, 1, y1 - y2))
+                              : (x1 <= x2 ? QRect(x1, y1, x2 - x1, 1) : QRect(x2 + 1, y1, x1 - x2, 1));
+        span &= device.backBuffer.rect();
+        if (span.isEmpty())
+            return true;
+        if (!vertical) {
+            uint32_t* line = device.row(span.top()) + span.left();
+            if (dotted)
+                pixelblend::blendSpan(line, device.dottedRow.data() + wrapped(span.left() - x1, PatternPeriod), span.width());
+            else
+                pixelblend::blendColour(line, span.width(), solid);
+            return true;
+        }
+        for (int y = span.top(); y <= span.bottom(); ++y)
+            for (int x = span.left(); x <= span.right(); ++x)
+                pixelblend::blendPixel(device.row(y)[x], colourAt(x, y));
         return true;
     }
 
@@ -317,7 +417,7 @@ bool Renderer::drawLine(int x1, int y1, int x2, int y2, int alpha, int red, int 
     const int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
     int error = dx + dy;
     for (int x = x1, y = y1; x != x2 || y != y2;) {
-        painter->fillRect(QRect(x, y, 1, 1), brush);
+        device.plot(x, y, colourAt(x, y));
         const int twice = 2 * error;
         if (twice >= dy) {
             error += dy;
@@ -333,13 +433,22 @@ bool Renderer::drawLine(int x1, int y1, int x2, int y2, int alpha, int red, int 
 
 bool Renderer::drawRect(int x1, int y1, int x2, int y2, int alpha, int red, int green, int blue, bool filled)
 {
-    QPainter* painter = device_ ? device_->active() : nullptr;
-    if (!painter)
+    if (!device_ || !device_->pixels)
         return false;
+    Device& device = *device_;
     if (filled) {
-        const QRect area = fillArea(x1, y1, x2, y2) & device_->backBuffer.rect();
-        if (!area.isEmpty())
-            Device::fillInStrips(*painter, area, QBrush(argb(alpha, red, green, blue)));
+        const QRect area = fillArea(x1, y1, x2, y2) & device.backBuffer.rect();
+        if (area.isEmpty())
+            return true;
+        const uint32_t colour = premultiplied(argb(alpha, red, green, blue));
+        if (device.backgroundPending && pixelblend::alphaOf(colour) < 255 &&
+            device.pendingFills.size() < Device::MostWaitingFills) {
+            device.pendingFills.push_back({area, colour});
+            return true;
+        }
+        device.canvas();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            pixelblend::blendColour(device.row(y) + area.left(), area.width(), colour);
         return true;
     }
     drawLine(x1, y1, x2, y1, alpha, red, green, blue, false);
@@ -349,42 +458,64 @@ bool Renderer::drawRect(int x1, int y1, int x2, int y2, int alpha, int red, int 
     return true;
 }
 
-bool Renderer::drawCrosshatch(int x1, int y1, int x2, int y2)
+bool Renderer::drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, int green, int blue)
 {
-    QPainter* painter = device_ ? device_->active() : nullptr;
-    if (!painter)
+    if (!device_ || !device_->canvas())
         return false;
-    const QRect area = fillArea(x1, y1, x2, y2) & device_->backBuffer.rect();
-    if (area.isEmpty())
-        return true;
-    painter->setBrushOrigin(x1, y1);
-    Device::fillInStrips(*painter, area, device_->crosshatchTile);
+    Device& device = *device_;
+    const uint32_t colour = premultiplied(argb(alpha, red, green, blue));
+    for (const RowSpan& span : spans) {
+        if (span.row < 0 || span.row >= ViewHeight)
+            continue;
+        const int from = std::max(span.from, 0), to = std::min(span.to, static_cast<int>(ViewWidth));
+        if (from < to)
+            pixelblend::blendColour(device.row(span.row) + from, to - from, colour);
+    }
     return true;
 }
 
-namespace {
-
-// A sprite: the texture's cell (u1, v1)..(u2, v2) drawn over target, faded by alpha.
-bool drawSprite(QPainter* painter, const QImage& texture, const QRect& target, double u1, double v1, double u2,
-                double v2, int alpha)
+bool Renderer::drawCrosshatch(int x1, int y1, int x2, int y2)
 {
-    if (!painter)
+    if (!device_ || !device_->canvas())
+        return false;
+    Device& device = *device_;
+    const QRect area = fillArea(x1, y1, x2, y2) & device.backBuffer.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        pixelblend::blendSpan(device.row(y) + area.left(),
+                              device.crosshatchRows[wrapped(y - y1, PatternPeriod)].data() + wrapped(area.left() - x1, PatternPeriod),
+                              area.width());
+    return true;
+}
+
+// A sprite: the texture's cell (u1, v1)..(u2, v2) drawn over target, faded by alpha. A cell drawn
+// at its own size is copied from its runs; any other goes through Qt, as it is scaled.
+bool Renderer::Device::drawSprite(const QImage& texture, const QRect& target, double u1, double v1, double u2,
+                                  double v2, int alpha)
+{
+    Device& device = *this;
+    if (!device.canvas())
         return false;
     const QRectF source(u1 * texture.width(), v1 * texture.height(), (u2 - u1) * texture.width(),
                         (v2 - v1) * texture.height());
+    const QRect whole = source.toRect();
+    if (QRectF(whole) == source && whole.size() == target.size() && texture.rect().contains(whole)) {
+        device.spriteRuns(texture, whole.x(), whole.y(), whole.width(), whole.height())
+            .draw(device.pixels, device.stride, Renderer::ViewWidth, Renderer::ViewHeight, target.x(), target.y(),
+                  opacity256(alpha));
+        return true;
+    }
+    QPainter* painter = device.qtPainter();
     painter->setOpacity(std::clamp(alpha, 0, 255) / 255.0);
     painter->drawImage(target, texture, source);
     painter->setOpacity(1.0);
     return true;
 }
 
-}  // namespace
-
 bool Renderer::drawReceptor(int x, int y, int direction, int alpha)
 {
     if (!device_)
         return false;
-    return drawSprite(device_->active(), device_->receptors, QRect(x - 32, y - 32, 64, 64), direction * 0.25, 0.0,
+    return device_->drawSprite(device_->receptors, QRect(x - 32, y - 32, 64, 64), direction * 0.25, 0.0,
                       direction * 0.25 + 0.25, 1.0, alpha);
 }
 
@@ -392,7 +523,7 @@ bool Renderer::drawSnapMarker(int x, int y, int snapColour, int alpha)
 {
     if (!device_)
         return false;
-    return drawSprite(device_->active(), device_->snapMarkers, QRect(x - 16, y - 32, 32, 64), snapColour * 0.125, 0.0,
+    return device_->drawSprite(device_->snapMarkers, QRect(x - 16, y - 32, 32, 64), snapColour * 0.125, 0.0,
                       snapColour * 0.125 + 0.125, 1.0, alpha);
 }
 
@@ -400,14 +531,14 @@ bool Renderer::drawArrow(int x, int y, int direction, int snapColour, int alpha)
 {
     if (!device_)
         return false;
-    return drawSprite(device_->active(), device_->arrows, QRect(x - 32, y - 32, 64, 64), direction * 0.25,
+    return device_->drawSprite(device_->arrows, QRect(x - 32, y - 32, 64, 64), direction * 0.25,
                       snapColour * 0.125, direction * 0.25 + 0.25, snapColour * 0.125 + 0.125, alpha);
 }
 
 bool Renderer::drawText(const std::string& text, int left, int top, int right, int bottom, int alpha, int red,
                         int green, int blue)
 {
-    QPainter* painter = device_ ? device_->active() : nullptr;
+    QPainter* painter = device_ ? device_->qtPainter() : nullptr;
     if (!painter || !device_->font)
         return false;
     if (right <= left || bottom <= top)
@@ -422,5 +553,9 @@ bool Renderer::drawText(const std::string& text, int left, int top, int right, i
 const QImage& Renderer::image() const
 {
     static const QImage empty;
-    return device_ ? device_->backBuffer : empty;
+    if (!device_)
+        return empty;
+    // In the middle of a frame, what waits is drawn first, so the image is the frame so far.
+    device_->canvas();
+    return device_->backBuffer;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/FrameTimer.h"
 
@@ -42,6 +43,12 @@ public:
     bool drawWallpaper(int alpha, int width = 0, int height = 0);
     bool drawLine(int x1, int y1, int x2, int y2, int alpha, int red, int green, int blue, bool dotted);
     bool drawRect(int x1, int y1, int x2, int y2, int alpha, int red, int green, int blue, bool filled);
+    // One-pixel-high fills of one colour, each covering x from..to-1 of its row: the same as a
+    // drawRect per span, with the colour worked out once.
+    struct RowSpan {
+        int row, from, to;
+    };
+    bool drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, int green, int blue);
     // The crosshatch texture repeated every 8 x 8 pixels from (x1, y1).
     bool drawCrosshatch(int x1, int y1, int x2, int y2);
     // Sprites centred on (x, y): receptors and arrows 64 x 64, snap markers 32 x 64.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "document/MusicPlayer.h"
 #include "document/ZoomView.h"
@@ -23,7 +24,7 @@ int64_t floorDiv(int64_t value, int64_t divisor)
 // the centre to centre + maximum, each without its end pixel. The lines are opaque, so the two
 // are drawn as the one span they cover together (a level 1 sample passes its value as the
 // minimum, whichever its sign).
-void drawPeak(Renderer& renderer, int32_t centre, int32_t row, int minimum, int maximum)
+void addPeak(std::vector<Renderer::RowSpan>& spans, int32_t centre, int32_t row, int minimum, int maximum)
 {
     int from = centre, to = centre;  // covered pixels: from..to-1
     for (int value : {minimum, maximum}) {
@@ -33,7 +34,7 @@ void drawPeak(Renderer& renderer, int32_t centre, int32_t row, int minimum, int 
             to = std::max(to, centre + value);
     }
     if (from < to)
-        renderer.drawRect(from, row, to, row + 1, LineAlpha, LineRed, LineGreen, LineBlue, true);
+        spans.push_back({row, from, to});
 }
 
 }  // namespace
@@ -74,20 +75,23 @@ void WaveformLayer::draw()
         const int64_t cursorEntry = floorDiv(now, samplesPerEntry);
         const int32_t firstRow = std::max(topRow, 0);
         const int32_t lastRow = std::min(bottomRow, Renderer::ViewHeight - 1);
+        // The peaks are written as spans straight into the rows, all in one colour.
+        std::vector<Renderer::RowSpan>& spans = spans_;
+        spans.clear();
         for (int32_t row = firstRow; row <= lastRow; ++row) {
             const int64_t k = cursorEntry + (row - cursorRow);
             if (k < 0 || k >= entries)
                 continue;
             if (level == 1) {
-                drawPeak(*renderer, leftCentre, row, peaks.minAt(1, Channel::Left, k), 0);
-                drawPeak(*renderer, rightCentre, row, peaks.minAt(1, Channel::Right, k), 0);
+                addPeak(spans, leftCentre, row, peaks.minAt(1, Channel::Left, k), 0);
+                addPeak(spans, rightCentre, row, peaks.minAt(1, Channel::Right, k), 0);
             } else {
-                drawPeak(*renderer, leftCentre, row, peaks.minAt(level, Channel::Left, k),
-                         peaks.maxAt(level, Channel::Left, k));
-                drawPeak(*renderer, rightCentre, row, peaks.minAt(level, Channel::Right, k),
-                         peaks.maxAt(level, Channel::Right, k));
+                addPeak(spans, leftCentre, row, peaks.minAt(level, Channel::Left, k), peaks.maxAt(level, Channel::Left, k));
+                addPeak(spans, rightCentre, row, peaks.minAt(level, Channel::Right, k),
+                        peaks.maxAt(level, Channel::Right, k));
             }
         }
+        renderer->drawSpans(spans, LineAlpha, LineRed, LineGreen, LineBlue);
     }
 
     renderer->drawLine(panelCentreX - 128, cursorRow, panelCentreX + 128, cursorRow, 255, 255, 255, 255, false);

@@ -1,8 +1,11 @@
 #pragma once
 // The two channel panels of the waveform, one row of peaks per screen row around the position,
 // and the cursor lines across both. Shown while the zoom view's waveform switch is on.
+#include <vector>
+
+#include "render/Renderer.h"
+
 class MusicPlayer;
-class Renderer;
 class ZoomView;
 
 class WaveformLayer {
@@ -14,4 +17,5 @@ private:
     Renderer& renderer_;
     const ZoomView& zoom_;
     const MusicPlayer& music_;
+    std::vector<Renderer::RowSpan> spans_;  // kept from frame to frame, so no frame allocates
 };

@@ -5,17 +5,23 @@
 // markers and stops and every arrow is placed between them; that read includes decoding the
 // music, which MusicLoadBench measures on its own.
 //
-//   varnock_bench --benchmark_filter=SongFileRead
+// ReadLimit/N reads the same song file as SongFileRead/N and only finds its lines with memchr:
+// the speed a reader could reach at best, so the two are compared from one run.
+//
+//   varnock_bench --benchmark_filter='SongFileRead|ReadLimit'
 #include <benchmark/benchmark.h>
 
 #include "document/Workspace.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -104,5 +110,45 @@ void SongFileRead(benchmark::State& state)
     std::filesystem::remove(musicPath);
 }
 BENCHMARK(SongFileRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A plain read of the file and a memchr scan for its line feeds.
+size_t readAndCountLines(const std::string& path, std::vector<char>& buffer)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return 0;
+    size_t size = 0;
+    for (size_t got = 0; (got = std::fread(buffer.data() + size, 1, buffer.size() - size, file)) > 0;) {
+        size += got;
+        if (size == buffer.size())
+            buffer.resize(buffer.size() * 2);
+    }
+    std::fclose(file);
+    size_t lines = 0;
+    const char* at = buffer.data();
+    const char* const end = buffer.data() + size;
+    while (const void* feed = std::memchr(at, '\n', static_cast<size_t>(end - at))) {
+        ++lines;
+        at = static_cast<const char*>(feed) + 1;
+    }
+    return lines;
+}
+
+void ReadLimit(benchmark::State& state)
+{
+    const bool withMusic = state.range(0) != 0;
+    const std::string text = largeSong(withMusic ? "varnock-bench-music.wav" : "absent.ogg");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "varnock-bench-limit.sm";
+    std::ofstream(path, std::ios::binary) << text;
+    std::vector<char> buffer(1 << 16);
+    size_t lines = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lines = readAndCountLines(path.string(), buffer));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.counters["file_bytes"] = static_cast<double>(text.size());
+    state.counters["lines"] = static_cast<double>(lines);
+    std::filesystem::remove(path);
+}
+BENCHMARK(ReadLimit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

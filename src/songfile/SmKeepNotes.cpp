@@ -1,10 +1,44 @@
 // After a read: which notes of the four editor charts the chart holds as arrows, and which ones
 // a save must carry aside (tails with their heads).
-#include <set>
+#include <algorithm>
+#include <vector>
 
 #include "chart/BeatChart.h"
 #include "songfile/SmFile.h"
 #include "songfile/SmNoteKey.h"
+
+namespace {
+
+// Note keys sorted once and then asked about in rising order (notes come in row order): each
+// look-up searches only past where the previous one ended.
+class SortedKeys {
+public:
+    void add(int64_t key) { keys_.push_back(key); }
+    void seal()
+    {
+        if (!std::is_sorted(keys_.begin(), keys_.end()))
+            std::sort(keys_.begin(), keys_.end());
+        keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
+        at_ = 0;
+    }
+    bool contains(int64_t key)
+    {
+        // Asked out of order (rows so fine that their keys meet): search from the start again.
+        const auto from = at_ > 0 && keys_[at_ - 1] >= key ? keys_.begin() : keys_.begin() + static_cast<ptrdiff_t>(at_);
+        const auto found = std::lower_bound(from, keys_.end(), key);
+        at_ = static_cast<size_t>(found - keys_.begin());
+        if (found == keys_.end() || *found != key)
+            return false;
+        ++at_;
+        return true;
+    }
+
+private:
+    std::vector<int64_t> keys_;
+    size_t at_ = 0;
+};
+
+}  // namespace
 
 void SmFile::keepAsideNotes(const std::vector<NotesSection>& slotSections)
 {
@@ -14,13 +48,15 @@ void SmFile::keepAsideNotes(const std::vector<NotesSection>& slotSections)
         std::vector<SongNote> notes;
         notesOfMeasures(slotSections[slot].measures, 4, notes);
 
-        std::set<int64_t> inChart;
+        SortedKeys inChart;
         for (const ChartObject& arrow : chart->arrows[slot])
-            inChart.insert(noteKey(arrow.beat, arrow.column));
-        std::set<int64_t> arrows; // song-beat keys of placed notes the chart kept
+            inChart.add(noteKey(arrow.beat, arrow.column));
+        inChart.seal();
+        SortedKeys arrows; // song-beat keys of placed notes the chart kept
         for (const auto& [note, editorBeat] : placed_[slot])
-            if (inChart.count(noteKey(editorBeat, note.column)))
-                arrows.insert(noteKey(note.beat, note.column));
+            if (inChart.contains(noteKey(editorBeat, note.column)))
+                arrows.add(noteKey(note.beat, note.column));
+        arrows.seal();
 
         // Tails end the latest open head of their column.
         std::vector<int64_t> tailOf(notes.size(), -1);
@@ -44,7 +80,7 @@ void SmFile::keepAsideNotes(const std::vector<NotesSection>& slotSections)
             if (keptNote.hasTail)
                 keptNote.tail = notes[static_cast<size_t>(tailOf[i])];
             const bool isArrow = (notes[i].kind == '1' || notes[i].kind == '2') &&
-                                 arrows.count(noteKey(notes[i].beat, notes[i].column));
+                                 arrows.contains(noteKey(notes[i].beat, notes[i].column));
             if (!isArrow)
                 kept.aside.push_back(keptNote);
             else if (notes[i].kind == '2')

@@ -5,32 +5,52 @@
 
 #include "base/TextUtils.h"
 
+namespace {
+
+// The end of a line's text: its first NUL byte or the first "//", whichever comes first; one
+// pass over the few bytes of a typical line.
+size_t lineTextEnd(const char* line, size_t length)
+{
+    for (size_t at = 0; at < length; ++at) {
+        const char c = line[at];
+        if (c == '\0' || (c == '/' && at + 1 < length && line[at + 1] == '/'))
+            return at;
+    }
+    return length;
+}
+
+}  // namespace
+
 void SmText::join(std::string_view bytes)
 {
     joined_.clear();
     segments_.clear();
-    joined_.reserve(bytes.size());
+    // Written in place and cut to length at the end: the joined text is never longer.
+    joined_.resize(bytes.size());
+    char* const out = joined_.data();
+    size_t written = 0;
     size_t lineStart = 0;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         lineStart = 3;
+    const char* const data = bytes.data();
     while (lineStart < bytes.size()) {
-        const size_t feed = bytes.find('\n', lineStart);
-        size_t lineEnd = feed == std::string_view::npos ? bytes.size() : feed;
-        if (feed != std::string_view::npos && lineEnd > lineStart && bytes[lineEnd - 1] == '\r')
+        const void* feedAt = std::memchr(data + lineStart, '\n', bytes.size() - lineStart);
+        const bool hasFeed = feedAt != nullptr;
+        const size_t feed = hasFeed ? static_cast<size_t>(static_cast<const char*>(feedAt) - data) : bytes.size();
+        size_t lineEnd = feed;
+        if (hasFeed && lineEnd > lineStart && data[lineEnd - 1] == '\r')
             --lineEnd;
-        std::string_view line = bytes.substr(lineStart, lineEnd - lineStart);
-        if (const void* nul = std::memchr(line.data(), '\0', line.size()))
-            line = line.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - line.data()));
-        if (const size_t comment = line.find("//"); comment != std::string_view::npos)
-            line = line.substr(0, comment);
-        if (!line.empty()) {
-            segments_.push_back({joined_.size(), lineStart});
-            joined_.append(line);
+        const size_t length = lineTextEnd(data + lineStart, lineEnd - lineStart);
+        if (length > 0) {
+            segments_.push_back({written, lineStart});
+            std::memcpy(out + written, data + lineStart, length);
+            written += length;
         }
-        if (feed == std::string_view::npos)
+        if (!hasFeed)
             break;
         lineStart = feed + 1;
     }
+    joined_.resize(written);
 }
 
 size_t SmText::rawOffset(size_t joinedIndex) const

@@ -96,6 +96,8 @@ void SmFile::clear()
     keep_ = SongKeep{};
     for (auto& list : placed_)
         list.clear();
+    for (auto& list : slotNotes_)
+        list.clear();
     text_.join({});
 }
 
@@ -292,35 +294,35 @@ bool SmFile::createTempo()
 bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
 {
     BeatChart* chart = &chart_;
+    // Rows before the music start are skipped, one beat each.
+    const int64_t rowsToSkip = keep_.firstMarkerBeat;
     for (int32_t slot = 0; slot < 4; ++slot) {
         const NotesSection& section = slotSections[static_cast<size_t>(slot)];
         auto& placed = placed_[static_cast<size_t>(slot)];
-        // Rows before the music start are skipped, one beat each.
-        int64_t rowsToSkip = keep_.firstMarkerBeat;
-        double base = 1.0;
-        for (size_t m = 0; m < section.measures.size(); ++m) {
-            std::string rowsText;
-            const int32_t rows = rowsOfMeasure(section.measures[m], 4, &rowsText);
-            if (rows == 0)
-                return fail(StepDataError);
+        // Every note of the section, read here once: the arrows go to the chart, and the save
+        // keeps the rest aside.
+        std::vector<SongNote>& notes = slotNotes_[static_cast<size_t>(slot)];
+        notes.clear();
+        const bool whole = forEachRow(section.measures, 4, [&](size_t m, int32_t rows, int32_t k, int64_t rowIndex,
+                                                               const char* row) {
             const double step = 4.0 / rows;
-            for (int32_t k = 0; k < rows; ++k) {
-                if (rowsToSkip > 0) {
-                    --rowsToSkip;
-                    base -= 1.0;
+            const double songBeat = k * step + 4.0 * static_cast<double>(m);
+            // The editor's beat 1 is the first row not skipped.
+            const bool skipped = rowIndex < rowsToSkip;
+            const double beat = k * step + static_cast<double>(1 + 4 * static_cast<int64_t>(m) - rowsToSkip);
+            for (int32_t c = 0; c < 4; ++c) {
+                const char kind = row[c];
+                if (kind == '0')
                     continue;
-                }
-                const double beat = k * step + base;
-                for (int32_t c = 0; c < 4; ++c) {
-                    const char kind = rowsText[static_cast<size_t>(k) * 4 + static_cast<size_t>(c)];
-                    if (kind != '1' && kind != '2')
-                        continue;
-                    chart->insert(AddArrowAt, c, rows, slot, 0, beat);
-                    placed.push_back({SongNote{k * step + 4.0 * static_cast<double>(m), c, kind, rows, 0}, beat});
-                }
+                notes.push_back({songBeat, c, kind, rows, rowIndex});
+                if (skipped || (kind != '1' && kind != '2'))
+                    continue;
+                chart->insert(AddArrowAt, c, rows, slot, 0, beat);
+                placed.push_back({SongNote{songBeat, c, kind, rows, 0}, beat});
             }
-            base += 4.0;
-        }
+        });
+        if (!whole)
+            return fail(StepDataError);
     }
     return true;
 }

@@ -40,13 +40,13 @@ private:
 
 }  // namespace
 
-void SmFile::keepAsideNotes(const std::vector<NotesSection>& slotSections)
+void SmFile::keepAsideNotes(const std::vector<NotesSection>& /*slotSections: read by createArrows*/)
 {
     const BeatChart* chart = &chart_;
     for (size_t slot = 0; slot < 4; ++slot) {
         KeptSlot& kept = keep_.charts[slot];
-        std::vector<SongNote> notes;
-        notesOfMeasures(slotSections[slot].measures, 4, notes);
+        const std::vector<SongNote> notes = std::move(slotNotes_[slot]);
+        slotNotes_[slot].clear();
 
         SortedKeys inChart;
         for (const ChartObject& arrow : chart->arrows[slot])

@@ -74,25 +74,22 @@ int32_t rowsOfMeasure(const std::string& measure, int32_t width, std::string* tr
     return rows > 0x7fffffff ? 0 : static_cast<int32_t>(rows);
 }
 
+std::string_view trimmedMeasure(std::string_view measure)
+{
+    const size_t first = measure.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return measure.substr(first, measure.find_last_not_of(' ') - first + 1);
+}
+
 bool notesOfMeasures(const std::vector<std::string>& measures, int32_t width, std::vector<SongNote>& notes)
 {
-    int64_t rowIndex = 0;
-    for (size_t m = 0; m < measures.size(); ++m) {
-        std::string text;
-        const int32_t rows = rowsOfMeasure(measures[m], width, &text);
-        if (rows == 0)
-            return false;
+    return forEachRow(measures, width, [&](size_t m, int32_t rows, int32_t k, int64_t rowIndex, const char* row) {
         const double step = 4.0 / rows;
-        for (int32_t k = 0; k < rows; ++k, ++rowIndex) {
-            const size_t rowStart = static_cast<size_t>(k) * static_cast<size_t>(width);
-            for (int32_t c = 0; c < width; ++c) {
-                const char kind = text[rowStart + static_cast<size_t>(c)];
-                if (kind != '0')
-                    notes.push_back({k * step + 4.0 * static_cast<double>(m), c, kind, rows, rowIndex});
-            }
-        }
-    }
-    return true;
+        for (int32_t c = 0; c < width; ++c)
+            if (row[c] != '0')
+                notes.push_back({k * step + 4.0 * static_cast<double>(m), c, row[c], rows, rowIndex});
+    });
 }
 
 int32_t columnsOfStyle(const std::string& style)

@@ -3,6 +3,7 @@
 // hold at song beats (beat 0 is the first row of the first measure, four beats to a measure).
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class NotesError { None, LevelData, RadarData, TooManyMeasures };
@@ -37,6 +38,31 @@ struct SongNote {
     int32_t rows = 0;    // rows of the measure it came from
     int64_t rowIndex = 0; // row counted over the whole section
 };
+
+// A measure without the spaces around it, as rowsOfMeasure counts it.
+std::string_view trimmedMeasure(std::string_view measure);
+
+// Visits every row of the measures in order: visit(measure, rows, row, rowIndex, text) with the
+// measure's index and row count, the row within the measure and over all of them, and the row's
+// `width` characters. Each measure is checked before its rows are visited; false at the first
+// whose length does not fit the width.
+template <typename Visit>
+bool forEachRow(const std::vector<std::string>& measures, int32_t width, Visit&& visit)
+{
+    if (width <= 0)
+        return measures.empty();
+    const size_t rowWidth = static_cast<size_t>(width);
+    int64_t rowIndex = 0;
+    for (size_t m = 0; m < measures.size(); ++m) {
+        const std::string_view text = trimmedMeasure(measures[m]);
+        const size_t rows = text.size() / rowWidth;
+        if (text.empty() || text.size() % rowWidth != 0 || rows > 0x7fffffff)
+            return false;
+        for (size_t k = 0; k < rows; ++k, ++rowIndex)
+            visit(m, static_cast<int32_t>(rows), static_cast<int32_t>(k), rowIndex, text.data() + k * rowWidth);
+    }
+    return true;
+}
 
 // Every character other than "0" of the measures, in row order, with a row width of `width`.
 // False when a measure's length does not fit the width (notes stays partial).

@@ -5,50 +5,47 @@
 
 #include "base/TextUtils.h"
 
-namespace {
-
-// The end of a line's text: its first NUL byte or the first "//", whichever comes first; one
-// pass over the few bytes of a typical line.
-size_t lineTextEnd(const char* line, size_t length)
-{
-    for (size_t at = 0; at < length; ++at) {
-        const char c = line[at];
-        if (c == '\0' || (c == '/' && at + 1 < length && line[at + 1] == '/'))
-            return at;
-    }
-    return length;
-}
-
-}  // namespace
-
 void SmText::join(std::string_view bytes)
 {
     joined_.clear();
     segments_.clear();
-    // Written in place and cut to length at the end: the joined text is never longer.
+    // Written in place and cut to length at the end: the joined text is never longer. Each byte
+    // is looked at once: the scan for the line's end also finds where its text ends (a NUL or
+    // "//") and copies it.
     joined_.resize(bytes.size());
+    segments_.reserve(bytes.size() / 16);
     char* const out = joined_.data();
-    size_t written = 0;
-    size_t lineStart = 0;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        lineStart = 3;
     const char* const data = bytes.data();
-    while (lineStart < bytes.size()) {
-        const void* feedAt = std::memchr(data + lineStart, '\n', bytes.size() - lineStart);
-        const bool hasFeed = feedAt != nullptr;
-        const size_t feed = hasFeed ? static_cast<size_t>(static_cast<const char*>(feedAt) - data) : bytes.size();
-        size_t lineEnd = feed;
+    const size_t size = bytes.size();
+    size_t written = 0;
+    size_t lineStart = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    while (lineStart < size) {
+        size_t at = lineStart;
+        size_t textEnd = std::string_view::npos;
+        char* const lineOut = out + written;
+        for (; at < size; ++at) {
+            const char c = data[at];
+            if (c == '\n')
+                break;
+            if (textEnd == std::string_view::npos) {
+                if (c == '\0' || (c == '/' && at + 1 < size && data[at + 1] == '/'))
+                    textEnd = at;
+                else
+                    lineOut[at - lineStart] = c; // never past `at`: the joined text trails the file
+            }
+        }
+        const bool hasFeed = at < size;
+        size_t lineEnd = at;
         if (hasFeed && lineEnd > lineStart && data[lineEnd - 1] == '\r')
             --lineEnd;
-        const size_t length = lineTextEnd(data + lineStart, lineEnd - lineStart);
+        const size_t length = std::min(textEnd, lineEnd) - lineStart;
         if (length > 0) {
-            segments_.push_back({written, lineStart});
-            std::memcpy(out + written, data + lineStart, length);
+            segments_.push_back({static_cast<uint32_t>(written), static_cast<uint32_t>(lineStart)});
             written += length;
         }
         if (!hasFeed)
             break;
-        lineStart = feed + 1;
+        lineStart = at + 1;
     }
     joined_.resize(written);
 }

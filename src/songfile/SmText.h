@@ -28,9 +28,10 @@ public:
     size_t rawOffset(size_t joinedIndex) const;
 
 private:
+    // Offsets fit 32 bits: the reader refuses files larger than smlimits::MaxFileBytes.
     struct Segment {
-        size_t joinedStart;
-        size_t fileStart;
+        uint32_t joinedStart;
+        uint32_t fileStart;
     };
     std::string joined_;
     std::vector<Segment> segments_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -38,7 +39,7 @@ bool isHeaderTag(const std::string& tag)
 
 // Line breaks at the start of a statement's bytes; a carriage return not followed by a line
 // feed is part of the text (of the tag, even) and stays.
-size_t leadingLineBreaks(const std::string& raw)
+size_t leadingLineBreaks(std::string_view raw)
 {
     size_t at = 0;
     while (at < raw.size()) {
@@ -129,9 +130,15 @@ bool SmFile::read(const std::string& path, const MusicLoader& loadMusic)
     if (file) {
         // Read in pieces up to the limit, so that neither a huge file nor an endless one (a
         // device, a pipe) is taken in whole.
-        char buffer[1 << 16];
-        while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-            bytes.append(buffer, static_cast<size_t>(file.gcount()));
+        // Each piece lands in place, with no buffer in between.
+        constexpr size_t Piece = 1 << 16;
+        for (;;) {
+            const size_t before = bytes.size();
+            bytes.resize(before + Piece);
+            file.read(bytes.data() + before, static_cast<std::streamsize>(Piece));
+            bytes.resize(before + static_cast<size_t>(file.gcount()));
+            if (file.gcount() <= 0)
+                break;
             if (bytes.size() > smlimits::MaxFileBytes) {
                 tooLarge = true;
                 break;
@@ -171,15 +178,17 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
     // The kept statement that holds each slot's chart, -1 for none.
     std::array<ptrdiff_t, 4> slotStatement = {-1, -1, -1, -1};
     for (const SmStatement& statement : statements) {
-        const std::string& tag = statement.tag;
+        const std::string tag(statement.tag);
         KeptStatement kept;
         kept.tag = tag;
-        kept.raw = fileBytes.substr(statement.rawBegin, statement.rawEnd - statement.rawBegin);
-        kept.raw.erase(0, leadingLineBreaks(kept.raw));
+        std::string_view raw = std::string_view(fileBytes).substr(statement.rawBegin, statement.rawEnd - statement.rawBegin);
+        raw.remove_prefix(leadingLineBreaks(raw));
+        kept.raw = std::string(raw);
         if (tag == "#STOPS") {
-            if (!parseStopList(statement.value, stopEntries))
+            const std::string value(statement.value);
+            if (!parseStopList(value, stopEntries))
                 return fail(limitMessage("stop entries (#STOPS)", smlimits::MaxTempoEntries));
-            keep_.stopsValues.push_back(statement.value);
+            keep_.stopsValues.push_back(value);
         } else if (tag == "#NOTES") {
             NotesSection section;
             const NotesError error = parseNotesSection(statement.value, section);
@@ -209,15 +218,16 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
             kept.section = std::move(section);
             keep_.statements.push_back(std::move(kept));
         } else {
+            const std::string value(statement.value);
             if (tag == "#BPMS") {
-                if (!parseTempoList(statement.value, tempoEntries))
+                if (!parseTempoList(value, tempoEntries))
                     return fail(limitMessage("tempo entries (#BPMS)", smlimits::MaxTempoEntries));
-                keep_.bpmsValues.push_back(statement.value);
+                keep_.bpmsValues.push_back(value);
             }
-            addValue(tag, statement.value);
+            addValue(tag, value);
             if (tag == "#OFFSET" && !keep_.hasOffset) {
                 keep_.hasOffset = true;
-                keep_.offsetValue = statement.value;
+                keep_.offsetValue = value;
             }
             if (!isHeaderTag(tag) && !(tag.empty() && isBlankText(statement.value)))
                 keep_.statements.push_back(std::move(kept));
@@ -305,6 +315,8 @@ bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
         notes.clear();
         const bool whole = forEachRow(section.measures, 4, [&](size_t m, int32_t rows, int32_t k, int64_t rowIndex,
                                                                const char* row) {
+            if (std::memcmp(row, "0000", 4) == 0)
+                return; // most rows hold no note
             const double step = 4.0 / rows;
             const double songBeat = k * step + 4.0 * static_cast<double>(m);
             // The editor's beat 1 is the first row not skipped.

@@ -23,11 +23,19 @@ public:
     }
     bool contains(int64_t key)
     {
-        // Asked out of order (rows so fine that their keys meet): search from the start again.
-        const auto from = at_ > 0 && keys_[at_ - 1] >= key ? keys_.begin() : keys_.begin() + static_cast<ptrdiff_t>(at_);
-        const auto found = std::lower_bound(from, keys_.end(), key);
-        at_ = static_cast<size_t>(found - keys_.begin());
-        if (found == keys_.end() || *found != key)
+        if (at_ > 0 && keys_[at_ - 1] >= key) {
+            // Asked out of order (rows so fine that their keys meet): search from the start again.
+            at_ = static_cast<size_t>(std::lower_bound(keys_.begin(), keys_.end(), key) - keys_.begin());
+        } else {
+            // The next key is almost always a few places on; a long way is searched.
+            size_t steps = 0;
+            while (at_ < keys_.size() && keys_[at_] < key && ++steps < 8)
+                ++at_;
+            if (at_ < keys_.size() && keys_[at_] < key)
+                at_ = static_cast<size_t>(
+                    std::lower_bound(keys_.begin() + static_cast<ptrdiff_t>(at_), keys_.end(), key) - keys_.begin());
+        }
+        if (at_ == keys_.size() || keys_[at_] != key)
             return false;
         ++at_;
         return true;

@@ -10,9 +10,10 @@
 #include "base/TextUtils.h"
 #include "songfile/SmLimits.h"
 
-NotesError parseNotesSection(const std::string& value, NotesSection& section)
+NotesError parseNotesSection(std::string_view value, NotesSection& section)
 {
-    std::vector<std::string> fields;
+    // Views into the value: only the fields kept are copied, the notes once, as measures.
+    std::vector<std::string_view> fields;
     // Seven pieces already make it wrong; the rest of a text of colons is not cut.
     tokenizeAtMost(value, ":", fields, 7);
     if (fields.size() != 6)
@@ -23,7 +24,7 @@ NotesError parseNotesSection(const std::string& value, NotesSection& section)
     section.difficulty = toLower(section.difficultyText);
     section.meterText = trim(fields[3], " ");
     section.radarText = trim(fields[4], " ");
-    const std::string noteText = trim(fields[5], " ");
+    const std::string_view noteText = trimSpaces(fields[5]);
 
     std::vector<std::string> radar;
     tokenizeAtMost(section.radarText, ",", radar, 5);
@@ -37,7 +38,7 @@ NotesError parseNotesSection(const std::string& value, NotesSection& section)
         return NotesError::TooManyMeasures;
     }
     if (section.measures.empty() && !noteText.empty() && noteText.find(',') == std::string::npos)
-        section.measures.push_back(noteText);
+        section.measures.emplace_back(noteText);
     return NotesError::None;
 }
 
@@ -74,12 +75,12 @@ int32_t rowsOfMeasure(const std::string& measure, int32_t width, std::string* tr
     return rows > 0x7fffffff ? 0 : static_cast<int32_t>(rows);
 }
 
-std::string_view trimmedMeasure(std::string_view measure)
+std::string_view trimSpaces(std::string_view text)
 {
-    const size_t first = measure.find_first_not_of(' ');
+    const size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return {};
-    return measure.substr(first, measure.find_last_not_of(' ') - first + 1);
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 bool notesOfMeasures(const std::vector<std::string>& measures, int32_t width, std::vector<SongNote>& notes)

@@ -21,7 +21,7 @@ struct NotesSection {
 // Cuts a "#NOTES" value into its six fields. The radar field may be empty (five zeros) or hold
 // five or more numbers; one to four numbers, or other than six fields, are errors. More than
 // smlimits::MaxMeasures measures are refused before they are cut out.
-NotesError parseNotesSection(const std::string& value, NotesSection& section);
+NotesError parseNotesSection(std::string_view value, NotesSection& section);
 // Slot 0..3 of a dance-single section of a difficulty the editor keeps, -1 otherwise.
 int32_t editorSlotOf(const NotesSection& section);
 // The first five radar numbers (zeros when the field is empty).
@@ -39,8 +39,8 @@ struct SongNote {
     int64_t rowIndex = 0; // row counted over the whole section
 };
 
-// A measure without the spaces around it, as rowsOfMeasure counts it.
-std::string_view trimmedMeasure(std::string_view measure);
+// The text without the spaces around it (a measure as rowsOfMeasure counts it).
+std::string_view trimSpaces(std::string_view text);
 
 // Visits every row of the measures in order: visit(measure, rows, row, rowIndex, text) with the
 // measure's index and row count, the row within the measure and over all of them, and the row's
@@ -54,7 +54,7 @@ bool forEachRow(const std::vector<std::string>& measures, int32_t width, Visit&&
     const size_t rowWidth = static_cast<size_t>(width);
     int64_t rowIndex = 0;
     for (size_t m = 0; m < measures.size(); ++m) {
-        const std::string_view text = trimmedMeasure(measures[m]);
+        const std::string_view text = trimSpaces(measures[m]);
         const size_t rows = text.size() / rowWidth;
         if (text.empty() || text.size() % rowWidth != 0 || rows > 0x7fffffff)
             return false;

@@ -3,15 +3,53 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/TextUtils.h"
+
+namespace {
+
+bool isSpecial(char c) { return c == '\n' || c == '\0' || c == '/'; }
+
+// Copies text bytes from data[at] to out[written] up to the next byte the join must look at (a
+// line feed, a NUL or a "/"), and returns its index (size when there is none). Sixteen bytes at
+// a time where SSE2 is there: most lines of a chart are four to six bytes long.
+size_t copyToSpecial(const char* data, size_t at, size_t size, char* out, size_t& written)
+{
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i slash = _mm_set1_epi8('/');
+    // written never passes at, so the sixteen bytes stored stay inside out (as long as data).
+    while (at + 16 <= size) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written), bytes);
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, feed), _mm_cmpeq_epi8(bytes, nul)),
+                                             _mm_cmpeq_epi8(bytes, slash));
+        const int mask = _mm_movemask_epi8(special);
+        if (mask != 0) {
+            const auto count = static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+            written += count;
+            return at + count;
+        }
+        written += 16;
+        at += 16;
+    }
+#endif
+    while (at < size && !isSpecial(data[at]))
+        out[written++] = data[at++];
+    return at;
+}
+
+}  // namespace
 
 void SmText::join(std::string_view bytes)
 {
     joined_.clear();
     segments_.clear();
-    // Written in place and cut to length at the end: the joined text is never longer. Each byte
-    // is looked at once: the scan for the line's end also finds where its text ends (a NUL or
-    // "//") and copies it.
+    // Written in place and cut to length at the end: the joined text is never longer.
     joined_.resize(bytes.size());
     segments_.reserve(bytes.size() / 16);
     char* const out = joined_.data();
@@ -19,34 +57,50 @@ void SmText::join(std::string_view bytes)
     const size_t size = bytes.size();
     size_t written = 0;
     size_t lineStart = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-    while (lineStart < size) {
-        size_t at = lineStart;
-        size_t textEnd = std::string_view::npos;
-        char* const lineOut = out + written;
-        for (; at < size; ++at) {
-            const char c = data[at];
-            if (c == '\n')
+    size_t lineOut = 0;  // where the current line's text starts in the joined text
+    bool inText = true;  // false from a NUL or "//" to the end of the line
+    auto endLine = [&](size_t feed) {
+        // A carriage return just before the line feed is not part of the line.
+        if (inText && feed > lineStart && data[feed - 1] == '\r')
+            --written;
+        if (written > lineOut)
+            segments_.push_back({static_cast<uint32_t>(lineOut), static_cast<uint32_t>(lineStart)});
+        lineStart = feed + 1;
+        lineOut = written;
+        inText = true;
+    };
+    size_t at = lineStart;
+    while (at < size) {
+        if (!inText) {
+            const void* feed = std::memchr(data + at, '\n', size - at);
+            if (!feed)
                 break;
-            if (textEnd == std::string_view::npos) {
-                if (c == '\0' || (c == '/' && at + 1 < size && data[at + 1] == '/'))
-                    textEnd = at;
-                else
-                    lineOut[at - lineStart] = c; // never past `at`: the joined text trails the file
-            }
+            at = static_cast<size_t>(static_cast<const char*>(feed) - data);
+            endLine(at);
+            ++at;
+            continue;
         }
-        const bool hasFeed = at < size;
-        size_t lineEnd = at;
-        if (hasFeed && lineEnd > lineStart && data[lineEnd - 1] == '\r')
-            --lineEnd;
-        const size_t length = std::min(textEnd, lineEnd) - lineStart;
-        if (length > 0) {
-            segments_.push_back({static_cast<uint32_t>(written), static_cast<uint32_t>(lineStart)});
-            written += length;
-        }
-        if (!hasFeed)
+        at = copyToSpecial(data, at, size, out, written);
+        if (at == size)
             break;
-        lineStart = at + 1;
+        const char c = data[at];
+        if (c == '\n') {
+            endLine(at);
+            ++at;
+        } else if (c == '\0') {
+            inText = false;
+            ++at;
+        } else if (at + 1 < size && data[at + 1] == '/') {
+            inText = false;
+            at += 2;
+        } else {
+            out[written++] = c;
+            ++at;
+        }
     }
+    // The last line, without a line feed: a carriage return at its end stays.
+    if (written > lineOut)
+        segments_.push_back({static_cast<uint32_t>(lineOut), static_cast<uint32_t>(lineStart)});
     joined_.resize(written);
 }
 
@@ -84,10 +138,10 @@ std::vector<SmStatement> SmText::statements() const
         SmStatement statement;
         const size_t colon = piece.find(':');
         if (colon == std::string_view::npos) {
-            statement.value = std::string(piece);
+            statement.value = piece;
         } else {
-            statement.tag = std::string(piece.substr(0, colon));
-            statement.value = std::string(piece.substr(colon + 1));
+            statement.tag = piece.substr(0, colon);
+            statement.value = piece.substr(colon + 1);
         }
         statement.rawBegin = std::min(lead, rawOffset(begin));
         statement.rawEnd = rawEnd;

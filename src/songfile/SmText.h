@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
+// Tag and value are views into the joined text: valid until the next join.
 struct SmStatement {
-    std::string tag;   // the text before the first ":" ("#TITLE"), empty without one
-    std::string value; // the text after it, exactly as joined
+    std::string_view tag;   // the text before the first ":" ("#TITLE"), empty without one
+    std::string_view value; // the text after it, exactly as joined
     size_t rawBegin = 0; // the statement's bytes in the file, without its ";"
     size_t rawEnd = 0;
 };

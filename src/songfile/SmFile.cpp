@@ -313,6 +313,8 @@ bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
         // keeps the rest aside.
         std::vector<SongNote>& notes = slotNotes_[static_cast<size_t>(slot)];
         notes.clear();
+        std::vector<ArrowAt> arrows; // handed to the chart together
+
         const bool whole = forEachRow(section.measures, 4, [&](size_t m, int32_t rows, int32_t k, int64_t rowIndex,
                                                                const char* row) {
             if (std::memcmp(row, "0000", 4) == 0)
@@ -329,10 +331,11 @@ bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
                 notes.push_back({songBeat, c, kind, rows, rowIndex});
                 if (skipped || (kind != '1' && kind != '2'))
                     continue;
-                chart->insert(AddArrowAt, c, rows, slot, 0, beat);
+                arrows.push_back({c, rows, beat});
                 placed.push_back({SongNote{songBeat, c, kind, rows, 0}, beat});
             }
         });
+        chart->addArrowsAt(slot, arrows);
         if (!whole)
             return fail(StepDataError);
     }

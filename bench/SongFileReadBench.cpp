@@ -1,6 +1,7 @@
 // Reading a large song file: about 2 MB of text, four charts of 192-row measures, a tempo change
 // every few beats and some stops. Reports the file bytes read per second; the aim is at least
-// 50 MB/s for the text itself, read while the music it names is absent (SongFileRead/0).
+// 250 MB/s for the text itself, read while the music it names is absent (SongFileRead/0), and at
+// most four times the time of ReadLimit/0.
 // SongFileRead/1 names 120 seconds of silent music that is there, so the chart gets its beat
 // markers and stops and every arrow is placed between them; that read includes decoding the
 // music, which MusicLoadBench measures on its own.

@@ -81,6 +81,8 @@ void SmFile::keepAsideNotes(const std::vector<NotesSection>& /*slotSections: rea
                 openHead[column] = -1;
             }
         }
+        // At most the notes the chart did not take go aside.
+        kept.aside.reserve(notes.size() - std::min(notes.size(), chart->arrows[slot].size()));
         for (size_t i = 0; i < notes.size(); ++i) {
             if (isTail[i])
                 continue;

@@ -25,7 +25,9 @@ public:
     const std::string& joined() const { return joined_; }
     // The statements of the joined text, cut as the tokenizer cuts them.
     std::vector<SmStatement> statements() const;
-    // The file bytes of joined[begin, end).
+    // The file offset of a joined index on a line that holds a ";", starts just after one, or
+    // is the first or last line of text: the places where statements begin and end. Other lines
+    // are not recorded, so that a chart's thousands of short lines cost nothing here.
     size_t rawOffset(size_t joinedIndex) const;
 
 private:

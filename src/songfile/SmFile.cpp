@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -304,7 +303,7 @@ bool SmFile::createTempo()
 bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
 {
     BeatChart* chart = &chart_;
-    // Rows before the music start are skipped, one beat each.
+    // Rows before the music start, one beat each.
     const int64_t rowsToSkip = keep_.firstMarkerBeat;
     for (int32_t slot = 0; slot < 4; ++slot) {
         const NotesSection& section = slotSections[static_cast<size_t>(slot)];
@@ -315,25 +314,17 @@ bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
         notes.clear();
         std::vector<ArrowAt> arrows; // handed to the chart together
 
-        const bool whole = forEachRow(section.measures, 4, [&](size_t m, int32_t rows, int32_t k, int64_t rowIndex,
-                                                               const char* row) {
-            if (std::memcmp(row, "0000", 4) == 0)
-                return; // most rows hold no note
+        const bool whole = forEachNote(section.measures, 4, [&](size_t m, int32_t rows, int32_t k, int32_t c,
+                                                                int64_t rowIndex, char kind) {
             const double step = 4.0 / rows;
             const double songBeat = k * step + 4.0 * static_cast<double>(m);
-            // The editor's beat 1 is the first row not skipped.
-            const bool skipped = rowIndex < rowsToSkip;
+            notes.push_back({songBeat, c, kind, rows, rowIndex});
+            // Rows before the music start are skipped; the editor's beat 1 is the first row after.
+            if (rowIndex < rowsToSkip || (kind != '1' && kind != '2'))
+                return;
             const double beat = k * step + static_cast<double>(1 + 4 * static_cast<int64_t>(m) - rowsToSkip);
-            for (int32_t c = 0; c < 4; ++c) {
-                const char kind = row[c];
-                if (kind == '0')
-                    continue;
-                notes.push_back({songBeat, c, kind, rows, rowIndex});
-                if (skipped || (kind != '1' && kind != '2'))
-                    continue;
-                arrows.push_back({c, rows, beat});
-                placed.push_back({SongNote{songBeat, c, kind, rows, 0}, beat});
-            }
+            arrows.push_back({c, rows, beat});
+            placed.push_back({SongNote{songBeat, c, kind, rows, 0}, beat});
         });
         chart->addArrowsAt(slot, arrows);
         if (!whole)

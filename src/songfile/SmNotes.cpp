@@ -6,6 +6,10 @@
 #include <numeric>
 #include <set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/Numbers.h"
 #include "base/TextUtils.h"
 #include "songfile/SmLimits.h"
@@ -83,13 +87,28 @@ std::string_view trimSpaces(std::string_view text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+size_t nextNoteAt(const char* text, size_t from, size_t size)
+{
+#if defined(__SSE2__)
+    // Most of a chart is "0": sixteen of them are passed at a time.
+    const __m128i zero = _mm_set1_epi8('0');
+    for (; from + 16 <= size; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const int notes = ~_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)) & 0xffff;
+        if (notes != 0)
+            return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(notes)));
+    }
+#endif
+    while (from < size && text[from] == '0')
+        ++from;
+    return from;
+}
+
 bool notesOfMeasures(const std::vector<std::string>& measures, int32_t width, std::vector<SongNote>& notes)
 {
-    return forEachRow(measures, width, [&](size_t m, int32_t rows, int32_t k, int64_t rowIndex, const char* row) {
+    return forEachNote(measures, width, [&](size_t m, int32_t rows, int32_t k, int32_t c, int64_t rowIndex, char kind) {
         const double step = 4.0 / rows;
-        for (int32_t c = 0; c < width; ++c)
-            if (row[c] != '0')
-                notes.push_back({k * step + 4.0 * static_cast<double>(m), c, row[c], rows, rowIndex});
+        notes.push_back({k * step + 4.0 * static_cast<double>(m), c, kind, rows, rowIndex});
     });
 }
 

@@ -42,24 +42,31 @@ struct SongNote {
 // The text without the spaces around it (a measure as rowsOfMeasure counts it).
 std::string_view trimSpaces(std::string_view text);
 
-// Visits every row of the measures in order: visit(measure, rows, row, rowIndex, text) with the
-// measure's index and row count, the row within the measure and over all of them, and the row's
-// `width` characters. Each measure is checked before its rows are visited; false at the first
-// whose length does not fit the width.
+// The index of the first character other than "0" in text[from, size), size when there is none.
+size_t nextNoteAt(const char* text, size_t from, size_t size);
+
+// Visits every character other than "0" of the measures in row order: visit(measure, rows, row,
+// column, rowIndex, kind), with the row within the measure and over all of them. Each measure is
+// checked before its notes are visited; false at the first whose length does not fit the width.
 template <typename Visit>
-bool forEachRow(const std::vector<std::string>& measures, int32_t width, Visit&& visit)
+bool forEachNote(const std::vector<std::string>& measures, int32_t width, Visit&& visit)
 {
     if (width <= 0)
         return measures.empty();
     const size_t rowWidth = static_cast<size_t>(width);
-    int64_t rowIndex = 0;
+    int64_t rowsBefore = 0;
     for (size_t m = 0; m < measures.size(); ++m) {
         const std::string_view text = trimSpaces(measures[m]);
         const size_t rows = text.size() / rowWidth;
         if (text.empty() || text.size() % rowWidth != 0 || rows > 0x7fffffff)
             return false;
-        for (size_t k = 0; k < rows; ++k, ++rowIndex)
-            visit(m, static_cast<int32_t>(rows), static_cast<int32_t>(k), rowIndex, text.data() + k * rowWidth);
+        for (size_t at = nextNoteAt(text.data(), 0, text.size()); at < text.size();
+             at = nextNoteAt(text.data(), at + 1, text.size())) {
+            const size_t row = at / rowWidth;
+            visit(m, static_cast<int32_t>(rows), static_cast<int32_t>(row), static_cast<int32_t>(at % rowWidth),
+                  rowsBefore + static_cast<int64_t>(row), text[at]);
+        }
+        rowsBefore += static_cast<int64_t>(rows);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // Reading a large song file: about 2 MB of text, four charts of 192-row measures, a tempo change
 // every few beats and some stops. Reports the file bytes read per second; the aim is at least
-// 50 MB/s for the text itself, read while the music it names is absent (SongFileRead/0).
+// 250 MB/s for the text itself, read while the music it names is absent (SongFileRead/0), and at
+// most four times the time of ReadLimit/0.
 // SongFileRead/1 names 120 seconds of silent music that is there, so the chart gets its beat
 // markers and stops and every arrow is placed between them; that read includes decoding the
 // music, which MusicLoadBench measures on its own. ReadLimit/N reads the same file and only finds
@@ -12,6 +13,7 @@
 
 #include "document/Workspace.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,30 +111,39 @@ void SongFileRead(benchmark::State& state)
 }
 BENCHMARK(SongFileRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The limit a reader is measured against: the same song file read whole into memory and its lines
-// found with memchr, nothing else. SongFileRead/N over ReadLimit/N, from one run, is how many
-// times a plain scan the reader takes.
+// A plain read of the file and a memchr scan for its line feeds.
+size_t readAndCountLines(const std::string& path, std::vector<char>& buffer)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return 0;
+    size_t size = 0;
+    for (size_t got = 0; (got = std::fread(buffer.data() + size, 1, buffer.size() - size, file)) > 0;) {
+        size += got;
+        if (size == buffer.size())
+            buffer.resize(buffer.size() * 2);
+    }
+    std::fclose(file);
+    size_t lines = 0;
+    const char* at = buffer.data();
+    const char* const end = buffer.data() + size;
+    while (const void* feed = std::memchr(at, '\n', static_cast<size_t>(end - at))) {
+        ++lines;
+        at = static_cast<const char*>(feed) + 1;
+    }
+    return lines;
+}
+
 void ReadLimit(benchmark::State& state)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path();
-    const std::string music = state.range(0) != 0 ? "varnock-bench-music.wav" : "absent.ogg";
-    const std::string text = largeSong(music);
-    const std::filesystem::path path = folder / "varnock-bench-limit.sm";
+    const bool withMusic = state.range(0) != 0;
+    const std::string text = largeSong(withMusic ? "varnock-bench-music.wav" : "absent.ogg");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "varnock-bench-limit.sm";
     std::ofstream(path, std::ios::binary) << text;
+    std::vector<char> buffer(1 << 16);
     size_t lines = 0;
-    for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes(static_cast<size_t>(std::filesystem::file_size(path)), '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        lines = 0;
-        const char* at = bytes.data();
-        const char* const end = at + bytes.size();
-        while (const void* found = std::memchr(at, '\n', static_cast<size_t>(end - at))) {
-            ++lines;
-            at = static_cast<const char*>(found) + 1;
-        }
-        benchmark::DoNotOptimize(lines);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lines = readAndCountLines(path.string(), buffer));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
     state.counters["file_bytes"] = static_cast<double>(text.size());
     state.counters["lines"] = static_cast<double>(lines);

@@ -51,8 +51,10 @@ int32_t tokenize(std::string_view text, std::string_view delimiter, std::vector<
     return tokenizeAtMost(text, delimiter, list, SIZE_MAX);
 }
 
-int32_t tokenizeAtMost(std::string_view text, std::string_view delimiter, std::vector<std::string>& list,
-                       size_t maxPieces)
+namespace {
+
+template <typename Piece>
+int32_t cutAtMost(std::string_view text, std::string_view delimiter, std::vector<Piece>& list, size_t maxPieces)
 {
     const size_t stopAt = list.size() + std::min(maxPieces, SIZE_MAX - list.size());
     if (delimiter.empty())
@@ -76,6 +78,20 @@ int32_t tokenizeAtMost(std::string_view text, std::string_view delimiter, std::v
     if (pieceStart < text.size() && list.size() < stopAt)
         list.emplace_back(text.substr(pieceStart));
     return count;
+}
+
+}  // namespace
+
+int32_t tokenizeAtMost(std::string_view text, std::string_view delimiter, std::vector<std::string>& list,
+                       size_t maxPieces)
+{
+    return cutAtMost(text, delimiter, list, maxPieces);
+}
+
+int32_t tokenizeAtMost(std::string_view text, std::string_view delimiter, std::vector<std::string_view>& list,
+                       size_t maxPieces)
+{
+    return cutAtMost(text, delimiter, list, maxPieces);
 }
 
 std::vector<std::string> chop(std::string_view text, int32_t n)

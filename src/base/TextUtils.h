@@ -25,6 +25,9 @@ int32_t tokenize(std::string_view text, std::string_view delimiter, std::vector<
 // text cost no more than those.
 int32_t tokenizeAtMost(std::string_view text, std::string_view delimiter, std::vector<std::string>& list,
                        size_t maxPieces);
+// The same pieces as views into text, for readers that need not copy them.
+int32_t tokenizeAtMost(std::string_view text, std::string_view delimiter, std::vector<std::string_view>& list,
+                       size_t maxPieces);
 // n pieces of length / n characters from the start; the rest is dropped. Empty unless
 // n > 0 and length >= n.
 std::vector<std::string> chop(std::string_view text, int32_t n);

@@ -44,6 +44,11 @@ bool BeatChart::canInsertStop()
 
 ChartObject BeatChart::makeArrow(int32_t column, double beat, int32_t snapColour) const
 {
+    return makeArrow(column, beat, snapColour, beatToSample(beat));
+}
+
+ChartObject BeatChart::makeArrow(int32_t column, double beat, int32_t snapColour, SamplePos sample) const
+{
     const int32_t lane = column >= 0 && column <= 3 ? column : 3;
     ChartObject arrow;
     arrow.kind = static_cast<int32_t>(ObjectKind::Arrow);
@@ -52,7 +57,7 @@ ChartObject BeatChart::makeArrow(int32_t column, double beat, int32_t snapColour
     arrow.snapColour = snapColour;
     arrow.left = ColumnLeft[lane];
     arrow.right = ColumnLeft[lane] + 64;
-    const int32_t row = screenRow(beatToSample(beat));
+    const int32_t row = screenRow(sample);
     arrow.top = row - 32;
     arrow.bottom = row + 32;
     arrow.pickPriority = 5;
@@ -85,6 +90,19 @@ int32_t BeatChart::addArrowAt(int32_t column, int32_t rows, int32_t slot, double
         setLayerShown(ObjectKind::Arrow, true);
     arrows[slot].push_back(makeArrow(column, beat, snapColourFor(rows / 4, beat)));
     return static_cast<int32_t>(arrows[slot].size());
+}
+
+void BeatChart::addArrowsAt(int32_t slot, const std::vector<ArrowAt>& batch)
+{
+    if (slot < 0 || slot >= DifficultySlotCount || batch.empty())
+        return;
+    if (!arrowsShown_)
+        setLayerShown(ObjectKind::Arrow, true);
+    const BeatTimeline timeline(beatGrid());
+    std::vector<ChartObject>& list = arrows[slot];
+    list.reserve(list.size() + batch.size());
+    for (const ArrowAt& a : batch)
+        list.push_back(makeArrow(a.column, a.beat, snapColourFor(a.rows / 4, a.beat), timeline.sampleOfBeat(a.beat)));
 }
 
 void BeatChart::appendStopEnd(SamplePos position, bool isStart)

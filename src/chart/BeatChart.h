@@ -22,6 +22,13 @@ enum InsertOp : int32_t {
     AddTargetRow = 10,
 };
 
+// A note the song reader hands to the chart: its column, the rows of its measure and its beat.
+struct ArrowAt {
+    int32_t column = 0;
+    int32_t rows = 0;
+    double beat = 0.0;
+};
+
 class BeatChart {
 public:
     explicit BeatChart(ChartHost& host);
@@ -34,6 +41,9 @@ public:
     // Empties beats, stops and all sixteen arrow lists; the screen elements stay.
     void clearChart();
     int32_t insert(int32_t op, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0, double beat = 0.0);
+    // The arrows of a slot as insert(AddArrowAt, ...) places them one by one, in that order, with
+    // the beat grid set up once for all of them.
+    void addArrowsAt(int32_t slot, const std::vector<ArrowAt>& batch);
 
     // Beat sync and selection.
     void setSelection(bool value, bool invert);
@@ -130,6 +140,7 @@ private:
     int32_t insertArrowHere(int32_t column);
     int32_t addArrowAt(int32_t column, int32_t rows, int32_t slot, double beat);
     ChartObject makeArrow(int32_t column, double beat, int32_t snapColour) const;
+    ChartObject makeArrow(int32_t column, double beat, int32_t snapColour, SamplePos sample) const;
 
     // Mouse picking: the visible object under the mouse with the highest priority.
     struct Pick {

@@ -38,7 +38,7 @@ bool isHeaderTag(const std::string& tag)
 
 // Line breaks at the start of a statement's bytes; a carriage return not followed by a line
 // feed is part of the text (of the tag, even) and stays.
-size_t leadingLineBreaks(const std::string& raw)
+size_t leadingLineBreaks(std::string_view raw)
 {
     size_t at = 0;
     while (at < raw.size()) {
@@ -96,6 +96,8 @@ void SmFile::clear()
     keep_ = SongKeep{};
     for (auto& list : placed_)
         list.clear();
+    for (auto& list : slotNotes_)
+        list.clear();
     text_.join({});
 }
 
@@ -127,9 +129,15 @@ bool SmFile::read(const std::string& path, const MusicLoader& loadMusic)
     if (file) {
         // Read in pieces up to the limit, so that neither a huge file nor an endless one (a
         // device, a pipe) is taken in whole.
-        char buffer[1 << 16];
-        while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-            bytes.append(buffer, static_cast<size_t>(file.gcount()));
+        // Each piece lands in place, with no buffer in between.
+        constexpr size_t Piece = 1 << 16;
+        for (;;) {
+            const size_t before = bytes.size();
+            bytes.resize(before + Piece);
+            file.read(bytes.data() + before, static_cast<std::streamsize>(Piece));
+            bytes.resize(before + static_cast<size_t>(file.gcount()));
+            if (file.gcount() <= 0)
+                break;
             if (bytes.size() > smlimits::MaxFileBytes) {
                 tooLarge = true;
                 break;
@@ -169,15 +177,17 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
     // The kept statement that holds each slot's chart, -1 for none.
     std::array<ptrdiff_t, 4> slotStatement = {-1, -1, -1, -1};
     for (const SmStatement& statement : statements) {
-        const std::string& tag = statement.tag;
+        const std::string tag(statement.tag);
         KeptStatement kept;
         kept.tag = tag;
-        kept.raw = fileBytes.substr(statement.rawBegin, statement.rawEnd - statement.rawBegin);
-        kept.raw.erase(0, leadingLineBreaks(kept.raw));
+        std::string_view raw = std::string_view(fileBytes).substr(statement.rawBegin, statement.rawEnd - statement.rawBegin);
+        raw.remove_prefix(leadingLineBreaks(raw));
+        kept.raw = std::string(raw);
         if (tag == "#STOPS") {
-            if (!parseStopList(statement.value, stopEntries))
+            const std::string value(statement.value);
+            if (!parseStopList(value, stopEntries))
                 return fail(limitMessage("stop entries (#STOPS)", smlimits::MaxTempoEntries));
-            keep_.stopsValues.push_back(statement.value);
+            keep_.stopsValues.push_back(value);
         } else if (tag == "#NOTES") {
             NotesSection section;
             const NotesError error = parseNotesSection(statement.value, section);
@@ -207,15 +217,16 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
             kept.section = std::move(section);
             keep_.statements.push_back(std::move(kept));
         } else {
+            const std::string value(statement.value);
             if (tag == "#BPMS") {
-                if (!parseTempoList(statement.value, tempoEntries))
+                if (!parseTempoList(value, tempoEntries))
                     return fail(limitMessage("tempo entries (#BPMS)", smlimits::MaxTempoEntries));
-                keep_.bpmsValues.push_back(statement.value);
+                keep_.bpmsValues.push_back(value);
             }
-            addValue(tag, statement.value);
+            addValue(tag, value);
             if (tag == "#OFFSET" && !keep_.hasOffset) {
                 keep_.hasOffset = true;
-                keep_.offsetValue = statement.value;
+                keep_.offsetValue = value;
             }
             if (!isHeaderTag(tag) && !(tag.empty() && isBlankText(statement.value)))
                 keep_.statements.push_back(std::move(kept));
@@ -292,35 +303,32 @@ bool SmFile::createTempo()
 bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
 {
     BeatChart* chart = &chart_;
+    // Rows before the music start, one beat each.
+    const int64_t rowsToSkip = keep_.firstMarkerBeat;
     for (int32_t slot = 0; slot < 4; ++slot) {
         const NotesSection& section = slotSections[static_cast<size_t>(slot)];
         auto& placed = placed_[static_cast<size_t>(slot)];
-        // Rows before the music start are skipped, one beat each.
-        int64_t rowsToSkip = keep_.firstMarkerBeat;
-        double base = 1.0;
-        for (size_t m = 0; m < section.measures.size(); ++m) {
-            std::string rowsText;
-            const int32_t rows = rowsOfMeasure(section.measures[m], 4, &rowsText);
-            if (rows == 0)
-                return fail(StepDataError);
+        // Every note of the section, read here once: the arrows go to the chart, and the save
+        // keeps the rest aside.
+        std::vector<SongNote>& notes = slotNotes_[static_cast<size_t>(slot)];
+        notes.clear();
+        std::vector<ArrowAt> arrows; // handed to the chart together
+
+        const bool whole = forEachNote(section.measures, 4, [&](size_t m, int32_t rows, int32_t k, int32_t c,
+                                                                int64_t rowIndex, char kind) {
             const double step = 4.0 / rows;
-            for (int32_t k = 0; k < rows; ++k) {
-                if (rowsToSkip > 0) {
-                    --rowsToSkip;
-                    base -= 1.0;
-                    continue;
-                }
-                const double beat = k * step + base;
-                for (int32_t c = 0; c < 4; ++c) {
-                    const char kind = rowsText[static_cast<size_t>(k) * 4 + static_cast<size_t>(c)];
-                    if (kind != '1' && kind != '2')
-                        continue;
-                    chart->insert(AddArrowAt, c, rows, slot, 0, beat);
-                    placed.push_back({SongNote{k * step + 4.0 * static_cast<double>(m), c, kind, rows, 0}, beat});
-                }
-            }
-            base += 4.0;
-        }
+            const double songBeat = k * step + 4.0 * static_cast<double>(m);
+            notes.push_back({songBeat, c, kind, rows, rowIndex});
+            // Rows before the music start are skipped; the editor's beat 1 is the first row after.
+            if (rowIndex < rowsToSkip || (kind != '1' && kind != '2'))
+                return;
+            const double beat = k * step + static_cast<double>(1 + 4 * static_cast<int64_t>(m) - rowsToSkip);
+            arrows.push_back({c, rows, beat});
+            placed.push_back({SongNote{songBeat, c, kind, rows, 0}, beat});
+        });
+        chart->addArrowsAt(slot, arrows);
+        if (!whole)
+            return fail(StepDataError);
     }
     return true;
 }

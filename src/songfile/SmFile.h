@@ -89,6 +89,9 @@ private:
     SongKeep keep_;
     // Editor beats of the notes handed to the chart, per slot, to find afterwards which ones it kept.
     std::array<std::vector<std::pair<SongNote, double>>, 4> placed_;
+    // Every note of the four editor charts at song beats, read once by createArrows for
+    // keepAsideNotes.
+    std::array<std::vector<SongNote>, 4> slotNotes_;
     uint64_t savedContentEdits_ = 0;
     uint64_t savedSongEdits_ = 0;
 };

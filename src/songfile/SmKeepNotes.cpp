@@ -1,26 +1,70 @@
 // After a read: which notes of the four editor charts the chart holds as arrows, and which ones
 // a save must carry aside (tails with their heads).
-#include <set>
+#include <algorithm>
+#include <vector>
 
 #include "chart/BeatChart.h"
 #include "songfile/SmFile.h"
 #include "songfile/SmNoteKey.h"
 
-void SmFile::keepAsideNotes(const std::vector<NotesSection>& slotSections)
+namespace {
+
+// Note keys sorted once and then asked about in rising order (notes come in row order): each
+// look-up searches only past where the previous one ended.
+class SortedKeys {
+public:
+    void add(int64_t key) { keys_.push_back(key); }
+    void seal()
+    {
+        if (!std::is_sorted(keys_.begin(), keys_.end()))
+            std::sort(keys_.begin(), keys_.end());
+        keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
+        at_ = 0;
+    }
+    bool contains(int64_t key)
+    {
+        if (at_ > 0 && keys_[at_ - 1] >= key) {
+            // Asked out of order (rows so fine that their keys meet): search from the start again.
+            at_ = static_cast<size_t>(std::lower_bound(keys_.begin(), keys_.end(), key) - keys_.begin());
+        } else {
+            // The next key is almost always a few places on; a long way is searched.
+            size_t steps = 0;
+            while (at_ < keys_.size() && keys_[at_] < key && ++steps < 8)
+                ++at_;
+            if (at_ < keys_.size() && keys_[at_] < key)
+                at_ = static_cast<size_t>(
+                    std::lower_bound(keys_.begin() + static_cast<ptrdiff_t>(at_), keys_.end(), key) - keys_.begin());
+        }
+        if (at_ == keys_.size() || keys_[at_] != key)
+            return false;
+        ++at_;
+        return true;
+    }
+
+private:
+    std::vector<int64_t> keys_;
+    size_t at_ = 0;
+};
+
+}  // namespace
+
+void SmFile::keepAsideNotes(const std::vector<NotesSection>& /*slotSections: read by createArrows*/)
 {
     const BeatChart* chart = &chart_;
     for (size_t slot = 0; slot < 4; ++slot) {
         KeptSlot& kept = keep_.charts[slot];
-        std::vector<SongNote> notes;
-        notesOfMeasures(slotSections[slot].measures, 4, notes);
+        const std::vector<SongNote> notes = std::move(slotNotes_[slot]);
+        slotNotes_[slot].clear();
 
-        std::set<int64_t> inChart;
+        SortedKeys inChart;
         for (const ChartObject& arrow : chart->arrows[slot])
-            inChart.insert(noteKey(arrow.beat, arrow.column));
-        std::set<int64_t> arrows; // song-beat keys of placed notes the chart kept
+            inChart.add(noteKey(arrow.beat, arrow.column));
+        inChart.seal();
+        SortedKeys arrows; // song-beat keys of placed notes the chart kept
         for (const auto& [note, editorBeat] : placed_[slot])
-            if (inChart.count(noteKey(editorBeat, note.column)))
-                arrows.insert(noteKey(note.beat, note.column));
+            if (inChart.contains(noteKey(editorBeat, note.column)))
+                arrows.add(noteKey(note.beat, note.column));
+        arrows.seal();
 
         // Tails end the latest open head of their column.
         std::vector<int64_t> tailOf(notes.size(), -1);
@@ -37,6 +81,8 @@ void SmFile::keepAsideNotes(const std::vector<NotesSection>& slotSections)
                 openHead[column] = -1;
             }
         }
+        // At most the notes the chart did not take go aside.
+        kept.aside.reserve(notes.size() - std::min(notes.size(), chart->arrows[slot].size()));
         for (size_t i = 0; i < notes.size(); ++i) {
             if (isTail[i])
                 continue;
@@ -44,7 +90,7 @@ void SmFile::keepAsideNotes(const std::vector<NotesSection>& slotSections)
             if (keptNote.hasTail)
                 keptNote.tail = notes[static_cast<size_t>(tailOf[i])];
             const bool isArrow = (notes[i].kind == '1' || notes[i].kind == '2') &&
-                                 arrows.count(noteKey(notes[i].beat, notes[i].column));
+                                 arrows.contains(noteKey(notes[i].beat, notes[i].column));
             if (!isArrow)
                 kept.aside.push_back(keptNote);
             else if (notes[i].kind == '2')

@@ -6,13 +6,18 @@
 #include <numeric>
 #include <set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/Numbers.h"
 #include "base/TextUtils.h"
 #include "songfile/SmLimits.h"
 
-NotesError parseNotesSection(const std::string& value, NotesSection& section)
+NotesError parseNotesSection(std::string_view value, NotesSection& section)
 {
-    std::vector<std::string> fields;
+    // Views into the value: only the fields kept are copied, the notes once, as measures.
+    std::vector<std::string_view> fields;
     // Seven pieces already make it wrong; the rest of a text of colons is not cut.
     tokenizeAtMost(value, ":", fields, 7);
     if (fields.size() != 6)
@@ -23,7 +28,7 @@ NotesError parseNotesSection(const std::string& value, NotesSection& section)
     section.difficulty = toLower(section.difficultyText);
     section.meterText = trim(fields[3], " ");
     section.radarText = trim(fields[4], " ");
-    const std::string noteText = trim(fields[5], " ");
+    const std::string_view noteText = trimSpaces(fields[5]);
 
     std::vector<std::string> radar;
     tokenizeAtMost(section.radarText, ",", radar, 5);
@@ -37,7 +42,7 @@ NotesError parseNotesSection(const std::string& value, NotesSection& section)
         return NotesError::TooManyMeasures;
     }
     if (section.measures.empty() && !noteText.empty() && noteText.find(',') == std::string::npos)
-        section.measures.push_back(noteText);
+        section.measures.emplace_back(noteText);
     return NotesError::None;
 }
 
@@ -74,25 +79,37 @@ int32_t rowsOfMeasure(const std::string& measure, int32_t width, std::string* tr
     return rows > 0x7fffffff ? 0 : static_cast<int32_t>(rows);
 }
 
+std::string_view trimSpaces(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+size_t nextNoteAt(const char* text, size_t from, size_t size)
+{
+#if defined(__SSE2__)
+    // Most of a chart is "0": sixteen of them are passed at a time.
+    const __m128i zero = _mm_set1_epi8('0');
+    for (; from + 16 <= size; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const int notes = ~_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)) & 0xffff;
+        if (notes != 0)
+            return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(notes)));
+    }
+#endif
+    while (from < size && text[from] == '0')
+        ++from;
+    return from;
+}
+
 bool notesOfMeasures(const std::vector<std::string>& measures, int32_t width, std::vector<SongNote>& notes)
 {
-    int64_t rowIndex = 0;
-    for (size_t m = 0; m < measures.size(); ++m) {
-        std::string text;
-        const int32_t rows = rowsOfMeasure(measures[m], width, &text);
-        if (rows == 0)
-            return false;
+    return forEachNote(measures, width, [&](size_t m, int32_t rows, int32_t k, int32_t c, int64_t rowIndex, char kind) {
         const double step = 4.0 / rows;
-        for (int32_t k = 0; k < rows; ++k, ++rowIndex) {
-            const size_t rowStart = static_cast<size_t>(k) * static_cast<size_t>(width);
-            for (int32_t c = 0; c < width; ++c) {
-                const char kind = text[rowStart + static_cast<size_t>(c)];
-                if (kind != '0')
-                    notes.push_back({k * step + 4.0 * static_cast<double>(m), c, kind, rows, rowIndex});
-            }
-        }
-    }
-    return true;
+        notes.push_back({k * step + 4.0 * static_cast<double>(m), c, kind, rows, rowIndex});
+    });
 }
 
 int32_t columnsOfStyle(const std::string& style)

@@ -3,6 +3,7 @@
 // hold at song beats (beat 0 is the first row of the first measure, four beats to a measure).
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class NotesError { None, LevelData, RadarData, TooManyMeasures };
@@ -20,7 +21,7 @@ struct NotesSection {
 // Cuts a "#NOTES" value into its six fields. The radar field may be empty (five zeros) or hold
 // five or more numbers; one to four numbers, or other than six fields, are errors. More than
 // smlimits::MaxMeasures measures are refused before they are cut out.
-NotesError parseNotesSection(const std::string& value, NotesSection& section);
+NotesError parseNotesSection(std::string_view value, NotesSection& section);
 // Slot 0..3 of a dance-single section of a difficulty the editor keeps, -1 otherwise.
 int32_t editorSlotOf(const NotesSection& section);
 // The first five radar numbers (zeros when the field is empty).
@@ -37,6 +38,38 @@ struct SongNote {
     int32_t rows = 0;    // rows of the measure it came from
     int64_t rowIndex = 0; // row counted over the whole section
 };
+
+// The text without the spaces around it (a measure as rowsOfMeasure counts it).
+std::string_view trimSpaces(std::string_view text);
+
+// The index of the first character other than "0" in text[from, size), size when there is none.
+size_t nextNoteAt(const char* text, size_t from, size_t size);
+
+// Visits every character other than "0" of the measures in row order: visit(measure, rows, row,
+// column, rowIndex, kind), with the row within the measure and over all of them. Each measure is
+// checked before its notes are visited; false at the first whose length does not fit the width.
+template <typename Visit>
+bool forEachNote(const std::vector<std::string>& measures, int32_t width, Visit&& visit)
+{
+    if (width <= 0)
+        return measures.empty();
+    const size_t rowWidth = static_cast<size_t>(width);
+    int64_t rowsBefore = 0;
+    for (size_t m = 0; m < measures.size(); ++m) {
+        const std::string_view text = trimSpaces(measures[m]);
+        const size_t rows = text.size() / rowWidth;
+        if (text.empty() || text.size() % rowWidth != 0 || rows > 0x7fffffff)
+            return false;
+        for (size_t at = nextNoteAt(text.data(), 0, text.size()); at < text.size();
+             at = nextNoteAt(text.data(), at + 1, text.size())) {
+            const size_t row = at / rowWidth;
+            visit(m, static_cast<int32_t>(rows), static_cast<int32_t>(row), static_cast<int32_t>(at % rowWidth),
+                  rowsBefore + static_cast<int64_t>(row), text[at]);
+        }
+        rowsBefore += static_cast<int64_t>(rows);
+    }
+    return true;
+}
 
 // Every character other than "0" of the measures, in row order, with a row width of `width`.
 // False when a measure's length does not fit the width (notes stays partial).

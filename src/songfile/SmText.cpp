@@ -3,34 +3,124 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/TextUtils.h"
+
+namespace {
+
+bool isSpecial(char c) { return c == '\n' || c == '\0' || c == '/' || c == ';'; }
+
+// Copies text bytes from data[at] to out[written] up to the next byte the join must look at (a
+// line feed, a NUL, a "/" or a ";"), and returns its index (size when there is none). Sixteen
+// bytes at a time where SSE2 is there: most lines of a chart are four to six bytes long.
+size_t copyToSpecial(const char* data, size_t at, size_t size, char* out, size_t& written)
+{
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i semicolon = _mm_set1_epi8(';');
+    // written never passes at, so the sixteen bytes stored stay inside out (as long as data).
+    while (at + 16 <= size) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written), bytes);
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, feed), _mm_cmpeq_epi8(bytes, nul)),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, slash), _mm_cmpeq_epi8(bytes, semicolon)));
+        const int mask = _mm_movemask_epi8(special);
+        if (mask != 0) {
+            const auto count = static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+            written += count;
+            return at + count;
+        }
+        written += 16;
+        at += 16;
+    }
+#endif
+    while (at < size && !isSpecial(data[at]))
+        out[written++] = data[at++];
+    return at;
+}
+
+}  // namespace
 
 void SmText::join(std::string_view bytes)
 {
     joined_.clear();
     segments_.clear();
-    joined_.reserve(bytes.size());
-    size_t lineStart = 0;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        lineStart = 3;
-    while (lineStart < bytes.size()) {
-        const size_t feed = bytes.find('\n', lineStart);
-        size_t lineEnd = feed == std::string_view::npos ? bytes.size() : feed;
-        if (feed != std::string_view::npos && lineEnd > lineStart && bytes[lineEnd - 1] == '\r')
-            --lineEnd;
-        std::string_view line = bytes.substr(lineStart, lineEnd - lineStart);
-        if (const void* nul = std::memchr(line.data(), '\0', line.size()))
-            line = line.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - line.data()));
-        if (const size_t comment = line.find("//"); comment != std::string_view::npos)
-            line = line.substr(0, comment);
-        if (!line.empty()) {
-            segments_.push_back({joined_.size(), lineStart});
-            joined_.append(line);
+    // Written in place and cut to length at the end: the joined text is never longer.
+    joined_.resize(bytes.size());
+    char* const out = joined_.data();
+    const char* const data = bytes.data();
+    const size_t size = bytes.size();
+    size_t written = 0;
+    size_t lineStart = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    size_t lineOut = 0;  // where the current line's text starts in the joined text
+    bool inText = true;  // false from a NUL or "//" to the end of the line
+    bool hasSemicolon = false;
+    // Where a line lies in the file matters only at the ends of statements: a line is recorded
+    // when it holds a ";", starts just after one, or is the first or the last line of text.
+    size_t lastOut = 0;
+    size_t lastStart = 0;
+    bool lastRecorded = true;
+    auto endLine = [&](size_t feed) {
+        // A carriage return just before the line feed is not part of the line.
+        if (inText && feed > lineStart && data[feed - 1] == '\r')
+            --written;
+        if (written > lineOut) {
+            lastOut = lineOut;
+            lastStart = lineStart;
+            lastRecorded = hasSemicolon || segments_.empty() || (lineOut > 0 && out[lineOut - 1] == ';');
+            if (lastRecorded)
+                segments_.push_back({static_cast<uint32_t>(lineOut), static_cast<uint32_t>(lineStart)});
         }
-        if (feed == std::string_view::npos)
-            break;
         lineStart = feed + 1;
+        lineOut = written;
+        inText = true;
+        hasSemicolon = false;
+    };
+    size_t at = lineStart;
+    while (at < size) {
+        if (!inText) {
+            const void* feed = std::memchr(data + at, '\n', size - at);
+            if (!feed)
+                break;
+            at = static_cast<size_t>(static_cast<const char*>(feed) - data);
+            endLine(at);
+            ++at;
+            continue;
+        }
+        at = copyToSpecial(data, at, size, out, written);
+        if (at == size)
+            break;
+        const char c = data[at];
+        if (c == '\n') {
+            endLine(at);
+            ++at;
+        } else if (c == '\0') {
+            inText = false;
+            ++at;
+        } else if (c == '/' && at + 1 < size && data[at + 1] == '/') {
+            inText = false;
+            at += 2;
+        } else {
+            hasSemicolon = hasSemicolon || c == ';';
+            out[written++] = c;
+            ++at;
+        }
     }
+    // The last line, without a line feed: a carriage return at its end stays.
+    if (written > lineOut) {
+        lastOut = lineOut;
+        lastStart = lineStart;
+        lastRecorded = false;
+    }
+    if (!lastRecorded && (segments_.empty() || segments_.back().joinedStart < lastOut))
+        segments_.push_back({static_cast<uint32_t>(lastOut), static_cast<uint32_t>(lastStart)});
+    joined_.resize(written);
 }
 
 size_t SmText::rawOffset(size_t joinedIndex) const
@@ -67,10 +157,10 @@ std::vector<SmStatement> SmText::statements() const
         SmStatement statement;
         const size_t colon = piece.find(':');
         if (colon == std::string_view::npos) {
-            statement.value = std::string(piece);
+            statement.value = piece;
         } else {
-            statement.tag = std::string(piece.substr(0, colon));
-            statement.value = std::string(piece.substr(colon + 1));
+            statement.tag = piece.substr(0, colon);
+            statement.value = piece.substr(colon + 1);
         }
         statement.rawBegin = std::min(lead, rawOffset(begin));
         statement.rawEnd = rawEnd;

@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
+// Tag and value are views into the joined text: valid until the next join.
 struct SmStatement {
-    std::string tag;   // the text before the first ":" ("#TITLE"), empty without one
-    std::string value; // the text after it, exactly as joined
+    std::string_view tag;   // the text before the first ":" ("#TITLE"), empty without one
+    std::string_view value; // the text after it, exactly as joined
     size_t rawBegin = 0; // the statement's bytes in the file, without its ";"
     size_t rawEnd = 0;
 };
@@ -24,13 +25,16 @@ public:
     const std::string& joined() const { return joined_; }
     // The statements of the joined text, cut as the tokenizer cuts them.
     std::vector<SmStatement> statements() const;
-    // The file bytes of joined[begin, end).
+    // The file offset of a joined index on a line that holds a ";", starts just after one, or
+    // is the first or last line of text: the places where statements begin and end. Other lines
+    // are not recorded, so that a chart's thousands of short lines cost nothing here.
     size_t rawOffset(size_t joinedIndex) const;
 
 private:
+    // Offsets fit 32 bits: the reader refuses files larger than smlimits::MaxFileBytes.
     struct Segment {
-        size_t joinedStart;
-        size_t fileStart;
+        uint32_t joinedStart;
+        uint32_t fileStart;
     };
     std::string joined_;
     std::vector<Segment> segments_;

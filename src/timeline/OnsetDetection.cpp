@@ -1,11 +1,10 @@
 #include "timeline/OnsetDetection.h"
 
-#include <aubio/aubio.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "timeline/AubioLibrary.h"
 #include "timeline/AudioDecoder.h"
 
 namespace {
@@ -16,10 +15,10 @@ constexpr unsigned HopSize = 256;
 constexpr size_t Padding = 4096;
 
 struct OnsetDeleter {
-    void operator()(aubio_onset_t* o) const { del_aubio_onset(o); }
+    void operator()(aubio_onset_t* o) const { aubioLibrary()->deleteOnset(o); }
 };
 struct VectorDeleter {
-    void operator()(fvec_t* v) const { del_fvec(v); }
+    void operator()(fvec_t* v) const { aubioLibrary()->deleteVector(v); }
 };
 
 // The energy ratio test: the sample where the energy of the next few milliseconds, over that of
@@ -117,16 +116,19 @@ std::optional<std::vector<Onset>> detectOnsets(const std::vector<float>& mono, i
     // Silence around the music lets a hit on its very first sample be found; aubio hears the
     // music this much later than it is.
     const size_t paddedSize = mono.size() + 2 * Padding;
+    const AubioLibrary* aubio = aubioLibrary();
+    if (!aubio)
+        return onsets;
     std::unique_ptr<aubio_onset_t, OnsetDeleter> detector(
-        new_aubio_onset("specflux", WindowSize, HopSize, static_cast<unsigned>(sampleRate)));
-    std::unique_ptr<fvec_t, VectorDeleter> input(new_fvec(HopSize));
-    std::unique_ptr<fvec_t, VectorDeleter> output(new_fvec(1));
+        aubio->newOnset("specflux", WindowSize, HopSize, static_cast<unsigned>(sampleRate)));
+    std::unique_ptr<fvec_t, VectorDeleter> input(aubio->newVector(HopSize));
+    std::unique_ptr<fvec_t, VectorDeleter> output(aubio->newVector(1));
     if (!detector || !input || !output)
         return onsets;
     // A low threshold: faint extra onsets cost little, since the grid weighs them by strength.
-    aubio_onset_set_threshold(detector.get(), 0.1f);
-    aubio_onset_set_silence(detector.get(), -60.0f);
-    aubio_onset_set_minioi_ms(detector.get(), 30.0f);
+    aubio->setThreshold(detector.get(), 0.1f);
+    aubio->setSilence(detector.get(), -60.0f);
+    aubio->setMinimumInterval(detector.get(), 30.0f);
 
     std::vector<double> rough;
     const size_t hops = (paddedSize + HopSize - 1) / HopSize;
@@ -140,9 +142,9 @@ std::optional<std::vector<Onset>> detectOnsets(const std::vector<float>& mono, i
             // A damaged sample (not a number, infinite) is heard as silence.
             input->data[i] = std::isfinite(x) ? x : 0.0f;
         }
-        aubio_onset_do(detector.get(), input.get(), output.get());
+        aubio->detect(detector.get(), input.get(), output.get());
         if (output->data[0] != 0)
-            rough.push_back(static_cast<double>(aubio_onset_get_last(detector.get())) - static_cast<double>(Padding));
+            rough.push_back(static_cast<double>(aubio->lastOnset(detector.get())) - static_cast<double>(Padding));
         if (progress && hop % reportEvery == 0 && !progress(0.7 * static_cast<double>(hop) / static_cast<double>(hops)))
             return std::nullopt;
     }

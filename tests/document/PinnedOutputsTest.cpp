@@ -70,9 +70,13 @@ std::string generatedSong(uint32_t seed, const std::string& music, bool broken)
         if (pick(5) == 0)
             continue;
         const int columns = std::string(chart[0]) == "dance-double" ? 8 : 4;
-        text += "#NOTES:" + end + "     " + chart[0] + ":" + end + "     " + (pick(2) ? "made up" : "") + ":" + end +
-                "     " + chart[1] + ":" + end + "     " + std::to_string(1 + pick(12)) + ":" + end + "     " +
-                (pick(3) ? "0.5,0.25,0,0.125,1" : "") + ":" + end;
+        // One draw a statement: the order in which the operands of one expression are evaluated is
+        // the compiler's choice.
+        const std::string description = pick(2) ? "made up" : "";
+        const std::string meter = std::to_string(1 + pick(12));
+        const std::string radar = pick(3) ? "0.5,0.25,0,0.125,1" : "";
+        text += "#NOTES:" + end + "     " + chart[0] + ":" + end + "     " + description + ":" + end + "     " +
+                chart[1] + ":" + end + "     " + meter + ":" + end + "     " + radar + ":" + end;
         const int measures = 6 + static_cast<int>(pick(14));
         for (int m = 0; m < measures; ++m) {
             if (m)
@@ -80,8 +84,10 @@ std::string generatedSong(uint32_t seed, const std::string& music, bool broken)
             const int rows = rowChoices[pick(10)];
             for (int row = 0; row < rows; ++row) {
                 std::string line(static_cast<size_t>(columns), '0');
-                if (pick(3) == 0)
-                    line[pick(static_cast<uint32_t>(columns))] = kinds[pick(14)];
+                if (pick(3) == 0) {
+                    const uint32_t column = pick(static_cast<uint32_t>(columns));
+                    line[column] = kinds[pick(14)];
+                }
                 if (pick(9) == 0)
                     line[pick(static_cast<uint32_t>(columns))] = '3';
                 text += (row == 0 && pick(4) == 0 ? "  " : "") + line + end;
@@ -106,12 +112,12 @@ TEST(PinnedOutputs, InfoAndResaveOfGeneratedSongsStayByteForByte)
         uint64_t resave;
     };
     const Pin pins[] = {
-        {1, true, false, 0x2c4099cfa8168909ull, 0xd45e890e5a18d7fcull},
-        {2, true, false, 0x8c8ebc410835c48dull, 0xc2fde921c63f8abcull},
-        {3, false, false, 0xec41461295a3202bull, 0xa754b56c7a08a20bull},
-        {4, true, false, 0x60130a6dcebb54abull, 0x36c9162ed4f87951ull},
-        {5, false, false, 0x6a3e1f0f07b88c57ull, 0x6d1fb4745eff04a0ull},
-        {6, true, false, 0x3ec5c7498454143eull, 0xdcd917e9e3a7d581ull},
+        {1, true, false, 0x27fe71a1c25682ffull, 0xf1cfebf718a71f1bull},
+        {2, true, false, 0x1dee6c2822e5c154ull, 0xb0b7222ffb2f79f9ull},
+        {3, false, false, 0x781dc1b25ee8b9d9ull, 0x34155375bbcd6539ull},
+        {4, true, false, 0x16f8de16b7fc5af8ull, 0x2c45b82afde0276aull},
+        {5, false, false, 0x5abf24f6806fb467ull, 0x513e9d8eaf3ec770ull},
+        {6, true, false, 0x9c3d3250040dec3eull, 0xcd6e689c24918fb4ull},
         {7, true, true, 0x8c7c3b451a560a19ull, 0x820e8f4c664534aeull},
     };
     audiofixtures::TempDir dir;

@@ -14,6 +14,7 @@
 #include "base/TextUtils.h"
 #include "chart/BeatChart.h"
 #include "songfile/MusicLocator.h"
+#include "songfile/SmHolds.h"
 #include "songfile/SmLimits.h"
 #include "songfile/SongInfo.h"
 
@@ -292,34 +293,28 @@ bool SmFile::createTempo()
 bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
 {
     BeatChart* chart = &chart_;
+    // Rows before the music start are skipped, one beat each; every other note moves by the
+    // beats skipped, so that the first marker is the editor's beat 1.
+    const int64_t rowsToSkip = keep_.firstMarkerBeat;
+    const double shift = 1.0 - static_cast<double>(keep_.firstMarkerBeat);
     for (int32_t slot = 0; slot < 4; ++slot) {
         const NotesSection& section = slotSections[static_cast<size_t>(slot)];
         auto& placed = placed_[static_cast<size_t>(slot)];
-        // Rows before the music start are skipped, one beat each.
-        int64_t rowsToSkip = keep_.firstMarkerBeat;
-        double base = 1.0;
-        for (size_t m = 0; m < section.measures.size(); ++m) {
-            std::string rowsText;
-            const int32_t rows = rowsOfMeasure(section.measures[m], 4, &rowsText);
-            if (rows == 0)
-                return fail(StepDataError);
-            const double step = 4.0 / rows;
-            for (int32_t k = 0; k < rows; ++k) {
-                if (rowsToSkip > 0) {
-                    --rowsToSkip;
-                    base -= 1.0;
-                    continue;
-                }
-                const double beat = k * step + base;
-                for (int32_t c = 0; c < 4; ++c) {
-                    const char kind = rowsText[static_cast<size_t>(k) * 4 + static_cast<size_t>(c)];
-                    if (kind != '1' && kind != '2')
-                        continue;
-                    chart->insert(AddArrowAt, c, rows, slot, 0, beat);
-                    placed.push_back({SongNote{k * step + 4.0 * static_cast<double>(m), c, kind, rows, 0}, beat});
-                }
-            }
-            base += 4.0;
+        std::vector<SongNote> notes;
+        if (!notesOfMeasures(section.measures, 4, notes))
+            return fail(StepDataError);
+        for (const KeptNote& read : joinHoldEnds(notes)) {
+            const std::optional<NoteKind> kind = noteKindOf(read.note.kind);
+            if (!kind || read.note.rowIndex < rowsToSkip)
+                continue;
+            const double beat = read.note.beat + shift;
+            if (chart->insert(AddArrowAt, read.note.column, read.note.rows, slot, 0, beat) <= 0)
+                continue;
+            ChartObject& arrow = chart->arrows[static_cast<size_t>(slot)].back();
+            arrow.note = *kind;
+            if (read.hasTail)
+                arrow.endBeat = read.tail.beat + shift;
+            placed.push_back({read.note, beat});
         }
     }
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 // What a save keeps from the song file last read, beside what the chart and the song
 // properties hold: the statements the editor does not take in, in file order, the tempo tags
-// as read, and the notes of the four editor charts that are not arrows in the chart.
+// as read, and the notes of the four editor charts that are not notes in the chart.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -21,11 +21,9 @@ struct KeptSlot {
     std::string description;
     std::string meterText = "1";
     std::string radarText = "0,0,0,0,0";
-    // Notes the chart does not hold (holds' tails, rolls, mines, notes before the first marker
-    // or after the music...), at song beats.
+    // Notes the chart does not hold (keys and other characters, notes before the first marker
+    // or after the music...), at song beats, heads with their ends.
     std::vector<KeptNote> aside;
-    // Hold heads ("2") that are arrows in the chart, with their tails.
-    std::vector<KeptNote> holdHeads;
 };
 
 struct KeptStatement {

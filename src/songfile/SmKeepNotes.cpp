@@ -1,9 +1,10 @@
 // After a read: which notes of the four editor charts the chart holds as arrows, and which ones
-// a save must carry aside (tails with their heads).
+// a save must carry aside (ends with their heads).
 #include <set>
 
 #include "chart/BeatChart.h"
 #include "songfile/SmFile.h"
+#include "songfile/SmHolds.h"
 #include "songfile/SmNoteKey.h"
 
 void SmFile::keepAsideNotes(const std::vector<NotesSection>& slotSections)
@@ -22,33 +23,12 @@ void SmFile::keepAsideNotes(const std::vector<NotesSection>& slotSections)
             if (inChart.count(noteKey(editorBeat, note.column)))
                 arrows.insert(noteKey(note.beat, note.column));
 
-        // Tails end the latest open head of their column.
-        std::vector<int64_t> tailOf(notes.size(), -1);
-        std::vector<bool> isTail(notes.size(), false);
-        int64_t openHead[4] = {-1, -1, -1, -1};
-        for (size_t i = 0; i < notes.size(); ++i) {
-            const SongNote& note = notes[i];
-            const size_t column = static_cast<size_t>(note.column);
-            if (note.kind == '2' || note.kind == '4') {
-                openHead[column] = static_cast<int64_t>(i);
-            } else if (note.kind == '3' && openHead[column] >= 0) {
-                tailOf[static_cast<size_t>(openHead[column])] = static_cast<int64_t>(i);
-                isTail[i] = true;
-                openHead[column] = -1;
-            }
-        }
-        for (size_t i = 0; i < notes.size(); ++i) {
-            if (isTail[i])
-                continue;
-            KeptNote keptNote{notes[i], tailOf[i] >= 0, {}};
-            if (keptNote.hasTail)
-                keptNote.tail = notes[static_cast<size_t>(tailOf[i])];
-            const bool isArrow = (notes[i].kind == '1' || notes[i].kind == '2') &&
-                                 arrows.count(noteKey(notes[i].beat, notes[i].column));
-            if (!isArrow)
-                kept.aside.push_back(keptNote);
-            else if (notes[i].kind == '2')
-                kept.holdHeads.push_back(keptNote);
+        // Notes the chart holds carry their ends themselves; every other note travels aside,
+        // a head with its end.
+        for (const KeptNote& note : joinHoldEnds(notes)) {
+            const bool inChartKind = noteKindOf(note.note.kind).has_value();
+            if (!inChartKind || !arrows.count(noteKey(note.note.beat, note.note.column)))
+                kept.aside.push_back(note);
         }
         placed_[slot].clear();
     }

@@ -28,7 +28,7 @@ SaveOutcome SmFile::write(const std::string& path, const std::string& musicPath)
         song.stops.push_back({chart->stops[i].samplePos, chart->stops[i + 1].samplePos});
     for (size_t slot = 0; slot < 4; ++slot)
         for (const ChartObject& arrow : chart->arrows[slot])
-            song.arrows[slot].push_back({arrow.beat, arrow.column});
+            song.arrows[slot].push_back({arrow.beat, arrow.column, arrow.note, arrow.hasEnd() ? arrow.endBeat : 0.0});
     song.keep = keep_.valid ? &keep_ : nullptr;
     song.tempoAsRead = keep_.valid && chart->timingEdits == keep_.timingEditsAtRead;
 

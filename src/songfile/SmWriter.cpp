@@ -1,6 +1,5 @@
 #include "songfile/SmWriter.h"
 
-#include <map>
 #include <set>
 
 #include "songfile/SmNoteKey.h"
@@ -41,21 +40,22 @@ std::string sectionHeader(const std::string& style, const std::string& descripti
     return out;
 }
 
-// One editor chart: its arrows (holds keep their heads and tails) and the notes kept aside,
-// moved by `shift` beats from the song's numbering to the written one.
+// One editor chart: its notes (holds and rolls with their ends) and the notes kept aside, moved
+// by `shift` beats from the song's numbering to the written one.
 bool chartNotes(const std::vector<EditorArrow>& arrows, const KeptSlot* kept, int64_t songFirstBeat, int64_t writtenFirstBeat,
                 std::vector<SongNote>& notes)
 {
     bool exact = true;
     const double shift = static_cast<double>(writtenFirstBeat - songFirstBeat);
-    std::map<int64_t, const KeptNote*> holds;
-    if (kept)
-        for (const KeptNote& head : kept->holdHeads)
-            holds[noteKey(head.note.beat, head.note.column)] = &head;
+    const double toWritten = static_cast<double>(writtenFirstBeat) - 1.0;
 
+    // Every row and column the chart's notes take, ends included.
     std::set<int64_t> arrowKeys;
-    for (const EditorArrow& arrow : arrows)
-        arrowKeys.insert(noteKey(arrow.beat - 1.0 + static_cast<double>(writtenFirstBeat), arrow.column));
+    for (const EditorArrow& arrow : arrows) {
+        arrowKeys.insert(noteKey(arrow.beat + toWritten, arrow.column));
+        if (hasBody(arrow.kind) && arrow.endBeat > arrow.beat)
+            arrowKeys.insert(noteKey(arrow.endBeat + toWritten, arrow.column));
+    }
     auto add = [&](double beat, int32_t column, char kind) {
         if (beat < -1e-6) {
             exact = false; // before beat 0 of the written numbering: no row can hold it
@@ -65,28 +65,21 @@ bool chartNotes(const std::vector<EditorArrow>& arrows, const KeptSlot* kept, in
     };
 
     for (const EditorArrow& arrow : arrows) {
-        const double songBeat = arrow.beat - 1.0 + static_cast<double>(songFirstBeat);
-        const double written = arrow.beat - 1.0 + static_cast<double>(writtenFirstBeat);
-        const auto hold = holds.find(noteKey(songBeat, arrow.column));
-        if (hold == holds.end()) {
-            add(written, arrow.column, '1');
-            continue;
+        const double written = arrow.beat + toWritten;
+        if (!hasBody(arrow.kind)) {
+            add(written, arrow.column, static_cast<char>(arrow.kind));
+        } else if (arrow.endBeat > arrow.beat) {
+            add(written, arrow.column, static_cast<char>(arrow.kind));
+            add(arrow.endBeat + toWritten, arrow.column, '3');
+        } else {
+            add(written, arrow.column, '1'); // a head without an end is never written
         }
-        const KeptNote& head = *hold->second;
-        const double tailBeat = head.tail.beat + shift;
-        if (head.hasTail && arrowKeys.count(noteKey(tailBeat, head.tail.column))) {
-            add(written, arrow.column, '1'); // an arrow took the tail's place
-            continue;
-        }
-        add(written, arrow.column, '2');
-        if (head.hasTail)
-            add(tailBeat, head.tail.column, head.tail.kind);
     }
     if (kept)
         for (const KeptNote& aside : kept->aside) {
             const double beat = aside.note.beat + shift;
             if (arrowKeys.count(noteKey(beat, aside.note.column)))
-                continue; // an arrow the user placed replaces it
+                continue; // a note the user placed replaces it
             const double tailBeat = aside.tail.beat + shift;
             if (aside.hasTail && arrowKeys.count(noteKey(tailBeat, aside.tail.column)))
                 continue;

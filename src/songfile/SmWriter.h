@@ -1,18 +1,21 @@
 #pragma once
 // The text of a saved song: the header, the tempo (as read while the markers are untouched,
 // otherwise from the markers), every statement kept from the file in its order, and the four
-// editor charts with the notes that travel beside their arrows.
+// editor charts with the notes that travel beside their notes.
 #include <array>
 #include <string>
 #include <vector>
 
 #include "base/Types.h"
+#include "chart/NoteKind.h"
 #include "songfile/SmKeep.h"
 #include "songfile/SmTempo.h"
 
 struct EditorArrow {
     double beat = 0.0; // 1.0 is the first marker
     int32_t column = 0;
+    NoteKind kind = NoteKind::Tap;
+    double endBeat = 0.0; // holds and rolls: where the "3" goes
 };
 
 struct SongToSave {

@@ -81,6 +81,21 @@ enum class CommandId : uint16_t {
     BackToPlayStart = 16,
     SnapCoarser = 26,
     SnapFiner = 27,
+    // Note kinds: a mine in a column (Ctrl with its digit), a hold there turned into a roll and
+    // back (Alt with its digit), and the release of a held digit, which stretches the tap it
+    // placed into a hold (keys only).
+    LeftMine = 41601,
+    DownMine = 41602,
+    UpMine = 41603,
+    RightMine = 41604,
+    LeftRoll = 41611,
+    DownRoll = 41612,
+    UpRoll = 41613,
+    RightRoll = 41614,
+    LeftReleased = 41621,
+    DownReleased = 41622,
+    UpReleased = 41623,
+    RightReleased = 41624,
 };
 
 // The modal dialogs by resource number.

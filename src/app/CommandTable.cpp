@@ -77,6 +77,16 @@ std::vector<CommandRow> buildTable()
         item(UpArrow, "Up Arrow\t3", insertArrow, {"3"}),
         item(RightArrow, "Right Arrow\t4", insertArrow, {"4"}),
         separator(),
+        item(LeftMine, "Left Mine\tCtrl+1", insertMine, {"Ctrl+1"}),
+        item(DownMine, "Down Mine\tCtrl+2", insertMine, {"Ctrl+2"}),
+        item(UpMine, "Up Mine\tCtrl+3", insertMine, {"Ctrl+3"}),
+        item(RightMine, "Right Mine\tCtrl+4", insertMine, {"Ctrl+4"}),
+        separator(),
+        item(LeftRoll, "Left Hold/Roll\tAlt+1", toggleRoll, {"Alt+1"}),
+        item(DownRoll, "Down Hold/Roll\tAlt+2", toggleRoll, {"Alt+2"}),
+        item(UpRoll, "Up Hold/Roll\tAlt+3", toggleRoll, {"Alt+3"}),
+        item(RightRoll, "Right Hold/Roll\tAlt+4", toggleRoll, {"Alt+4"}),
+        separator(),
         item(ArrowStop, "Arrow Stop", insertStop),
         endMenu(),
         endMenu(),
@@ -153,6 +163,11 @@ std::vector<CommandRow> buildTable()
         key(BackToPlayStart, {"S"}, moveCursor),
         key(SnapCoarser, {"Left"}, stepSnap),
         key(SnapFiner, {"Right"}, stepSnap),
+        // The key routing runs these when a held digit is let go.
+        key(LeftReleased, {}, releaseColumn),
+        key(DownReleased, {}, releaseColumn),
+        key(UpReleased, {}, releaseColumn),
+        key(RightReleased, {}, releaseColumn),
     };
 }
 

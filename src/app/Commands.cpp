@@ -59,6 +59,26 @@ void insertArrow(CommandContext& context, CommandId command)
         chart.insert(InsertArrowHere, column);
 }
 
+// The column of a note command: the commands of each kind come in column order.
+int32_t columnOf(CommandId command, CommandId left) { return commandNumber(command) - commandNumber(left); }
+
+void insertMine(CommandContext& context, CommandId command)
+{
+    BeatChart& chart = chartOf(context);
+    if (chart.canInsertArrow())
+        chart.placeNote(columnOf(command, CommandId::LeftMine), NoteKind::Mine);
+}
+
+void toggleRoll(CommandContext& context, CommandId command)
+{
+    chartOf(context).toggleRoll(columnOf(command, CommandId::LeftRoll));
+}
+
+void releaseColumn(CommandContext& context, CommandId command)
+{
+    chartOf(context).stretchLastNote(columnOf(command, CommandId::LeftReleased));
+}
+
 void insertStop(CommandContext& context, CommandId)
 {
     BeatChart& chart = chartOf(context);

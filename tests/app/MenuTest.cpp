@@ -22,6 +22,9 @@ const std::vector<std::string> DocumentedMenu = {
     "  Rewind\tW", "  Play/Pause\tSpace", "  -", "  Delete\tDel", "  -",
     "  Select", "    Select All\tCtrl+A", "    Select None\tEsc", "    Invert Selection",
     "  Insert", "    Left Arrow\t1", "    Down Arrow\t2", "    Up Arrow\t3", "    Right Arrow\t4", "    -",
+    "    Left Mine\tCtrl+1", "    Down Mine\tCtrl+2", "    Up Mine\tCtrl+3", "    Right Mine\tCtrl+4", "    -",
+    "    Left Hold/Roll\tAlt+1", "    Down Hold/Roll\tAlt+2", "    Up Hold/Roll\tAlt+3", "    Right Hold/Roll\tAlt+4",
+    "    -",
     "    Arrow Stop",
     "&View",
     "  Show Waveform", "  Show Beats", "  Show Arrow Stops",
@@ -47,6 +50,8 @@ std::string keyText(const QKeySequence& sequence)
     std::string text;
     if (combination.keyboardModifiers() & Qt::ControlModifier)
         text += "Ctrl+";
+    if (combination.keyboardModifiers() & Qt::AltModifier)
+        text += "Alt+";
     if (combination.keyboardModifiers() & Qt::ShiftModifier)
         text += "Shift+";
     switch (combination.key()) {
@@ -143,7 +148,9 @@ TEST(Keys, LayoutDependentKeysAreDecidedByTheirKey)
         {"Shift with 8 on US gives *", Qt::Key_Asterisk, Qt::ShiftModifier, 17, {false, CommandId::None}},
         {"minus", Qt::Key_Minus, Qt::NoModifier, 20, {true, CommandId::ZoomOut}},
         {"Shift with minus gives _", Qt::Key_Underscore, Qt::ShiftModifier, 20, {true, CommandId::OutFull}},
-        {"Ctrl+1 is no key of the table's digits", Qt::Key_1, Qt::ControlModifier, 10, {false, CommandId::None}},
+        {"Ctrl with the 1 key is a mine", Qt::Key_1, Qt::ControlModifier, 10, {true, CommandId::LeftMine}},
+        {"Alt with the 4 key on AZERTY is a roll", Qt::Key_Apostrophe, Qt::AltModifier, 13, {true, CommandId::RightRoll}},
+        {"Meta with a digit is left to the system", Qt::Key_1, Qt::MetaModifier, 10, {false, CommandId::None}},
         {"a letter is left to the shortcuts", Qt::Key_B, Qt::NoModifier, 56, {false, CommandId::None}},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@ FramePainter::FramePainter(Workspace& workspace)
     , beats_(renderer_, workspace.beatChart, workspace.zoomView, workspace.musicPlayer)
     , stops_(renderer_, workspace.beatChart, workspace.zoomView, workspace.musicPlayer)
     , arrows_(renderer_, workspace.beatChart, workspace.zoomView, workspace.musicPlayer)
+    , chartReadout_(renderer_, workspace.beatChart, workspace.smFile)
     , positionBar_(renderer_, workspace.positionBar, workspace.musicPlayer)
     , selectionBox_(renderer_, workspace.beatChart)
 {
@@ -24,6 +25,7 @@ bool FramePainter::frameTick()
     beats_.draw();
     stops_.draw();
     arrows_.draw();
+    chartReadout_.draw();
     workspace_.musicPlayer.updateStatusTexts();
     positionBar_.draw();
     selectionBox_.draw();

@@ -3,6 +3,7 @@
 // workspace's chart, music and view state.
 #include "render/ArrowLayer.h"
 #include "render/BeatLayer.h"
+#include "render/ChartReadoutLayer.h"
 #include "render/PositionBarLayer.h"
 #include "render/Renderer.h"
 #include "render/SelectionBoxLayer.h"
@@ -20,7 +21,7 @@ public:
     // Creates the renderer's device; negative on failure, with the reason in renderer().initError().
     int init();
     // One frame, back to front: the music's clock, the wallpaper, the waveform, the beat, stop and
-    // arrow layers, the status texts, the position bar and the selection box.
+    // arrow layers, the chart read-out, the status texts, the position bar and the selection box.
     bool frameTick();
 
     Renderer& renderer() { return renderer_; }
@@ -33,6 +34,7 @@ private:
     BeatLayer beats_;
     StopLayer stops_;
     ArrowLayer arrows_;
+    ChartReadoutLayer chartReadout_;
     PositionBarLayer positionBar_;
     SelectionBoxLayer selectionBox_;
 };

@@ -218,3 +218,26 @@ TEST(WholeSong, OddTextsReadBackAsRead)
         EXPECT_EQ(reread.arrows, original.arrows) << c.name;
     }
 }
+
+TEST(WholeSong, ChartsTheUserDidNotTouchAreWrittenByteForByte)
+{
+    // A Beginner and two Edit charts, told apart by description, with odd spacing and comments
+    // of their own, beside the Easy chart the user edits.
+    const std::string beginner = "#NOTES:\r\n  dance-single:\r\n :\r\n  Beginner:\r\n 1:\r\n 0,0,0,0,0:\r\n"
+                                 "1000\r\n0000 // a comment\r\n0100\r\n0000\r\n;";
+    const std::string editA = "#NOTES:dance-single:Edit A:Edit:12:0.5,0.5,0.5,0.5,0.5:2000\n0000\n3000\n0M00\n;";
+    const std::string editB = "#NOTES:dance-single:Edit B:Edit:13:0,0,0,0,0:\n4000\n3000\n0000\n0000;";
+    const std::string text = songText("#BPMS:0=120;", "1000\r\n0000\r\n0000\r\n0000\r\n") + beginner + "\r\n" + editA +
+                             "\r\n" + editB + "\r\n";
+    WorkspaceSession session;
+    session.writeMusic(441000);
+    ASSERT_TRUE(session.read(text));
+    session.music().setSnap(1, false);
+    session.moveTo(session.chart().beatToSample(3.0));
+    session.chart().placeNote(2, NoteKind::Mine);
+    ASSERT_TRUE(session.workspace->writeSong(session.dir.file("saved.sm")));
+    const std::string saved = audiofixtures::readBytes(session.dir.file("saved.sm"));
+    for (const std::string& chart : {beginner, editA, editB})
+        EXPECT_NE(saved.find(chart), std::string::npos) << chart;
+    EXPECT_NE(saved.find("1000\r\n0000\r\n00M0\r\n0000\r\n"), std::string::npos) << saved;
+}

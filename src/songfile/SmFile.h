@@ -88,7 +88,7 @@ private:
     SmText text_;
     SongKeep keep_;
     // Editor beats of the notes handed to the chart, per slot, to find afterwards which ones it kept.
-    std::array<std::vector<std::pair<SongNote, double>>, 4> placed_;
+    std::array<std::vector<std::pair<SongNote, double>>, DifficultySlotCount> placed_;
     uint64_t savedContentEdits_ = 0;
     uint64_t savedSongEdits_ = 0;
 };

@@ -7,7 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "base/Types.h"
+#include "chart/NoteKind.h"
 #include "songfile/SmNotes.h"
+
+struct EditorArrow {
+    double beat = 0.0; // 1.0 is the first marker
+    int32_t column = 0;
+    NoteKind kind = NoteKind::Tap;
+    double endBeat = 0.0; // holds and rolls: where the "3" goes
+    bool operator==(const EditorArrow&) const = default;
+};
 
 // A hold or roll head with the tail that ends it.
 struct KeptNote {
@@ -21,6 +31,10 @@ struct KeptSlot {
     std::string description;
     std::string meterText = "1";
     std::string radarText = "0,0,0,0,0";
+    std::string difficultyText; // as written
+    // The chart's notes right after the read: while they are unchanged (and the tempo is written
+    // as read), a save writes the section as read, byte for byte.
+    std::vector<EditorArrow> asRead;
     // Notes the chart does not hold (keys and other characters, notes before the first marker
     // or after the music...), at song beats, heads with their ends.
     std::vector<KeptNote> aside;
@@ -37,7 +51,9 @@ struct KeptStatement {
 struct SongKeep {
     bool valid = false; // a read succeeded
     std::vector<KeptStatement> statements;
-    std::array<KeptSlot, 4> charts;
+    // The editor's slots: 0..3 the first four difficulties, 4..15 the other dance-single charts
+    // (Beginner, Edits...) in file order.
+    std::array<KeptSlot, DifficultySlotCount> charts;
     // The song beat of the editor's beat 1.
     int64_t firstMarkerBeat = 0;
     bool fractionalTempo = false;
@@ -49,3 +65,7 @@ struct SongKeep {
     std::string musicPath;         // the path it was resolved to
     uint64_t timingEditsAtRead = 0;
 };
+
+// The notes of a chart as a save sees them.
+struct ChartObject;
+std::vector<EditorArrow> editorArrowsOf(const std::vector<ChartObject>& notes);

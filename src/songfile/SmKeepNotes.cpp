@@ -10,7 +10,7 @@
 void SmFile::keepAsideNotes(const std::vector<NotesSection>& slotSections)
 {
     const BeatChart* chart = &chart_;
-    for (size_t slot = 0; slot < 4; ++slot) {
+    for (size_t slot = 0; slot < static_cast<size_t>(DifficultySlotCount); ++slot) {
         KeptSlot& kept = keep_.charts[slot];
         std::vector<SongNote> notes;
         notesOfMeasures(slotSections[slot].measures, 4, notes);
@@ -31,5 +31,15 @@ void SmFile::keepAsideNotes(const std::vector<NotesSection>& slotSections)
                 kept.aside.push_back(note);
         }
         placed_[slot].clear();
+        kept.asRead = editorArrowsOf(chart->arrows[slot]);
     }
+}
+
+std::vector<EditorArrow> editorArrowsOf(const std::vector<ChartObject>& notes)
+{
+    std::vector<EditorArrow> out;
+    out.reserve(notes.size());
+    for (const ChartObject& note : notes)
+        out.push_back({note.beat, note.column, note.note, note.hasEnd() ? note.endBeat : 0.0});
+    return out;
 }

@@ -96,7 +96,8 @@ bool writeEditorChart(std::string& out, size_t slot, const SongToSave& song, int
     const KeptSlot* kept = song.keep ? &song.keep->charts[slot] : nullptr;
     std::vector<SongNote> notes;
     bool exact = chartNotes(song.arrows[slot], kept, songFirstBeat, writtenFirstBeat, notes);
-    out += sectionHeader("dance-single", kept ? kept->description : std::string(), DifficultyNames[slot],
+    const std::string difficulty = slot < 4 ? DifficultyNames[slot] : (kept ? kept->difficultyText : std::string("Edit"));
+    out += sectionHeader("dance-single", kept ? kept->description : std::string(), difficulty,
                          kept && kept->inFile ? kept->meterText : std::string("1"),
                          kept && kept->inFile ? kept->radarText : std::string("0,0,0,0,0"));
     exact = writeMeasures(std::move(notes), 4, out) && exact;
@@ -175,12 +176,15 @@ SavedText composeSong(const SongToSave& song)
             line(out, timing.stopsLine);
     }
 
-    std::array<bool, 4> written{};
+    std::array<bool, DifficultySlotCount> written{};
     if (keep)
         for (const KeptStatement& statement : keep->statements) {
             if (statement.slot >= 0) {
                 const size_t slot = static_cast<size_t>(statement.slot);
-                saved.exact = writeEditorChart(out, slot, song, songFirstBeat, writtenFirstBeat) && saved.exact;
+                if (asRead && song.arrows[slot] == keep->charts[slot].asRead)
+                    out.append(statement.raw).append(";\r\n"); // untouched: as read
+                else
+                    saved.exact = writeEditorChart(out, slot, song, songFirstBeat, writtenFirstBeat) && saved.exact;
                 written[slot] = true;
             } else if (statement.notes) {
                 saved.exact = writeOtherSection(out, statement, shift) && saved.exact;
@@ -188,6 +192,7 @@ SavedText composeSong(const SongToSave& song)
                 out.append(statement.raw).append(";\r\n");
             }
         }
+    // A new chart is one of the four difficulties: the others come only from the file.
     for (size_t slot = 0; slot < 4; ++slot) {
         const bool hasNotes = !song.arrows[slot].empty() || (keep && !keep->charts[slot].aside.empty());
         if (!written[slot] && hasNotes)

@@ -11,12 +11,6 @@
 #include "songfile/SmKeep.h"
 #include "songfile/SmTempo.h"
 
-struct EditorArrow {
-    double beat = 0.0; // 1.0 is the first marker
-    int32_t column = 0;
-    NoteKind kind = NoteKind::Tap;
-    double endBeat = 0.0; // holds and rolls: where the "3" goes
-};
 
 struct SongToSave {
     std::string title;
@@ -29,7 +23,7 @@ struct SongToSave {
     std::string displayBpm;
     std::vector<SamplePos> markers;
     std::vector<StopSpan> stops;
-    std::array<std::vector<EditorArrow>, 4> arrows;
+    std::array<std::vector<EditorArrow>, DifficultySlotCount> arrows;
     const SongKeep* keep = nullptr; // what the last read kept; null for a song made from scratch
     bool tempoAsRead = false;       // write the tempo tags as read
 };

@@ -65,14 +65,28 @@ TEST(NoteKinds, RowsAreReadAsNotesAndWrittenBackAsRead)
         session.writeMusic(441000);
         ASSERT_TRUE(session.read(songText(c.tempo, c.notes))) << c.name;
         EXPECT_EQ(session.notes(0), c.read) << c.name;
+        // Untouched, the chart is saved as read, odd rows and all.
+        ASSERT_TRUE(session.workspace->writeSong(session.dir.file("untouched.sm"))) << c.name;
+        EXPECT_EQ(writtenRows(audiofixtures::readBytes(session.dir.file("untouched.sm"))), c.notes) << c.name;
+
+        // Once edited (a tap at the start of the third measure), it is written from its notes.
+        session.music().setSnap(1, false);
+        session.moveTo(session.chart().beatToSample(9.0));
+        session.chart().placeNote(3, NoteKind::Tap);
         ASSERT_TRUE(session.workspace->writeSong(session.dir.file("saved.sm"))) << c.name;
         const std::string saved = audiofixtures::readBytes(session.dir.file("saved.sm"));
-        EXPECT_EQ(writtenRows(saved), c.written.empty() ? c.notes : c.written) << c.name;
+        std::string expected = c.written.empty() ? c.notes : c.written;
+        if (expected.find(',') == std::string::npos)
+            expected += rows({",", "0000", "0000", "0000", "0000"});
+        expected += rows({",", "0001", "0000", "0000", "0000"});
+        EXPECT_EQ(writtenRows(saved), expected) << c.name;
 
         WorkspaceSession again;
         again.writeMusic(441000);
         ASSERT_TRUE(again.read(saved, "saved.sm")) << c.name;
-        EXPECT_EQ(again.notes(0), c.read) << c.name;
+        std::vector<std::string> read = c.read;
+        read.push_back("13@9");
+        EXPECT_EQ(again.notes(0), read) << c.name;
     }
 }
 

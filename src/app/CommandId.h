@@ -96,6 +96,29 @@ enum class CommandId : uint16_t {
     DownReleased = 41622,
     UpReleased = 41623,
     RightReleased = 41624,
+    // Every single chart of the song: View > Arrows lists the dance-single charts past the four
+    // difficulties (Beginner, Edits...), which edit slots 4 to 15, and the charts of other step
+    // types, which are kept but not editable here. Unused items hide.
+    OtherChart1 = 41631,
+    OtherChart2 = 41632,
+    OtherChart3 = 41633,
+    OtherChart4 = 41634,
+    OtherChart5 = 41635,
+    OtherChart6 = 41636,
+    OtherChart7 = 41637,
+    OtherChart8 = 41638,
+    OtherChart9 = 41639,
+    OtherChart10 = 41640,
+    OtherChart11 = 41641,
+    OtherChart12 = 41642,
+    OtherStyle1 = 41651,
+    OtherStyle2 = 41652,
+    OtherStyle3 = 41653,
+    OtherStyle4 = 41654,
+    OtherStyle5 = 41655,
+    OtherStyle6 = 41656,
+    OtherStyle7 = 41657,
+    OtherStyle8 = 41658,
 };
 
 // The modal dialogs by resource number.

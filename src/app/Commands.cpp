@@ -118,6 +118,13 @@ void chooseDifficulty(CommandContext& context, CommandId command)
     chart.setDifficulty(static_cast<int32_t>(command) - static_cast<int32_t>(CommandId::SingleEasy));
 }
 
+void chooseOtherChart(CommandContext& context, CommandId command)
+{
+    BeatChart& chart = chartOf(context);
+    chart.setLayerShown(ObjectKind::Arrow, true);
+    chart.setDifficulty(4 + commandNumber(command) - commandNumber(CommandId::OtherChart1));
+}
+
 void toggleFramerate(CommandContext& context, CommandId)
 {
     Renderer& renderer = context.painter.renderer();

@@ -31,6 +31,7 @@ void toggleBeats(CommandContext&, CommandId);
 void toggleStops(CommandContext&, CommandId);
 void toggleArrows(CommandContext&, CommandId);
 void chooseDifficulty(CommandContext&, CommandId);
+void chooseOtherChart(CommandContext&, CommandId);
 void toggleFramerate(CommandContext&, CommandId);
 void chooseTimeFormat(CommandContext&, CommandId);
 void zoom(CommandContext&, CommandId);

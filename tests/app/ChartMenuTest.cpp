@@ -1,0 +1,53 @@
+// View > Arrows lists every chart of the song: Beginner and Edit charts to choose and edit, and
+// charts of other step types greyed; an edit of one chart leaves the others as read.
+#include <QAction>
+
+#include "ShellSession.h"
+#include "app/MainWindow.h"
+
+TEST(ChartMenu, EverySingleChartCanBeChosenAndEditedTheOthersAreListed)
+{
+    ShellSession session;
+    session.writeMusic("music.wav", 10 * 22050);
+    const std::string editA = "#NOTES:dance-single:Edit A:Edit:12:0,0,0,0,0:1000\n0000\n0000\n0000\n;";
+    const std::string path = session.writeSong(
+        "song.sm", "music.wav",
+        "#NOTES:dance-single: :Beginner:2: :0001\n0000\n0000\n0000\n;\n" + editA + "\n"
+        "#NOTES:dance-single:Tom & Jerry:Edit:99:0,0,0,0,0:0100\n0000\n0000\n0000\n;\n"
+        "#NOTES:dance-double: :Hard:9: :10000000\n00000000\n00000000\n00000000\n;\n");
+    session.shell->openPath(path);
+
+    auto shown = [&](CommandId id) {
+        const QAction* action = session.action(id);
+        return action && action->isVisible() ? action->text().toStdString() : std::string("(hidden)");
+    };
+    EXPECT_EQ(shown(CommandId::OtherChart1), "Single - Beginner (2)");
+    EXPECT_EQ(shown(CommandId::OtherChart2), "Single - Edit: Edit A (12)");
+    EXPECT_EQ(shown(CommandId::OtherChart3), "Single - Edit: Tom && Jerry (99)");
+    EXPECT_EQ(shown(CommandId::OtherChart4), "(hidden)");
+    EXPECT_EQ(shown(CommandId::OtherStyle1), "dance-double - Hard (9), not editable here");
+    EXPECT_FALSE(session.action(CommandId::OtherStyle1)->isEnabled());
+    EXPECT_EQ(shown(CommandId::OtherStyle2), "(hidden)");
+
+    session.run(CommandId::OtherChart3);
+    EXPECT_TRUE(session.checked(CommandId::OtherChart3));
+    EXPECT_FALSE(session.checked(CommandId::SingleEasy));
+    EXPECT_EQ(session.chart().arrows[6].size(), 1u);
+    session.music().setSnap(1, false);
+    session.music().seek(22050); // beat 2
+    session.run(CommandId::RightMine);
+    ASSERT_EQ(session.chart().arrows[6].size(), 2u);
+
+    ASSERT_TRUE(session.workspace->writeSong(session.dir.file("saved.sm")));
+    const std::string saved = audiofixtures::readBytes(session.dir.file("saved.sm"));
+    EXPECT_NE(saved.find(editA), std::string::npos) << "untouched: as read";
+    EXPECT_NE(saved.find("     Tom & Jerry:\r\n     Edit:\r\n     99:\r\n     0,0,0,0,0:\r\n0100\r\n000M\r\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("#NOTES:dance-double: :Hard:9: :10000000"), std::string::npos);
+
+    // Closing the song hides them all again.
+    session.run(CommandId::Close);
+    EXPECT_EQ(shown(CommandId::OtherChart1), "(hidden)");
+    EXPECT_EQ(shown(CommandId::OtherStyle1), "(hidden)");
+}

@@ -308,14 +308,15 @@ QImage noteKindSheet()
     painter.setBrush(QColor(255, 70, 50));
     painter.drawEllipse(mine, 6, 6);
 
-    // The bodies: a hold is a smooth green band, a roll a band of amber stripes.
+    // The bodies: a hold is a smooth blue band, a roll a band of amber stripes; both stand out
+    // from the green waveform under them.
     QLinearGradient hold(72, 0, 120, 0);
-    hold.setColorAt(0.0, QColor(30, 140, 60, 200));
-    hold.setColorAt(0.5, QColor(120, 230, 130, 220));
-    hold.setColorAt(1.0, QColor(30, 140, 60, 200));
+    hold.setColorAt(0.0, QColor(40, 70, 200, 220));
+    hold.setColorAt(0.5, QColor(140, 180, 255, 235));
+    hold.setColorAt(1.0, QColor(40, 70, 200, 220));
     painter.fillRect(QRectF(72, 0, 48, 64), hold);
-    painter.fillRect(QRectF(72, 0, 2, 64), QColor(230, 255, 230, 230));
-    painter.fillRect(QRectF(118, 0, 2, 64), QColor(230, 255, 230, 230));
+    painter.fillRect(QRectF(72, 0, 2, 64), QColor(230, 240, 255, 240));
+    painter.fillRect(QRectF(118, 0, 2, 64), QColor(230, 240, 255, 240));
     painter.fillRect(QRectF(136, 0, 48, 64), QColor(200, 120, 20, 210));
     painter.save();
     painter.setClipRect(QRectF(136, 0, 48, 64));
@@ -334,8 +335,8 @@ QImage noteKindSheet()
     painter.restore();
 
     // The ends: a rounded cap in the body's colours, at the top of its cell.
-    painter.setPen(QPen(QColor(230, 255, 230, 230), 2.0));
-    painter.setBrush(QColor(60, 180, 80, 220));
+    painter.setPen(QPen(QColor(230, 240, 255, 240), 2.0));
+    painter.setBrush(QColor(70, 110, 230, 230));
     painter.drawRoundedRect(QRectF(201, 1, 46, 22), 10, 10);
     painter.setPen(QPen(QColor(255, 236, 170, 230), 2.0));
     painter.setBrush(QColor(230, 160, 40, 220));

@@ -30,7 +30,7 @@ struct NoteSession : PaintedSession {
     }
 };
 
-bool greenDominant(const QColor& c) { return c.green() > c.red() + 40 && c.green() > c.blue() + 40; }
+bool blueDominant(const QColor& c) { return c.blue() > c.red() + 40 && c.blue() > c.green() + 20; }
 bool amber(const QColor& c) { return c.red() > 150 && c.green() > 80 && c.blue() < 90; }
 
 }  // namespace
@@ -41,7 +41,7 @@ TEST(NoteKindDrawing, ABodyWhoseHeadIsAboveTheViewIsDrawnDownToItsEndAtEveryZoom
         NoteKind kind;
         bool (*looks)(const QColor&);
     };
-    for (const Case c : {Case{NoteKind::Hold, greenDominant}, Case{NoteKind::Roll, amber}})
+    for (const Case c : {Case{NoteKind::Hold, blueDominant}, Case{NoteKind::Roll, amber}})
         for (int level : {1, 4, 9}) {
             NoteSession s;
             s.zoom().zoomLevel = level;
@@ -77,7 +77,7 @@ TEST(NoteKindDrawing, AHoldThroughAStopIsLongerByTheStop)
     ASSERT_EQ(s.chart.beatToSample(1.75), 175 * perRow);
     const QImage frame = s.draw();
     for (int y = 140; y <= 280; y += 7)
-        EXPECT_TRUE(greenDominant(pixel(frame, ColumnX[0], y))) << "row " << y;
+        EXPECT_TRUE(blueDominant(pixel(frame, ColumnX[0], y))) << "row " << y;
     EXPECT_TRUE(renderprobe::isBlack(frame, ColumnX[0], 300));
 }
 

@@ -32,6 +32,8 @@ struct KeptSlot {
     std::string meterText = "1";
     std::string radarText = "0,0,0,0,0";
     std::string difficultyText; // as written
+    bool propertiesEdited = false; // the meter or description was set by the user
+    bool deleted = false;          // the user deleted the chart: a save leaves it out
     // The chart's notes right after the read: while they are unchanged (and the tempo is written
     // as read), a save writes the section as read, byte for byte.
     std::vector<EditorArrow> asRead;

@@ -1,11 +1,15 @@
 // After a read: which notes of the four editor charts the chart holds as arrows, and which ones
 // a save must carry aside (ends with their heads).
+#include <algorithm>
 #include <set>
+
+#include "base/Numbers.h"
 
 #include "chart/BeatChart.h"
 #include "songfile/SmFile.h"
 #include "songfile/SmHolds.h"
 #include "songfile/SmNoteKey.h"
+#include "songfile/SongInfo.h"
 
 void SmFile::keepAsideNotes(const std::vector<NotesSection>& slotSections)
 {
@@ -42,4 +46,33 @@ std::vector<EditorArrow> editorArrowsOf(const std::vector<ChartObject>& notes)
     for (const ChartObject& note : notes)
         out.push_back({note.beat, note.column, note.note, note.hasEnd() ? note.endBeat : 0.0});
     return out;
+}
+
+void SmFile::setChartProperties(DifficultySlot slot, const std::string& meterText, const std::string& description)
+{
+    if (slot < 0 || slot >= DifficultySlotCount)
+        return;
+    std::string text;
+    for (size_t i = 0; i < description.size(); ++i) {
+        const char c = description[i];
+        if (c == ':' || c == ';' || (c == '/' && i + 1 < description.size() && description[i + 1] == '/'))
+            continue;
+        text += c;
+    }
+    KeptSlot& kept = keep_.charts[static_cast<size_t>(slot)];
+    kept.meterText = std::to_string(std::max(1, readInteger(meterText)));
+    kept.description = text;
+    kept.propertiesEdited = true;
+    ++info_.edits;
+}
+
+void SmFile::deleteChart(DifficultySlot slot)
+{
+    if (slot < 0 || slot >= DifficultySlotCount)
+        return;
+    KeptSlot& kept = keep_.charts[static_cast<size_t>(slot)];
+    kept.aside.clear();
+    kept.deleted = true;
+    std::vector<ChartObject>().swap(chart_.arrows[static_cast<size_t>(slot)]);
+    chart_.noteEdit(false);
 }

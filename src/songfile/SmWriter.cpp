@@ -98,7 +98,7 @@ bool writeEditorChart(std::string& out, size_t slot, const SongToSave& song, int
     bool exact = chartNotes(song.arrows[slot], kept, songFirstBeat, writtenFirstBeat, notes);
     const std::string difficulty = slot < 4 ? DifficultyNames[slot] : (kept ? kept->difficultyText : std::string("Edit"));
     out += sectionHeader("dance-single", kept ? kept->description : std::string(), difficulty,
-                         kept && kept->inFile ? kept->meterText : std::string("1"),
+                         kept && (kept->inFile || kept->propertiesEdited) ? kept->meterText : std::string("1"),
                          kept && kept->inFile ? kept->radarText : std::string("0,0,0,0,0"));
     exact = writeMeasures(std::move(notes), 4, out) && exact;
     out += ";\r\n";
@@ -181,11 +181,14 @@ SavedText composeSong(const SongToSave& song)
         for (const KeptStatement& statement : keep->statements) {
             if (statement.slot >= 0) {
                 const size_t slot = static_cast<size_t>(statement.slot);
-                if (asRead && song.arrows[slot] == keep->charts[slot].asRead)
+                const KeptSlot& kept = keep->charts[slot];
+                written[slot] = true;
+                if (kept.deleted && song.arrows[slot].empty())
+                    continue;
+                if (asRead && !kept.propertiesEdited && song.arrows[slot] == kept.asRead)
                     out.append(statement.raw).append(";\r\n"); // untouched: as read
                 else
                     saved.exact = writeEditorChart(out, slot, song, songFirstBeat, writtenFirstBeat) && saved.exact;
-                written[slot] = true;
             } else if (statement.notes) {
                 saved.exact = writeOtherSection(out, statement, shift) && saved.exact;
             } else {

@@ -119,9 +119,20 @@ enum class CommandId : uint16_t {
     OtherStyle6 = 41656,
     OtherStyle7 = 41657,
     OtherStyle8 = 41658,
+    ChartProperties = 41661,
+    DeleteChart = 41662,
 };
 
 // The modal dialogs by resource number.
-enum class DialogId : int { Autofill = 18, GoTo = 104, Options = 107, FileProperties = 110, About = 111 };
+enum class DialogId : int {
+    Autofill = 18,
+    GoTo = 104,
+    Options = 107,
+    FileProperties = 110,
+    About = 111,
+    // The current chart: its meter and description, and the question before deleting it.
+    ChartProperties = 120,
+    DeleteChart = 121,
+};
 
 inline int commandNumber(CommandId id) { return static_cast<int>(id); }

@@ -125,6 +125,9 @@ void chooseOtherChart(CommandContext& context, CommandId command)
     chart.setDifficulty(4 + commandNumber(command) - commandNumber(CommandId::OtherChart1));
 }
 
+void chartProperties(CommandContext& context, CommandId) { showDialog(context, DialogId::ChartProperties); }
+void deleteChart(CommandContext& context, CommandId) { showDialog(context, DialogId::DeleteChart); }
+
 void toggleFramerate(CommandContext& context, CommandId)
 {
     Renderer& renderer = context.painter.renderer();

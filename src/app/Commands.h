@@ -32,6 +32,8 @@ void toggleStops(CommandContext&, CommandId);
 void toggleArrows(CommandContext&, CommandId);
 void chooseDifficulty(CommandContext&, CommandId);
 void chooseOtherChart(CommandContext&, CommandId);
+void chartProperties(CommandContext&, CommandId);
+void deleteChart(CommandContext&, CommandId);
 void toggleFramerate(CommandContext&, CommandId);
 void chooseTimeFormat(CommandContext&, CommandId);
 void zoom(CommandContext&, CommandId);

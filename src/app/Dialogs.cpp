@@ -124,6 +124,8 @@ std::unique_ptr<ProgramDialog> makeDialog(DialogId dialog, Workspace& workspace,
     case DialogId::Options: return makeOptionsDialog(workspace, parent);
     case DialogId::Autofill: return makeAutofillDialog(workspace, parent);
     case DialogId::About: return makeAboutDialog(parent);
+    case DialogId::ChartProperties: return makeChartPropertiesDialog(workspace, parent);
+    case DialogId::DeleteChart: return makeDeleteChartDialog(workspace, parent);
     }
     return nullptr;
 }

@@ -57,3 +57,5 @@ std::unique_ptr<ProgramDialog> makeGoToDialog(Workspace& workspace, QWidget* par
 std::unique_ptr<ProgramDialog> makeOptionsDialog(Workspace& workspace, QWidget* parent);
 std::unique_ptr<ProgramDialog> makeAutofillDialog(Workspace& workspace, QWidget* parent);
 std::unique_ptr<ProgramDialog> makeAboutDialog(QWidget* parent);
+std::unique_ptr<ProgramDialog> makeChartPropertiesDialog(Workspace& workspace, QWidget* parent);
+std::unique_ptr<ProgramDialog> makeDeleteChartDialog(Workspace& workspace, QWidget* parent);

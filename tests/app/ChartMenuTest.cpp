@@ -1,6 +1,7 @@
 // View > Arrows lists every chart of the song: Beginner and Edit charts to choose and edit, and
 // charts of other step types greyed; an edit of one chart leaves the others as read.
 #include <QAction>
+#include <QDialog>
 
 #include "ShellSession.h"
 #include "app/MainWindow.h"
@@ -50,4 +51,46 @@ TEST(ChartMenu, EverySingleChartCanBeChosenAndEditedTheOthersAreListed)
     session.run(CommandId::Close);
     EXPECT_EQ(shown(CommandId::OtherChart1), "(hidden)");
     EXPECT_EQ(shown(CommandId::OtherStyle1), "(hidden)");
+}
+
+TEST(ChartMenu, ChartPropertiesAndDeleteChartGoThroughTheirDialogs)
+{
+    ShellSession session;
+    session.writeMusic("music.wav", 10 * 22050);
+    const std::string path = session.writeSong(
+        "song.sm", "music.wav", "#NOTES:dance-single:Edit A:Edit:12:0,0,0,0,0:1000\n0000\n0000\n0000\n;\n"
+                                "#NOTES:dance-single: :Hard:5: :0100\n0000\n0000\n0000\n;\n");
+    session.shell->openPath(path);
+    session.run(CommandId::OtherChart1);
+
+    // A meter that is not a whole number keeps the dialog open with the reason.
+    session.runWithDialog(CommandId::ChartProperties, [](QDialog& dialog) {
+        EXPECT_EQ(controlText(dialog, 1201), "12");
+        EXPECT_EQ(controlText(dialog, 1202), "Edit A");
+        typeInto(dialog, 1201, "0");
+        click(dialog, 1);
+        EXPECT_EQ(controlText(dialog, 1203), "The meter is a whole number of 1 or more.");
+        typeInto(dialog, 1201, "105");
+        typeInto(dialog, 1202, "Hard & fast");
+        click(dialog, 1);
+        return dialog.result();
+    });
+    EXPECT_EQ(session.workspace->smFile.kept().charts[4].meterText, "105");
+    EXPECT_EQ(session.action(CommandId::OtherChart1)->text().toStdString(), "Single - Edit: Hard && fast (105)");
+
+    session.run(CommandId::SingleHard);
+    session.runWithDialog(CommandId::DeleteChart, [](QDialog& dialog) {
+        click(dialog, 2);
+        return dialog.result();
+    });
+    EXPECT_EQ(session.chart().arrows[2].size(), 1u) << "cancelled";
+    session.runWithDialog(CommandId::DeleteChart, [](QDialog& dialog) {
+        click(dialog, 1);
+        return dialog.result();
+    });
+    EXPECT_TRUE(session.chart().arrows[2].empty());
+    ASSERT_TRUE(session.workspace->writeSong(session.dir.file("saved.sm")));
+    const std::string saved = audiofixtures::readBytes(session.dir.file("saved.sm"));
+    EXPECT_EQ(saved.find("Hard:\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("     Hard & fast:\r\n     Edit:\r\n     105:"), std::string::npos) << saved;
 }

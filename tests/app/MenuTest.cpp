@@ -29,7 +29,7 @@ const std::vector<std::string> DocumentedMenu = {
     "&View",
     "  Show Waveform", "  Show Beats", "  Show Arrow Stops",
     "  Arrows", "    Show Arrows", "    -", "    Single - Easy", "    Single - Medium", "    Single - Hard",
-    "    Single - Challenge",
+    "    Single - Challenge", "    -", "    Chart Properties...", "    Delete Chart...",
     "  -", "  Show Framerate", "  -",
     "  Time Format", "    Normal", "    Samples", "    Beats",
     "  Zoom", "    In Full\tShift+Plus", "    Zoom In\tPlus", "    Zoom Out\tMinus", "    Out Full\tShift+Minus",

@@ -121,6 +121,10 @@ enum class CommandId : uint16_t {
     OtherStyle8 = 41658,
     ChartProperties = 41661,
     DeleteChart = 41662,
+    CopyToEasy = 41671,
+    CopyToMedium = 41672,
+    CopyToHard = 41673,
+    CopyToChallenge = 41674,
 };
 
 // The modal dialogs by resource number.

@@ -128,6 +128,12 @@ void chooseOtherChart(CommandContext& context, CommandId command)
 void chartProperties(CommandContext& context, CommandId) { showDialog(context, DialogId::ChartProperties); }
 void deleteChart(CommandContext& context, CommandId) { showDialog(context, DialogId::DeleteChart); }
 
+void copyChart(CommandContext& context, CommandId command)
+{
+    BeatChart& chart = chartOf(context);
+    chart.copyChart(chart.currentSlot(), commandNumber(command) - commandNumber(CommandId::CopyToEasy));
+}
+
 void toggleFramerate(CommandContext& context, CommandId)
 {
     Renderer& renderer = context.painter.renderer();

@@ -34,6 +34,7 @@ void chooseDifficulty(CommandContext&, CommandId);
 void chooseOtherChart(CommandContext&, CommandId);
 void chartProperties(CommandContext&, CommandId);
 void deleteChart(CommandContext&, CommandId);
+void copyChart(CommandContext&, CommandId);
 void toggleFramerate(CommandContext&, CommandId);
 void chooseTimeFormat(CommandContext&, CommandId);
 void zoom(CommandContext&, CommandId);

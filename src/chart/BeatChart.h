@@ -64,6 +64,10 @@ public:
     // is none.
     bool toggleRoll(int32_t column);
 
+    // The notes of one difficulty copied into another that has none (one edit); a target with
+    // notes is refused with a message, so nothing is lost.
+    bool copyChart(DifficultySlot from, DifficultySlot to);
+
     // Mouse editing.
     int32_t onMouseMove(int32_t x, int32_t y);
     int32_t onMouseDown(bool additive);

@@ -100,3 +100,18 @@ bool BeatChart::toggleRoll(int32_t column)
     }
     return false;
 }
+
+bool BeatChart::copyChart(DifficultySlot from, DifficultySlot to)
+{
+    if (from < 0 || from >= DifficultySlotCount || to < 0 || to >= DifficultySlotCount || from == to)
+        return false;
+    if (!arrows[static_cast<size_t>(to)].empty()) {
+        host_.report("That difficulty has notes already. Delete its chart first to copy this one over it.", "Error");
+        return false;
+    }
+    arrows[static_cast<size_t>(to)] = arrows[static_cast<size_t>(from)];
+    for (ChartObject& note : arrows[static_cast<size_t>(to)])
+        note.selected = false;
+    noteEdit(false);
+    return true;
+}

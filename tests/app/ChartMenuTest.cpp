@@ -94,3 +94,28 @@ TEST(ChartMenu, ChartPropertiesAndDeleteChartGoThroughTheirDialogs)
     EXPECT_EQ(saved.find("Hard:\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("     Hard & fast:\r\n     Edit:\r\n     105:"), std::string::npos) << saved;
 }
+
+TEST(ChartMenu, CopyChartToFillsAnEmptyDifficultyAndRefusesAFullOne)
+{
+    ShellSession session;
+    session.writeMusic("music.wav", 10 * 22050);
+    const std::string path = session.writeSong(
+        "song.sm", "music.wav", "#NOTES:dance-single:Edit A:Edit:12:0,0,0,0,0:2000\n0000\n3000\n0000\n;\n"
+                                "#NOTES:dance-single: :Hard:5: :0100\n0000\n0000\n0000\n;\n");
+    session.shell->openPath(path);
+    session.run(CommandId::OtherChart1);
+    session.run(CommandId::CopyToMedium);
+    ASSERT_EQ(session.chart().arrows[1].size(), 1u);
+    EXPECT_TRUE(session.chart().arrows[1][0].hasEnd());
+    EXPECT_TRUE(session.messageTexts().empty());
+    session.run(CommandId::CopyToHard);
+    EXPECT_EQ(session.messageTexts(),
+              std::vector<std::string>{"That difficulty has notes already. Delete its chart first to copy this one over it."});
+    EXPECT_EQ(session.chart().arrows[2][0].column, 1) << "the Hard chart stays";
+
+    ASSERT_TRUE(session.workspace->writeSong(session.dir.file("saved.sm")));
+    const std::string saved = audiofixtures::readBytes(session.dir.file("saved.sm"));
+    EXPECT_NE(saved.find("     Medium:\r\n     1:\r\n     0,0,0,0,0:\r\n2000\r\n0000\r\n3000\r\n0000\r\n;"),
+              std::string::npos)
+        << saved;
+}

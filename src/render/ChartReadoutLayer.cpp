@@ -24,12 +24,13 @@ ChartReadoutLayer::ChartReadoutLayer(Renderer& renderer, const BeatChart& chart,
 std::vector<std::string> ChartReadoutLayer::lines() const
 {
     const DifficultySlot slot = chart_.currentSlot();
-    std::string title = slot < 4 ? SlotNames[slot] : "Slot " + std::to_string(slot);
-    if (slot < 4) {
+    const KeptSlot& kept = songFile_.kept().charts[static_cast<size_t>(slot)];
+    // Past the four difficulties only the song's own charts have a name.
+    std::string title = slot < 4 ? SlotNames[slot] : (kept.inFile ? kept.difficultyText : "No chart");
+    if (slot < 4 || kept.inFile) {
         // A chart not in the file is saved with meter 1, as it is shown.
-        const KeptSlot& kept = songFile_.kept().charts[static_cast<size_t>(slot)];
-        title += " " + (kept.inFile ? kept.meterText : std::string("1"));
-        if (kept.inFile && !kept.description.empty())
+        title += " " + (kept.inFile || kept.propertiesEdited ? kept.meterText : std::string("1"));
+        if (!kept.description.empty())
             title += ": " + kept.description;
     }
     const NoteCounts counts = countNotes(chart_.currentArrows());

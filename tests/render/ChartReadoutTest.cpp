@@ -33,6 +33,9 @@ TEST(ChartReadout, NamesTheChartAndCountsItsNotesAsTheyAreEdited)
     // A difficulty the file does not have is saved with meter 1, and shows it.
     s.chart().setDifficulty(0);
     EXPECT_EQ(readout.lines()[0], "Easy 1");
+    s.chart().setDifficulty(9);
+    EXPECT_EQ(readout.lines()[0], "No chart");
+    s.chart().setDifficulty(0);
     const QImage frame = renderprobe::frameOf(s.renderer(), [&](Renderer&) { readout.draw(); });
     int lit = 0;
     for (int y = 2; y < 98; ++y)

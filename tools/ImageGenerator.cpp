@@ -1,5 +1,5 @@
 // Draws the program's own images: the wallpaper, the receptor, animation and arrow sheets, the
-// dotted-line and crosshatch textures, the snap-marker sheet and the window icon.
+// dotted-line and crosshatch textures, the snap-marker sheet, the note-kind sheet and the window icon.
 //
 //   varnock-imagegen <output folder>
 //
@@ -281,6 +281,90 @@ QImage windowIcon(int size = 128)
     return image;
 }
 
+// The note kinds beside plain arrows, 64 x 64 cells in a row: 0 a mine, 1 a hold's body, 2 a
+// roll's body, 3 a hold's end, 4 a roll's end, 5 the lift mark, 6 the fake mark. Bodies are 48
+// pixels wide, centred, and made to repeat from top to bottom.
+QImage noteKindSheet()
+{
+    QImage image = transparentCanvas(512, 64);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    // The mine: a dark spiked ball with a red core, unlike any arrow.
+    const QPointF mine(32, 32);
+    painter.setPen(QPen(QColor(230, 60, 50), 4.0, Qt::SolidLine, Qt::RoundCap));
+    for (int spike = 0; spike < 8; ++spike) {
+        const double angle = spike * M_PI / 4.0;
+        painter.drawLine(mine + QPointF(std::cos(angle) * 14, std::sin(angle) * 14),
+                         mine + QPointF(std::cos(angle) * 27, std::sin(angle) * 27));
+    }
+    QRadialGradient ball(mine + QPointF(-5, -5), 22);
+    ball.setColorAt(0.0, QColor(120, 120, 132));
+    ball.setColorAt(1.0, QColor(22, 20, 30));
+    painter.setPen(QPen(QColor(236, 238, 246), 2.0));
+    painter.setBrush(ball);
+    painter.drawEllipse(mine, 18, 18);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 70, 50));
+    painter.drawEllipse(mine, 6, 6);
+
+    // The bodies: a hold is a smooth blue band, a roll a band of amber stripes; both stand out
+    // from the green waveform under them.
+    QLinearGradient hold(72, 0, 120, 0);
+    hold.setColorAt(0.0, QColor(40, 70, 200, 220));
+    hold.setColorAt(0.5, QColor(140, 180, 255, 235));
+    hold.setColorAt(1.0, QColor(40, 70, 200, 220));
+    painter.fillRect(QRectF(72, 0, 48, 64), hold);
+    painter.fillRect(QRectF(72, 0, 2, 64), QColor(230, 240, 255, 240));
+    painter.fillRect(QRectF(118, 0, 2, 64), QColor(230, 240, 255, 240));
+    painter.fillRect(QRectF(136, 0, 48, 64), QColor(200, 120, 20, 210));
+    painter.save();
+    painter.setClipRect(QRectF(136, 0, 48, 64));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 214, 80, 230));
+    for (int stripe = -2; stripe < 4; ++stripe) {
+        QPainterPath band;
+        const double top = stripe * 32.0;
+        band.moveTo(136, top + 16);
+        band.lineTo(184, top);
+        band.lineTo(184, top + 16);
+        band.lineTo(136, top + 32);
+        band.closeSubpath();
+        painter.drawPath(band);
+    }
+    painter.restore();
+
+    // The ends: a rounded cap in the body's colours, at the top of its cell.
+    painter.setPen(QPen(QColor(230, 240, 255, 240), 2.0));
+    painter.setBrush(QColor(70, 110, 230, 230));
+    painter.drawRoundedRect(QRectF(201, 1, 46, 22), 10, 10);
+    painter.setPen(QPen(QColor(255, 236, 170, 230), 2.0));
+    painter.setBrush(QColor(230, 160, 40, 220));
+    painter.drawRoundedRect(QRectF(265, 1, 46, 22), 10, 10);
+
+    // The marks drawn over an arrow: a lift is a white bar with a notch pointing up, a fake a
+    // grey ring with a slash.
+    painter.setPen(QPen(QColor(20, 20, 28), 2.0));
+    painter.setBrush(QColor(250, 250, 255));
+    QPainterPath lift;
+    lift.moveTo(336, 52);
+    lift.lineTo(344, 44);
+    lift.lineTo(352, 52);
+    lift.lineTo(360, 52);
+    lift.lineTo(360, 58);
+    lift.lineTo(328, 58);
+    lift.lineTo(328, 52);
+    lift.closeSubpath();
+    painter.drawPath(lift);
+    painter.setPen(QPen(QColor(210, 210, 220), 4.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(416, 32), 26, 26);
+    painter.drawLine(QPointF(398, 50), QPointF(434, 14));
+    painter.end();
+    fillKey(image, MagentaKey);
+    return image;
+}
+
 bool save(const QImage& image, const QString& folder, const char* name)
 {
     const QString path = folder + QLatin1Char('/') + QLatin1String(name);
@@ -306,6 +390,7 @@ int main(int argc, char** argv)
     ok = save(dottedTexture(), folder, "dotted.png") && ok;
     ok = save(snapMarkerSheet(), folder, "snapbase.png") && ok;
     ok = save(crosshatchTexture(), folder, "crosshatch.png") && ok;
+    ok = save(noteKindSheet(), folder, "notekinds.png") && ok;
     ok = save(windowIcon(), folder, "varnock.png") && ok;
     // The icon theme's usual sizes, for the window and the desktop.
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})

@@ -106,6 +106,50 @@ enum class CommandId : uint16_t {
     NudgeEarlier10ms = 40503,
     NudgeLater10ms = 40504,
     SyncCheck = 40505,
+    // Note kinds: a mine in a column (Ctrl with its digit), a hold there turned into a roll and
+    // back (Alt with its digit), and the release of a held digit, which stretches the tap it
+    // placed into a hold (keys only).
+    LeftMine = 41601,
+    DownMine = 41602,
+    UpMine = 41603,
+    RightMine = 41604,
+    LeftRoll = 41611,
+    DownRoll = 41612,
+    UpRoll = 41613,
+    RightRoll = 41614,
+    LeftReleased = 41621,
+    DownReleased = 41622,
+    UpReleased = 41623,
+    RightReleased = 41624,
+    // Every single chart of the song: View > Arrows lists the dance-single charts past the four
+    // difficulties (Beginner, Edits...), which edit slots 4 to 15, and the charts of other step
+    // types, which are kept but not editable here. Unused items hide.
+    OtherChart1 = 41631,
+    OtherChart2 = 41632,
+    OtherChart3 = 41633,
+    OtherChart4 = 41634,
+    OtherChart5 = 41635,
+    OtherChart6 = 41636,
+    OtherChart7 = 41637,
+    OtherChart8 = 41638,
+    OtherChart9 = 41639,
+    OtherChart10 = 41640,
+    OtherChart11 = 41641,
+    OtherChart12 = 41642,
+    OtherStyle1 = 41651,
+    OtherStyle2 = 41652,
+    OtherStyle3 = 41653,
+    OtherStyle4 = 41654,
+    OtherStyle5 = 41655,
+    OtherStyle6 = 41656,
+    OtherStyle7 = 41657,
+    OtherStyle8 = 41658,
+    ChartProperties = 41661,
+    DeleteChart = 41662,
+    CopyToEasy = 41671,
+    CopyToMedium = 41672,
+    CopyToHard = 41673,
+    CopyToChallenge = 41674,
 };
 
 // The modal dialogs by resource number.
@@ -117,6 +161,9 @@ enum class DialogId : int {
     About = 111,
     DetectTempo = 120,
     SyncCheck = 121,
+    // The current chart: its meter and description, and the question before deleting it.
+    ChartProperties = 122,
+    DeleteChart = 123,
 };
 
 inline int commandNumber(CommandId id) { return static_cast<int>(id); }

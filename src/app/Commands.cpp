@@ -63,6 +63,26 @@ void insertArrow(CommandContext& context, CommandId command)
         chart.insert(InsertArrowHere, column);
 }
 
+// The column of a note command: the commands of each kind come in column order.
+int32_t columnOf(CommandId command, CommandId left) { return commandNumber(command) - commandNumber(left); }
+
+void insertMine(CommandContext& context, CommandId command)
+{
+    BeatChart& chart = chartOf(context);
+    if (chart.canInsertArrow())
+        chart.placeNote(columnOf(command, CommandId::LeftMine), NoteKind::Mine);
+}
+
+void toggleRoll(CommandContext& context, CommandId command)
+{
+    chartOf(context).toggleRoll(columnOf(command, CommandId::LeftRoll));
+}
+
+void releaseColumn(CommandContext& context, CommandId command)
+{
+    chartOf(context).stretchLastNote(columnOf(command, CommandId::LeftReleased));
+}
+
 void insertStop(CommandContext& context, CommandId)
 {
     BeatChart& chart = chartOf(context);
@@ -100,6 +120,22 @@ void chooseDifficulty(CommandContext& context, CommandId command)
     BeatChart& chart = chartOf(context);
     chart.setLayerShown(ObjectKind::Arrow, true);
     chart.setDifficulty(static_cast<int32_t>(command) - static_cast<int32_t>(CommandId::SingleEasy));
+}
+
+void chooseOtherChart(CommandContext& context, CommandId command)
+{
+    BeatChart& chart = chartOf(context);
+    chart.setLayerShown(ObjectKind::Arrow, true);
+    chart.setDifficulty(4 + commandNumber(command) - commandNumber(CommandId::OtherChart1));
+}
+
+void chartProperties(CommandContext& context, CommandId) { showDialog(context, DialogId::ChartProperties); }
+void deleteChart(CommandContext& context, CommandId) { showDialog(context, DialogId::DeleteChart); }
+
+void copyChart(CommandContext& context, CommandId command)
+{
+    BeatChart& chart = chartOf(context);
+    chart.copyChart(chart.currentSlot(), commandNumber(command) - commandNumber(CommandId::CopyToEasy));
 }
 
 void toggleFramerate(CommandContext& context, CommandId)

@@ -126,6 +126,8 @@ std::unique_ptr<ProgramDialog> makeDialog(DialogId dialog, Workspace& workspace,
     case DialogId::About: return makeAboutDialog(parent);
     case DialogId::DetectTempo: return makeDetectTempoDialog(workspace, parent);
     case DialogId::SyncCheck: return makeSyncCheckDialog(workspace, {}, parent);
+    case DialogId::ChartProperties: return makeChartPropertiesDialog(workspace, parent);
+    case DialogId::DeleteChart: return makeDeleteChartDialog(workspace, parent);
     }
     return nullptr;
 }

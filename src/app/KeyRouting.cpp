@@ -18,13 +18,21 @@ KeyDecision decideKey(int key, Qt::KeyboardModifiers modifiers, quint32 nativeSc
 {
     if (modifiers & Qt::KeypadModifier)
         return {true, CommandId::None};
+    constexpr CommandId Digits[4] = {CommandId::LeftArrow, CommandId::DownArrow, CommandId::UpArrow,
+                                     CommandId::RightArrow};
+    constexpr CommandId Mines[4] = {CommandId::LeftMine, CommandId::DownMine, CommandId::UpMine, CommandId::RightMine};
+    constexpr CommandId Rolls[4] = {CommandId::LeftRoll, CommandId::DownRoll, CommandId::UpRoll, CommandId::RightRoll};
+    if (nativeScanCode >= DigitOneKey && nativeScanCode < DigitOneKey + 4 && !(modifiers & Qt::MetaModifier)) {
+        const quint32 column = nativeScanCode - DigitOneKey;
+        if (modifiers & Qt::ControlModifier)
+            return {true, Mines[column]};
+        if (modifiers & Qt::AltModifier)
+            return {true, Rolls[column]};
+        return {true, Digits[column]};
+    }
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return {};
     const bool shift = modifiers & Qt::ShiftModifier;
-    constexpr CommandId Digits[4] = {CommandId::LeftArrow, CommandId::DownArrow, CommandId::UpArrow,
-                                     CommandId::RightArrow};
-    if (nativeScanCode >= DigitOneKey && nativeScanCode < DigitOneKey + 4)
-        return {true, Digits[nativeScanCode - DigitOneKey]};
     switch (key) {
     case Qt::Key_Equal:
     case Qt::Key_Plus: return {true, shift ? CommandId::InFull : CommandId::ZoomIn};
@@ -38,6 +46,15 @@ KeyDecision decideKey(int key, Qt::KeyboardModifiers modifiers, quint32 nativeSc
     }
 }
 
+CommandId releaseCommandOf(quint32 nativeScanCode)
+{
+    constexpr CommandId Released[4] = {CommandId::LeftReleased, CommandId::DownReleased, CommandId::UpReleased,
+                                       CommandId::RightReleased};
+    if (nativeScanCode >= DigitOneKey && nativeScanCode < DigitOneKey + 4)
+        return Released[nativeScanCode - DigitOneKey];
+    return CommandId::None;
+}
+
 KeyRouting::KeyRouting(QWidget* window, std::function<void(CommandId)> run)
     : QObject(window)
     , window_(window)
@@ -48,17 +65,27 @@ KeyRouting::KeyRouting(QWidget* window, std::function<void(CommandId)> run)
 bool KeyRouting::eventFilter(QObject* watched, QEvent* event)
 {
     // Before a key becomes a shortcut, the focus widget is asked whether it wants it.
-    if (event->type() != QEvent::ShortcutOverride)
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyRelease)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != window_ || QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyRelease) {
+        // A release that comes on to a parent widget finds nothing left to stretch.
+        const CommandId released = releaseCommandOf(keyEvent->nativeScanCode());
+        if (!keyEvent->isAutoRepeat() && released != CommandId::None)
+            run_(released);
+        return false;
+    }
     const KeyDecision decision = decideKey(keyEvent->key(), keyEvent->modifiers(), keyEvent->nativeScanCode());
     if (!decision.handled)
         return false;
     // Taking the key here keeps it from the window shortcuts.
     keyEvent->accept();
+    // A digit held down places one note; its release makes the hold.
+    if (keyEvent->isAutoRepeat() && releaseCommandOf(keyEvent->nativeScanCode()) != CommandId::None)
+        return true;
     if (decision.command != CommandId::None)
         run_(decision.command);
     return true;

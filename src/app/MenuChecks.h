@@ -26,6 +26,11 @@ bool difficultyChosen(const CommandContext& context)
     return difficultyIs(context, static_cast<int>(Item) - static_cast<int>(CommandId::SingleEasy));
 }
 template <CommandId Item>
+bool otherChartChosen(const CommandContext& context)
+{
+    return difficultyIs(context, 4 + static_cast<int>(Item) - static_cast<int>(CommandId::OtherChart1));
+}
+template <CommandId Item>
 bool timeFormatChosen(const CommandContext& context)
 {
     return timeFormatIs(context, Item);

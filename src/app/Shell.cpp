@@ -16,6 +16,7 @@
 #include "app/MainWindow.h"
 #include "app/MenuBuilder.h"
 #include "app/QtWindowBackend.h"
+#include "app/ChartMenu.h"
 #include "app/RecentMenu.h"
 #include "app/ViewChoices.h"
 #include "app/undo/UndoNames.h"
@@ -119,7 +120,11 @@ void Shell::connectInput()
             });
 }
 
-void Shell::refreshMenuChecks() { menuChecks_.refresh(context_); }
+void Shell::refreshMenuChecks()
+{
+    menuChecks_.refresh(context_);
+    showChartChoices(*window_, workspace_.smFile);
+}
 
 // The window starts centred in the screen's work area, where the window system allows it.
 void Shell::centreInWorkArea()

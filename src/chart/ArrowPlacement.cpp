@@ -68,16 +68,7 @@ ChartObject BeatChart::makeArrow(int32_t column, double beat, int32_t snapColour
 
 // The arrow goes to the grid point nearest the position, before or after it; the music does not
 // move.
-int32_t BeatChart::insertArrowHere(int32_t column)
-{
-    setLayerShown(ObjectKind::Arrow, true);
-    const uint32_t divisions = host_.snapDivisions();
-    const double beat = nearestSnapBeat(host_.position());
-    currentArrows().push_back(makeArrow(column, beat, snapColourFor(divisions, beat)));
-    normalize();
-    noteEdit(false);
-    return static_cast<int32_t>(currentArrows().size());
-}
+int32_t BeatChart::insertArrowHere(int32_t column) { return placeNote(column, NoteKind::Tap); }
 
 // For the song reader: one note of a measure of `rows` lines; four beats to the measure.
 int32_t BeatChart::addArrowAt(int32_t column, int32_t rows, int32_t slot, double beat)

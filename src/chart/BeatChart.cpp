@@ -188,6 +188,10 @@ bool BeatChart::normalize()
     dropEqualSuccessors(slotArrows, [](const ChartObject& x, const ChartObject& y) {
         return x.beat == y.beat && x.column == y.column;
     });
+    // A hold or roll that no longer reaches past its head is a tap: no file row can spell it.
+    for (ChartObject& arrow : slotArrows)
+        if (hasBody(arrow.note) && !arrow.hasEnd())
+            arrow.note = NoteKind::Tap;
     return true;
 }
 

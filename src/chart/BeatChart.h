@@ -2,6 +2,7 @@
 // The one store of everything the user edits: beat markers, arrow stops, the arrows of sixteen
 // difficulty slots, and the four screen elements the mouse can grab.
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "chart/BeatGrid.h"
@@ -67,6 +68,27 @@ public:
     // returns false; the command handler inserts only when the check passes.
     bool canInsertArrow();
     bool canInsertStop();
+
+    // Note gestures, each one chart operation (one normalize, one edit counted), so that undo
+    // can take each back as one step. All work in the current difficulty at the grid point of
+    // the current snap nearest the music position.
+    //
+    // A note of `kind` in the column. It replaces a note on the same row; a hold or roll of the
+    // column whose body reaches the row ends one grid step before it (a tap when nothing is
+    // left), so no row ever holds an end and a note together.
+    int32_t placeNote(int32_t column, NoteKind kind);
+    // The note placed last in the column (by placeNote) becomes a hold from where it was placed
+    // to the grid point nearest the position now (a roll stays a roll); notes of the column
+    // under the new body go, and a hold reaching into it ends before it. False when there is no
+    // such note or the position did not leave its row; the note then stays as it is.
+    bool stretchLastNote(int32_t column);
+    // The hold under the position in the column becomes a roll, a roll a hold. False when there
+    // is none.
+    bool toggleRoll(int32_t column);
+
+    // The notes of one difficulty copied into another that has none (one edit); a target with
+    // notes is refused with a message, so nothing is lost.
+    bool copyChart(DifficultySlot from, DifficultySlot to);
 
     // Mouse editing.
     int32_t onMouseMove(int32_t x, int32_t y);
@@ -150,10 +172,18 @@ private:
     Pick pickUnderMouse() const;
     ChartObject* grabbedObject();
 
+    // Cuts the holds of the column that reach [from, to] and drops the other notes on it,
+    // leaving `keep` alone.
+    void clearColumnSpan(int32_t column, double from, double to, const ChartObject* keep);
+    double gridStep() const;
+
     ChartHost& host_;
     // The part of a sample the nudges have not yet moved.
     double nudgeResidue_ = 0;
     int32_t difficulty_ = 0;
+    // Where placeNote put the last note of each column, in which slot; NaN once used.
+    std::array<double, 4> lastPlacedBeat_{NAN, NAN, NAN, NAN};
+    std::array<DifficultySlot, 4> lastPlacedSlot_{};
     bool beatsShown_ = false;
     bool stopsShown_ = false;
     bool arrowsShown_ = false;

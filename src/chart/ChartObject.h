@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Types.h"
+#include "chart/NoteKind.h"
 
 enum class ObjectKind : int32_t {
     Beat = 0,
@@ -31,6 +32,11 @@ struct ChartObject {
     int32_t red = 0;
     int32_t green = 0;
     int32_t blue = 0;
+    // Arrows only: the kind of note, and where a hold or roll ends (a beat after `beat`).
+    NoteKind note = NoteKind::Tap;
+    double endBeat = 0.0;
+
+    bool hasEnd() const { return hasBody(note) && endBeat > beat; }
 
     // Strict: a point on the border is outside.
     bool contains(int32_t x, int32_t y) const { return left < x && x < right && top < y && y < bottom; }

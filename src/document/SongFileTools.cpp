@@ -7,9 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "base/Numbers.h"
 #include "base/TextUtils.h"
 #include "base/Utf8.h"
+#include "chart/NoteKind.h"
 #include "document/Workspace.h"
+#include "songfile/SmHolds.h"
 #include "timeline/AudioDecoder.h"
 
 namespace {
@@ -80,6 +83,58 @@ std::string jsonNumber(double value)
     return text;
 }
 
+// One note of a chart: its song beat as the file places it, and its position in the music (null
+// where the music does not reach).
+std::string noteJson(const KeptNote& read, NoteKind kind, const MusicPlayer& music, double editorShift)
+{
+    auto sampleOf = [&](double beat) {
+        const int32_t sample = music.beatToSample(beat + editorShift);
+        return sample < 0 ? std::string("null") : std::to_string(sample);
+    };
+    std::string out = "{\"beat\": " + jsonNumber(read.note.beat) + ", \"column\": " + std::to_string(read.note.column) +
+                      ", \"kind\": \"" + noteKindName(kind) + "\", \"sample\": " + sampleOf(read.note.beat);
+    if (hasBody(kind))
+        out += ", \"endBeat\": " + jsonNumber(read.tail.beat) + ", \"endSample\": " + sampleOf(read.tail.beat);
+    return out + "}";
+}
+
+// Every "#NOTES" section in file order; the notes of the dance-single ones, holds and rolls with
+// their ends joined as the reader joins them.
+std::string chartsJson(const Workspace& workspace, bool read)
+{
+    std::string out = "[";
+    if (!read)
+        return out + "]";
+    const SongKeep& keep = workspace.smFile.kept();
+    const double editorShift = 1.0 - static_cast<double>(keep.firstMarkerBeat);
+    bool first = true;
+    for (const KeptStatement& statement : keep.statements) {
+        if (!statement.notes)
+            continue;
+        const NotesSection& section = statement.section;
+        out += (first ? "" : ", ") + std::string("{\"stepsType\": ") + jsonString(section.styleText) +
+               ", \"difficulty\": " + jsonString(section.difficultyText) +
+               ", \"meter\": " + std::to_string(readInteger(section.meterText)) +
+               ", \"meterText\": " + jsonString(section.meterText) + ", \"description\": " + jsonString(section.description);
+        first = false;
+        std::vector<SongNote> notes;
+        if (section.style == "dance-single" && notesOfMeasures(section.measures, 4, notes)) {
+            out += ", \"notes\": [";
+            bool firstNote = true;
+            for (const KeptNote& note : joinHoldEnds(notes)) {
+                const std::optional<NoteKind> kind = noteKindOf(note.note.kind);
+                if (!kind)
+                    continue;
+                out += (firstNote ? "" : ", ") + noteJson(note, *kind, workspace.musicPlayer, editorShift);
+                firstNote = false;
+            }
+            out += "]";
+        }
+        out += "}";
+    }
+    return out + "]";
+}
+
 std::string songJson(const Workspace& workspace, bool read)
 {
     const SongInfo* info = &workspace.songInfo;
@@ -115,7 +170,8 @@ std::string songJson(const Workspace& workspace, bool read)
         }
         out += "]";
     }
-    out += "}, \"messages\": [";
+    out += "}, \"charts\": " + chartsJson(workspace, read);
+    out += ", \"messages\": [";
     const auto& messages = workspace.windowServices.messages();
     for (size_t i = 0; i < messages.size(); ++i)
         out += (i ? ", " : "") + std::string("{\"text\": ") + jsonString(messages[i].text) + ", \"caption\": " +

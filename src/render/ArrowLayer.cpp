@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "chart/BeatChart.h"
 #include "document/MusicPlayer.h"
 #include "document/ZoomView.h"
+#include "render/NoteKindArt.h"
 #include "render/Renderer.h"
 #include "render/ViewRows.h"
 
@@ -16,6 +18,7 @@ ArrowLayer::ArrowLayer(Renderer& renderer, BeatChart& chart, const ZoomView& zoo
     , zoom_(zoom)
     , music_(music)
     , positions_(std::make_unique<ArrowPositions>())
+    , endPositions_(std::make_unique<ArrowPositions>())
 {
 }
 
@@ -63,6 +66,19 @@ bool ArrowLayer::draw()
     const SamplePos now = music->position();
     std::vector<ChartObject>& arrows = chart->currentArrows();
     const std::vector<double>& positions = positions_->of(*chart, arrows);
+    ends_.resize(arrows.size());
+    for (size_t i = 0; i < arrows.size(); ++i)
+        ends_[i].beat = arrows[i].hasEnd() ? arrows[i].endBeat : std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double>& endPositions = endPositions_->of(*chart, ends_);
+    // The row of each body's end; an end with no place runs past the bottom of the view.
+    auto endRowOf = [&](size_t i) {
+        return std::isnan(endPositions[i]) ? int32_t{Renderer::ViewHeight * 2} : zoom->rowOf(endPositions[i], now);
+    };
+    for (size_t i = arrows.size(); i-- > 0;)
+        if (arrows[i].hasEnd() && !std::isnan(positions[i]) && arrows[i].column >= 0 && arrows[i].column < 4)
+            notekindart::drawBody(*renderer, arrows[i].note, ColumnX[arrows[i].column], zoom->rowOf(positions[i], now),
+                                  endRowOf(i));
+
     for (size_t i = arrows.size(); i-- > 0;) {
         ChartObject* arrow = &arrows[i];
         if (std::isnan(positions[i])) {
@@ -71,11 +87,13 @@ bool ArrowLayer::draw()
         }
         const int32_t row = zoom->rowOf(positions[i], now);
         arrow->top = row - 32;
-        arrow->bottom = row + 32;
-        if (!viewrows::reachesView(row - 32, row + 32))
+        // A hold or roll is grabbed anywhere on its body.
+        arrow->bottom = arrow->hasEnd() ? std::max(row + 32, endRowOf(i)) : row + 32;
+        if (!viewrows::reachesView(arrow->top, arrow->bottom))
             continue;
-        if (arrow->column >= 0 && arrow->column < 4)
-            renderer->drawArrow(ColumnX[arrow->column], row, arrow->column, std::clamp(arrow->snapColour, 0, 7), 255);
+        if (arrow->column >= 0 && arrow->column < 4 && viewrows::reachesView(row - 32, row + 32))
+            notekindart::drawHead(*renderer, *arrow, ColumnX[arrow->column], row, arrow->column,
+                                  std::clamp(arrow->snapColour, 0, 7));
         if (arrow->selected && arrow->snapColour >= 0 && arrow->snapColour < 8) {
             const Rgb colour = Highlight[arrow->snapColour];
             renderer->drawRect(arrow->left, arrow->top, arrow->right, arrow->bottom, 64, colour.red, colour.green,

@@ -1,8 +1,11 @@
 #pragma once
-// The receptors, the snap markers and the arrows of the current difficulty. Shown while the
+// The receptors, the snap markers and the notes of the current difficulty (bodies under heads). Shown while the
 // chart's arrow layer is.
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "chart/ChartObject.h"
 
 class ArrowPositions;
 class BeatChart;
@@ -24,4 +27,8 @@ private:
     const ZoomView& zoom_;
     const MusicPlayer& music_;
     std::unique_ptr<ArrowPositions> positions_;
+    // The ends of holds and rolls, as notes at their end beats (NaN for other notes), and
+    // their positions.
+    std::vector<ChartObject> ends_;
+    std::unique_ptr<ArrowPositions> endPositions_;
 };

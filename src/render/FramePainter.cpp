@@ -9,6 +9,7 @@ FramePainter::FramePainter(Workspace& workspace)
     , stops_(renderer_, workspace.beatChart, workspace.zoomView, workspace.musicPlayer)
     , arrows_(renderer_, workspace.beatChart, workspace.zoomView, workspace.musicPlayer)
     , range_(renderer_, workspace.beatRange, workspace.beatChart, workspace.zoomView, workspace.musicPlayer)
+    , chartReadout_(renderer_, workspace.beatChart, workspace.smFile)
     , positionBar_(renderer_, workspace.positionBar, workspace.musicPlayer)
     , selectionBox_(renderer_, workspace.beatChart)
 {
@@ -26,6 +27,7 @@ bool FramePainter::frameTick()
     stops_.draw();
     arrows_.draw();
     range_.draw();
+    chartReadout_.draw();
     workspace_.musicPlayer.updateStatusTexts();
     positionBar_.draw();
     selectionBox_.draw();

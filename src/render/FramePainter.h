@@ -3,6 +3,7 @@
 // workspace's chart, music and view state.
 #include "render/ArrowLayer.h"
 #include "render/BeatLayer.h"
+#include "render/ChartReadoutLayer.h"
 #include "render/PositionBarLayer.h"
 #include "render/RangeLayer.h"
 #include "render/Renderer.h"
@@ -21,7 +22,8 @@ public:
     // Creates the renderer's device; negative on failure, with the reason in renderer().initError().
     int init();
     // One frame, back to front: the music's clock, the wallpaper, the waveform, the beat, stop and
-    // arrow layers, the chosen beat range, the status texts, the position bar and the selection box.
+    // arrow layers, the chosen beat range, the chart read-out, the status texts, the position bar and
+    // the selection box.
     bool frameTick();
 
     Renderer& renderer() { return renderer_; }
@@ -35,6 +37,7 @@ private:
     StopLayer stops_;
     ArrowLayer arrows_;
     RangeLayer range_;
+    ChartReadoutLayer chartReadout_;
     PositionBarLayer positionBar_;
     SelectionBoxLayer selectionBox_;
 };

@@ -118,6 +118,8 @@ struct Renderer::Device {
 
     // The seven textures, colour keys already transparent.
     QImage wallpaper, receptors, animation, arrows, dotted, snapMarkers, crosshatch;
+    // The note kinds beside plain arrows: mines, bodies, ends and marks.
+    QImage noteKinds;
 
     // Derived once at init: the wallpaper stretched over the view, and one 8-pixel period of the
     // crosshatch and of the dotted line (row 0 of the texture, as the line samples it).
@@ -284,7 +286,7 @@ int Renderer::init(const std::string& imageFolder)
         {"hudarrows.png", 0xFFFF00FF, &Device::receptors},   {"snapbase.png", 0xFFFFFFFF, &Device::snapMarkers},
         {"dotted.png", 0xFFFF00FF, &Device::dotted},         {"animarrows.png", 0xFF444244, &Device::animation},
         {"snaparrows.png", 0xFF444244, &Device::arrows},     {"crosshatch.png", 0xFF000000, &Device::crosshatch},
-        {"wallpaper.png", 0xFFFF00FF, &Device::wallpaper},
+        {"wallpaper.png", 0xFFFF00FF, &Device::wallpaper},   {"notekinds.png", 0xFFFF00FF, &Device::noteKinds},
     };
     for (const TextureFile& file : files) {
         std::optional<QImage> texture = loadTexture(imageFolder, file.name, file.key, initError_);
@@ -533,6 +535,14 @@ bool Renderer::drawArrow(int x, int y, int direction, int snapColour, int alpha)
         return false;
     return device_->drawSprite(device_->arrows, QRect(x - 32, y - 32, 64, 64), direction * 0.25,
                       snapColour * 0.125, direction * 0.25 + 0.25, snapColour * 0.125 + 0.125, alpha);
+}
+
+bool Renderer::drawNotePiece(int piece, int x1, int y1, int x2, int y2, double v1, double v2, int alpha)
+{
+    if (!device_ || piece < 0 || piece > 7 || x2 <= x1 || y2 <= y1)
+        return false;
+    return device_->drawSprite(device_->noteKinds, QRect(x1, y1, x2 - x1, y2 - y1), piece * 0.125, v1,
+                               piece * 0.125 + 0.125, v2, alpha);
 }
 
 bool Renderer::drawText(const std::string& text, int left, int top, int right, int bottom, int alpha, int red,

@@ -26,7 +26,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Creates the back buffer, the font and the seven textures (read from imageFolder, which
+    // Creates the back buffer, the font and the eight textures (read from imageFolder, which
     // ends in "/"); negative on failure, with the reason in initError().
     int init(const std::string& imageFolder = BuiltInImages);
     const std::string& initError() const { return initError_; }
@@ -55,6 +55,10 @@ public:
     bool drawReceptor(int x, int y, int direction, int alpha);
     bool drawSnapMarker(int x, int y, int snapColour, int alpha);
     bool drawArrow(int x, int y, int direction, int snapColour, int alpha);
+    // A cell of the note-kind sheet (0 mine, 1 hold body, 2 roll body, 3 hold end, 4 roll end,
+    // 5 lift mark, 6 fake mark) over x1..x2, y1..y2; v1..v2 is the part of the cell's height drawn,
+    // so a body can be cut where the view cuts it.
+    bool drawNotePiece(int piece, int x1, int y1, int x2, int y2, double v1, double v2, int alpha);
     // Text aligned to the rectangle's top-left corner and clipped to it; false without a font.
     bool drawText(const std::string& text, int left, int top, int right, int bottom, int alpha, int red,
                   int green, int blue);

@@ -14,6 +14,7 @@
 #include "base/TextUtils.h"
 #include "chart/BeatChart.h"
 #include "songfile/MusicLocator.h"
+#include "songfile/SmHolds.h"
 #include "songfile/SmLimits.h"
 #include "songfile/SongInfo.h"
 
@@ -151,7 +152,7 @@ bool SmFile::read(const std::string& path, const MusicLoader& loadMusic)
         return fail("The song file \"" + path + "\" is larger than " + std::to_string(smlimits::MaxFileBytes >> 20) +
                     " MB, far beyond any real song: it is not read.");
 
-    std::vector<NotesSection> slotSections(4);
+    std::vector<NotesSection> slotSections(DifficultySlotCount);
     if (!readStatements(bytes, slotSections))
         return false;
     readHeader();
@@ -175,7 +176,9 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
         return fail(limitMessage("statements", smlimits::MaxStatements));
     const std::vector<SmStatement> statements = text_.statements();
     // The kept statement that holds each slot's chart, -1 for none.
-    std::array<ptrdiff_t, 4> slotStatement = {-1, -1, -1, -1};
+    std::vector<ptrdiff_t> slotStatement(DifficultySlotCount, -1);
+    // The other dance-single charts take the slots after the four difficulties, in file order.
+    int32_t nextOtherSlot = 4;
     for (const SmStatement& statement : statements) {
         const std::string tag(statement.tag);
         KeptStatement kept;
@@ -197,7 +200,9 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
                 return fail(RadarDataError);
             if (error == NotesError::TooManyMeasures)
                 return fail(limitMessage("measures in one chart", smlimits::MaxMeasures));
-            const int32_t slot = editorSlotOf(section);
+            int32_t slot = editorSlotOf(section);
+            if (slot < 0 && section.style == "dance-single" && nextOtherSlot < DifficultySlotCount)
+                slot = nextOtherSlot++;
             if (slot >= 0) {
                 NoteBlock& block = noteBlocks[static_cast<size_t>(slot)];
                 block.meter = readInteger(section.meterText);
@@ -232,7 +237,7 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
                 keep_.statements.push_back(std::move(kept));
         }
     }
-    for (size_t slot = 0; slot < 4; ++slot) {
+    for (size_t slot = 0; slot < slotStatement.size(); ++slot) {
         if (slotStatement[slot] < 0)
             continue;
         KeptSlot& keptSlot = keep_.charts[slot];
@@ -241,6 +246,7 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
         keptSlot.description = statement.section.description;
         keptSlot.meterText = statement.section.meterText;
         keptSlot.radarText = statement.section.radarText;
+        keptSlot.difficultyText = statement.section.difficultyText;
     }
     return true;
 }
@@ -303,32 +309,41 @@ bool SmFile::createTempo()
 bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
 {
     BeatChart* chart = &chart_;
-    // Rows before the music start, one beat each.
+    // Rows before the music start are skipped, one beat each; every other note moves by the
+    // beats skipped, so that the first marker is the editor's beat 1.
     const int64_t rowsToSkip = keep_.firstMarkerBeat;
-    for (int32_t slot = 0; slot < 4; ++slot) {
+    const double shift = 1.0 - static_cast<double>(keep_.firstMarkerBeat);
+    for (int32_t slot = 0; slot < DifficultySlotCount; ++slot) {
         const NotesSection& section = slotSections[static_cast<size_t>(slot)];
         auto& placed = placed_[static_cast<size_t>(slot)];
         // Every note of the section, read here once: the arrows go to the chart, and the save
         // keeps the rest aside.
         std::vector<SongNote>& notes = slotNotes_[static_cast<size_t>(slot)];
         notes.clear();
-        std::vector<ArrowAt> arrows; // handed to the chart together
-
-        const bool whole = forEachNote(section.measures, 4, [&](size_t m, int32_t rows, int32_t k, int32_t c,
-                                                                int64_t rowIndex, char kind) {
-            const double step = 4.0 / rows;
-            const double songBeat = k * step + 4.0 * static_cast<double>(m);
-            notes.push_back({songBeat, c, kind, rows, rowIndex});
-            // Rows before the music start are skipped; the editor's beat 1 is the first row after.
-            if (rowIndex < rowsToSkip || (kind != '1' && kind != '2'))
-                return;
-            const double beat = k * step + static_cast<double>(1 + 4 * static_cast<int64_t>(m) - rowsToSkip);
-            arrows.push_back({c, rows, beat});
-            placed.push_back({SongNote{songBeat, c, kind, rows, 0}, beat});
-        });
-        chart->addArrowsAt(slot, arrows);
-        if (!whole)
-            return fail(StepDataError);
+        if (!notesOfMeasures(section.measures, 4, notes)) {
+            if (slot < 4)
+                return fail(StepDataError);
+            // A Beginner or Edit chart whose rows do not fit stays as read, not editable here,
+            // as it was before such charts were shown.
+            for (KeptStatement& statement : keep_.statements)
+                if (statement.slot == slot)
+                    statement.slot = -1;
+            keep_.charts[static_cast<size_t>(slot)] = KeptSlot{};
+            continue;
+        }
+        for (const KeptNote& read : joinHoldEnds(notes)) {
+            const std::optional<NoteKind> kind = noteKindOf(read.note.kind);
+            if (!kind || read.note.rowIndex < rowsToSkip)
+                continue;
+            const double beat = read.note.beat + shift;
+            if (chart->insert(AddArrowAt, read.note.column, read.note.rows, slot, 0, beat) <= 0)
+                continue;
+            ChartObject& arrow = chart->arrows[static_cast<size_t>(slot)].back();
+            arrow.note = *kind;
+            if (read.hasTail)
+                arrow.endBeat = read.tail.beat + shift;
+            placed.push_back({read.note, beat});
+        }
     }
     return true;
 }
@@ -338,7 +353,7 @@ void SmFile::normalizeAllSlots()
     // The chart tidies the current slot; each editor slot takes that place in turn.
     BeatChart* chart = &chart_;
     const DifficultySlot current = chart->currentSlot();
-    for (DifficultySlot slot = 0; slot < 4; ++slot) {
+    for (DifficultySlot slot = 0; slot < DifficultySlotCount; ++slot) {
         if (slot != current)
             std::swap(chart->arrows[static_cast<size_t>(slot)], chart->arrows[static_cast<size_t>(current)]);
         chart->normalize();

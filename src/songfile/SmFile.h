@@ -53,6 +53,13 @@ public:
     // the file with it. Says nothing: the caller tells the user.
     SaveOutcome write(const std::string& path, const std::string& musicPath);
 
+    // A chart's meter (a whole number of 1 or more, as text) and description as the user sets
+    // them; the radar values stay as read. The description loses what the file cannot hold in a
+    // field (":" and ";", and "//" becomes "/"). Counted as an edit of the song.
+    void setChartProperties(DifficultySlot slot, const std::string& meterText, const std::string& description);
+    // Deletes a slot's chart: its notes and the notes kept beside them; a save leaves it out.
+    void deleteChart(DifficultySlot slot);
+
     std::string firstValue(const std::string& tag) const;
     void addValue(const std::string& tag, const std::string& value);
     void clearTags();
@@ -88,10 +95,10 @@ private:
     SmText text_;
     SongKeep keep_;
     // Editor beats of the notes handed to the chart, per slot, to find afterwards which ones it kept.
-    std::array<std::vector<std::pair<SongNote, double>>, 4> placed_;
-    // Every note of the four editor charts at song beats, read once by createArrows for
+    std::array<std::vector<std::pair<SongNote, double>>, DifficultySlotCount> placed_;
+    // Every note of the editor's charts at song beats, read once by createArrows for
     // keepAsideNotes.
-    std::array<std::vector<SongNote>, 4> slotNotes_;
+    std::array<std::vector<SongNote>, DifficultySlotCount> slotNotes_;
     uint64_t savedContentEdits_ = 0;
     uint64_t savedSongEdits_ = 0;
 };

@@ -1,13 +1,23 @@
 #pragma once
 // What a save keeps from the song file last read, beside what the chart and the song
 // properties hold: the statements the editor does not take in, in file order, the tempo tags
-// as read, and the notes of the four editor charts that are not arrows in the chart.
+// as read, and the notes of the four editor charts that are not notes in the chart.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/Types.h"
+#include "chart/NoteKind.h"
 #include "songfile/SmNotes.h"
+
+struct EditorArrow {
+    double beat = 0.0; // 1.0 is the first marker
+    int32_t column = 0;
+    NoteKind kind = NoteKind::Tap;
+    double endBeat = 0.0; // holds and rolls: where the "3" goes
+    bool operator==(const EditorArrow&) const = default;
+};
 
 // A hold or roll head with the tail that ends it.
 struct KeptNote {
@@ -21,11 +31,15 @@ struct KeptSlot {
     std::string description;
     std::string meterText = "1";
     std::string radarText = "0,0,0,0,0";
-    // Notes the chart does not hold (holds' tails, rolls, mines, notes before the first marker
-    // or after the music...), at song beats.
+    std::string difficultyText; // as written
+    bool propertiesEdited = false; // the meter or description was set by the user
+    bool deleted = false;          // the user deleted the chart: a save leaves it out
+    // The chart's notes right after the read: while they are unchanged (and the tempo is written
+    // as read), a save writes the section as read, byte for byte.
+    std::vector<EditorArrow> asRead;
+    // Notes the chart does not hold (keys and other characters, notes before the first marker
+    // or after the music...), at song beats, heads with their ends.
     std::vector<KeptNote> aside;
-    // Hold heads ("2") that are arrows in the chart, with their tails.
-    std::vector<KeptNote> holdHeads;
 };
 
 struct KeptStatement {
@@ -39,7 +53,9 @@ struct KeptStatement {
 struct SongKeep {
     bool valid = false; // a read succeeded
     std::vector<KeptStatement> statements;
-    std::array<KeptSlot, 4> charts;
+    // The editor's slots: 0..3 the first four difficulties, 4..15 the other dance-single charts
+    // (Beginner, Edits...) in file order.
+    std::array<KeptSlot, DifficultySlotCount> charts;
     // The song beat of the editor's beat 1.
     int64_t firstMarkerBeat = 0;
     bool fractionalTempo = false;
@@ -51,3 +67,7 @@ struct SongKeep {
     std::string musicPath;         // the path it was resolved to
     uint64_t timingEditsAtRead = 0;
 };
+
+// The notes of a chart as a save sees them.
+struct ChartObject;
+std::vector<EditorArrow> editorArrowsOf(const std::vector<ChartObject>& notes);

@@ -1,11 +1,15 @@
 // After a read: which notes of the four editor charts the chart holds as arrows, and which ones
-// a save must carry aside (tails with their heads).
+// a save must carry aside (ends with their heads).
 #include <algorithm>
 #include <vector>
 
+#include "base/Numbers.h"
+
 #include "chart/BeatChart.h"
 #include "songfile/SmFile.h"
+#include "songfile/SmHolds.h"
 #include "songfile/SmNoteKey.h"
+#include "songfile/SongInfo.h"
 
 namespace {
 
@@ -51,7 +55,7 @@ private:
 void SmFile::keepAsideNotes(const std::vector<NotesSection>& /*slotSections: read by createArrows*/)
 {
     const BeatChart* chart = &chart_;
-    for (size_t slot = 0; slot < 4; ++slot) {
+    for (size_t slot = 0; slot < static_cast<size_t>(DifficultySlotCount); ++slot) {
         KeptSlot& kept = keep_.charts[slot];
         const std::vector<SongNote> notes = std::move(slotNotes_[slot]);
         slotNotes_[slot].clear();
@@ -66,36 +70,52 @@ void SmFile::keepAsideNotes(const std::vector<NotesSection>& /*slotSections: rea
                 arrows.add(noteKey(note.beat, note.column));
         arrows.seal();
 
-        // Tails end the latest open head of their column.
-        std::vector<int64_t> tailOf(notes.size(), -1);
-        std::vector<bool> isTail(notes.size(), false);
-        int64_t openHead[4] = {-1, -1, -1, -1};
-        for (size_t i = 0; i < notes.size(); ++i) {
-            const SongNote& note = notes[i];
-            const size_t column = static_cast<size_t>(note.column);
-            if (note.kind == '2' || note.kind == '4') {
-                openHead[column] = static_cast<int64_t>(i);
-            } else if (note.kind == '3' && openHead[column] >= 0) {
-                tailOf[static_cast<size_t>(openHead[column])] = static_cast<int64_t>(i);
-                isTail[i] = true;
-                openHead[column] = -1;
-            }
-        }
-        // At most the notes the chart did not take go aside.
-        kept.aside.reserve(notes.size() - std::min(notes.size(), chart->arrows[slot].size()));
-        for (size_t i = 0; i < notes.size(); ++i) {
-            if (isTail[i])
-                continue;
-            KeptNote keptNote{notes[i], tailOf[i] >= 0, {}};
-            if (keptNote.hasTail)
-                keptNote.tail = notes[static_cast<size_t>(tailOf[i])];
-            const bool isArrow = (notes[i].kind == '1' || notes[i].kind == '2') &&
-                                 arrows.contains(noteKey(notes[i].beat, notes[i].column));
-            if (!isArrow)
-                kept.aside.push_back(keptNote);
-            else if (notes[i].kind == '2')
-                kept.holdHeads.push_back(keptNote);
+        // Notes the chart holds carry their ends themselves; every other note travels aside,
+        // a head with its end.
+        for (const KeptNote& note : joinHoldEnds(notes)) {
+            const bool inChartKind = noteKindOf(note.note.kind).has_value();
+            if (!inChartKind || !arrows.contains(noteKey(note.note.beat, note.note.column)))
+                kept.aside.push_back(note);
         }
         placed_[slot].clear();
+        kept.asRead = editorArrowsOf(chart->arrows[slot]);
     }
+}
+
+std::vector<EditorArrow> editorArrowsOf(const std::vector<ChartObject>& notes)
+{
+    std::vector<EditorArrow> out;
+    out.reserve(notes.size());
+    for (const ChartObject& note : notes)
+        out.push_back({note.beat, note.column, note.note, note.hasEnd() ? note.endBeat : 0.0});
+    return out;
+}
+
+void SmFile::setChartProperties(DifficultySlot slot, const std::string& meterText, const std::string& description)
+{
+    if (slot < 0 || slot >= DifficultySlotCount)
+        return;
+    std::string text;
+    for (size_t i = 0; i < description.size(); ++i) {
+        const char c = description[i];
+        if (c == ':' || c == ';' || (c == '/' && i + 1 < description.size() && description[i + 1] == '/'))
+            continue;
+        text += c;
+    }
+    KeptSlot& kept = keep_.charts[static_cast<size_t>(slot)];
+    kept.meterText = std::to_string(std::max(1, readInteger(meterText)));
+    kept.description = text;
+    kept.propertiesEdited = true;
+    ++info_.edits;
+}
+
+void SmFile::deleteChart(DifficultySlot slot)
+{
+    if (slot < 0 || slot >= DifficultySlotCount)
+        return;
+    KeptSlot& kept = keep_.charts[static_cast<size_t>(slot)];
+    kept.aside.clear();
+    kept.deleted = true;
+    std::vector<ChartObject>().swap(chart_.arrows[static_cast<size_t>(slot)]);
+    chart_.noteEdit(false);
 }

@@ -22,7 +22,8 @@ NotesError parseNotesSection(std::string_view value, NotesSection& section)
     tokenizeAtMost(value, ":", fields, 7);
     if (fields.size() != 6)
         return NotesError::LevelData;
-    section.style = toLower(trim(fields[0], " "));
+    section.styleText = trim(fields[0], " ");
+    section.style = toLower(section.styleText);
     section.description = trim(fields[1], " ");
     section.difficultyText = trim(fields[2], " ");
     section.difficulty = toLower(section.difficultyText);

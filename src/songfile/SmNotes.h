@@ -10,6 +10,7 @@ enum class NotesError { None, LevelData, RadarData, TooManyMeasures };
 
 struct NotesSection {
     std::string style;          // trimmed, lower case: "dance-single"
+    std::string styleText;      // trimmed, as written
     std::string description;    // trimmed
     std::string difficultyText; // trimmed, as written
     std::string difficulty;     // trimmed, lower case

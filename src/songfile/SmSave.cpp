@@ -26,9 +26,8 @@ SaveOutcome SmFile::write(const std::string& path, const std::string& musicPath)
         song.markers.push_back(marker.samplePos);
     for (size_t i = 0; i + 1 < chart->stops.size(); i += 2)
         song.stops.push_back({chart->stops[i].samplePos, chart->stops[i + 1].samplePos});
-    for (size_t slot = 0; slot < 4; ++slot)
-        for (const ChartObject& arrow : chart->arrows[slot])
-            song.arrows[slot].push_back({arrow.beat, arrow.column});
+    for (size_t slot = 0; slot < song.arrows.size(); ++slot)
+        song.arrows[slot] = editorArrowsOf(chart->arrows[slot]);
     song.keep = keep_.valid ? &keep_ : nullptr;
     song.tempoAsRead = keep_.valid && chart->timingEdits == keep_.timingEditsAtRead;
 

@@ -1,6 +1,5 @@
 #include "songfile/SmWriter.h"
 
-#include <map>
 #include <set>
 
 #include "songfile/SmNoteKey.h"
@@ -41,21 +40,22 @@ std::string sectionHeader(const std::string& style, const std::string& descripti
     return out;
 }
 
-// One editor chart: its arrows (holds keep their heads and tails) and the notes kept aside,
-// moved by `shift` beats from the song's numbering to the written one.
+// One editor chart: its notes (holds and rolls with their ends) and the notes kept aside, moved
+// by `shift` beats from the song's numbering to the written one.
 bool chartNotes(const std::vector<EditorArrow>& arrows, const KeptSlot* kept, int64_t songFirstBeat, int64_t writtenFirstBeat,
                 std::vector<SongNote>& notes)
 {
     bool exact = true;
     const double shift = static_cast<double>(writtenFirstBeat - songFirstBeat);
-    std::map<int64_t, const KeptNote*> holds;
-    if (kept)
-        for (const KeptNote& head : kept->holdHeads)
-            holds[noteKey(head.note.beat, head.note.column)] = &head;
+    const double toWritten = static_cast<double>(writtenFirstBeat) - 1.0;
 
+    // Every row and column the chart's notes take, ends included.
     std::set<int64_t> arrowKeys;
-    for (const EditorArrow& arrow : arrows)
-        arrowKeys.insert(noteKey(arrow.beat - 1.0 + static_cast<double>(writtenFirstBeat), arrow.column));
+    for (const EditorArrow& arrow : arrows) {
+        arrowKeys.insert(noteKey(arrow.beat + toWritten, arrow.column));
+        if (hasBody(arrow.kind) && arrow.endBeat > arrow.beat)
+            arrowKeys.insert(noteKey(arrow.endBeat + toWritten, arrow.column));
+    }
     auto add = [&](double beat, int32_t column, char kind) {
         if (beat < -1e-6) {
             exact = false; // before beat 0 of the written numbering: no row can hold it
@@ -65,28 +65,21 @@ bool chartNotes(const std::vector<EditorArrow>& arrows, const KeptSlot* kept, in
     };
 
     for (const EditorArrow& arrow : arrows) {
-        const double songBeat = arrow.beat - 1.0 + static_cast<double>(songFirstBeat);
-        const double written = arrow.beat - 1.0 + static_cast<double>(writtenFirstBeat);
-        const auto hold = holds.find(noteKey(songBeat, arrow.column));
-        if (hold == holds.end()) {
-            add(written, arrow.column, '1');
-            continue;
+        const double written = arrow.beat + toWritten;
+        if (!hasBody(arrow.kind)) {
+            add(written, arrow.column, static_cast<char>(arrow.kind));
+        } else if (arrow.endBeat > arrow.beat) {
+            add(written, arrow.column, static_cast<char>(arrow.kind));
+            add(arrow.endBeat + toWritten, arrow.column, '3');
+        } else {
+            add(written, arrow.column, '1'); // a head without an end is never written
         }
-        const KeptNote& head = *hold->second;
-        const double tailBeat = head.tail.beat + shift;
-        if (head.hasTail && arrowKeys.count(noteKey(tailBeat, head.tail.column))) {
-            add(written, arrow.column, '1'); // an arrow took the tail's place
-            continue;
-        }
-        add(written, arrow.column, '2');
-        if (head.hasTail)
-            add(tailBeat, head.tail.column, head.tail.kind);
     }
     if (kept)
         for (const KeptNote& aside : kept->aside) {
             const double beat = aside.note.beat + shift;
             if (arrowKeys.count(noteKey(beat, aside.note.column)))
-                continue; // an arrow the user placed replaces it
+                continue; // a note the user placed replaces it
             const double tailBeat = aside.tail.beat + shift;
             if (aside.hasTail && arrowKeys.count(noteKey(tailBeat, aside.tail.column)))
                 continue;
@@ -103,8 +96,9 @@ bool writeEditorChart(std::string& out, size_t slot, const SongToSave& song, int
     const KeptSlot* kept = song.keep ? &song.keep->charts[slot] : nullptr;
     std::vector<SongNote> notes;
     bool exact = chartNotes(song.arrows[slot], kept, songFirstBeat, writtenFirstBeat, notes);
-    out += sectionHeader("dance-single", kept ? kept->description : std::string(), DifficultyNames[slot],
-                         kept && kept->inFile ? kept->meterText : std::string("1"),
+    const std::string difficulty = slot < 4 ? DifficultyNames[slot] : (kept ? kept->difficultyText : std::string("Edit"));
+    out += sectionHeader("dance-single", kept ? kept->description : std::string(), difficulty,
+                         kept && (kept->inFile || kept->propertiesEdited) ? kept->meterText : std::string("1"),
                          kept && kept->inFile ? kept->radarText : std::string("0,0,0,0,0"));
     exact = writeMeasures(std::move(notes), 4, out) && exact;
     out += ";\r\n";
@@ -182,19 +176,26 @@ SavedText composeSong(const SongToSave& song)
             line(out, timing.stopsLine);
     }
 
-    std::array<bool, 4> written{};
+    std::array<bool, DifficultySlotCount> written{};
     if (keep)
         for (const KeptStatement& statement : keep->statements) {
             if (statement.slot >= 0) {
                 const size_t slot = static_cast<size_t>(statement.slot);
-                saved.exact = writeEditorChart(out, slot, song, songFirstBeat, writtenFirstBeat) && saved.exact;
+                const KeptSlot& kept = keep->charts[slot];
                 written[slot] = true;
+                if (kept.deleted && song.arrows[slot].empty())
+                    continue;
+                if (asRead && !kept.propertiesEdited && song.arrows[slot] == kept.asRead)
+                    out.append(statement.raw).append(";\r\n"); // untouched: as read
+                else
+                    saved.exact = writeEditorChart(out, slot, song, songFirstBeat, writtenFirstBeat) && saved.exact;
             } else if (statement.notes) {
                 saved.exact = writeOtherSection(out, statement, shift) && saved.exact;
             } else {
                 out.append(statement.raw).append(";\r\n");
             }
         }
+    // A new chart is one of the four difficulties: the others come only from the file.
     for (size_t slot = 0; slot < 4; ++slot) {
         const bool hasNotes = !song.arrows[slot].empty() || (keep && !keep->charts[slot].aside.empty());
         if (!written[slot] && hasNotes)

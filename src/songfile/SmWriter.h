@@ -1,19 +1,16 @@
 #pragma once
 // The text of a saved song: the header, the tempo (as read while the markers are untouched,
 // otherwise from the markers), every statement kept from the file in its order, and the four
-// editor charts with the notes that travel beside their arrows.
+// editor charts with the notes that travel beside their notes.
 #include <array>
 #include <string>
 #include <vector>
 
 #include "base/Types.h"
+#include "chart/NoteKind.h"
 #include "songfile/SmKeep.h"
 #include "songfile/SmTempo.h"
 
-struct EditorArrow {
-    double beat = 0.0; // 1.0 is the first marker
-    int32_t column = 0;
-};
 
 struct SongToSave {
     std::string title;
@@ -26,7 +23,7 @@ struct SongToSave {
     std::string displayBpm;
     std::vector<SamplePos> markers;
     std::vector<StopSpan> stops;
-    std::array<std::vector<EditorArrow>, 4> arrows;
+    std::array<std::vector<EditorArrow>, DifficultySlotCount> arrows;
     const SongKeep* keep = nullptr; // what the last read kept; null for a song made from scratch
     bool tempoAsRead = false;       // write the tempo tags as read
 };

@@ -23,13 +23,17 @@ const std::vector<std::string> DocumentedMenu = {
     "  Rewind\tW", "  Play/Pause\tSpace", "  -", "  Delete\tDel", "  Cut\tCtrl+X", "  Copy\tCtrl+C", "  Paste\tCtrl+V", "  -",
     "  Select", "    Select All\tCtrl+A", "    Select All Timing\tCtrl+Shift+A", "    Select None\tEsc", "    Invert Selection",
     "  Insert", "    Left Arrow\t1", "    Down Arrow\t2", "    Up Arrow\t3", "    Right Arrow\t4", "    -",
+    "    Left Mine\tCtrl+1", "    Down Mine\tCtrl+2", "    Up Mine\tCtrl+3", "    Right Mine\tCtrl+4", "    -",
+    "    Left Hold/Roll\tAlt+1", "    Down Hold/Roll\tAlt+2", "    Up Hold/Roll\tAlt+3", "    Right Hold/Roll\tAlt+4",
+    "    -",
     "    Arrow Stop",
     "  Transform", "    Move Earlier\tAlt+Up", "    Move Later\tAlt+Down", "    -", "    Mirror", "    Flip",
     "    Mirror Both", "    Shuffle Columns (Seed 1)", "    -", "    Quantize to Snap",
     "&View",
     "  Show Waveform", "  Show Beats", "  Show Arrow Stops",
     "  Arrows", "    Show Arrows", "    -", "    Single - Easy", "    Single - Medium", "    Single - Hard",
-    "    Single - Challenge",
+    "    Single - Challenge", "    -", "    Chart Properties...", "    Delete Chart...",
+    "    Copy Chart To", "      Single - Easy", "      Single - Medium", "      Single - Hard", "      Single - Challenge",
     "  -", "  Show Framerate", "  -",
     "  Time Format", "    Normal", "    Samples", "    Beats",
     "  Zoom", "    In Full\tShift+Plus", "    Zoom In\tPlus", "    Zoom Out\tMinus", "    Out Full\tShift+Minus",
@@ -52,10 +56,10 @@ std::string keyText(const QKeySequence& sequence)
     std::string text;
     if (combination.keyboardModifiers() & Qt::ControlModifier)
         text += "Ctrl+";
-    if (combination.keyboardModifiers() & Qt::ShiftModifier)
-        text += "Shift+";
     if (combination.keyboardModifiers() & Qt::AltModifier)
         text += "Alt+";
+    if (combination.keyboardModifiers() & Qt::ShiftModifier)
+        text += "Shift+";
     switch (combination.key()) {
     case Qt::Key_Plus: return text + "Plus";
     case Qt::Key_Minus: return text + "Minus";
@@ -154,7 +158,9 @@ TEST(Keys, LayoutDependentKeysAreDecidedByTheirKey)
         {"Shift with 8 on US gives *", Qt::Key_Asterisk, Qt::ShiftModifier, 17, {false, CommandId::None}},
         {"minus", Qt::Key_Minus, Qt::NoModifier, 20, {true, CommandId::ZoomOut}},
         {"Shift with minus gives _", Qt::Key_Underscore, Qt::ShiftModifier, 20, {true, CommandId::OutFull}},
-        {"Ctrl+1 is no key of the table's digits", Qt::Key_1, Qt::ControlModifier, 10, {false, CommandId::None}},
+        {"Ctrl with the 1 key is a mine", Qt::Key_1, Qt::ControlModifier, 10, {true, CommandId::LeftMine}},
+        {"Alt with the 4 key on AZERTY is a roll", Qt::Key_Apostrophe, Qt::AltModifier, 13, {true, CommandId::RightRoll}},
+        {"Meta with a digit is left to the system", Qt::Key_1, Qt::MetaModifier, 10, {false, CommandId::None}},
         {"a letter is left to the shortcuts", Qt::Key_B, Qt::NoModifier, 56, {false, CommandId::None}},
     };
     for (const Case& c : cases) {

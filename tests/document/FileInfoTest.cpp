@@ -63,3 +63,35 @@ TEST(FileInfo, TextsThatAreNotWellFormedUtf8PrintAsReplacementCharacters)
         EXPECT_TRUE(isValidUtf8(info)) << info;
     }
 }
+
+TEST(FileInfo, ListsEveryChartInFileOrderWithItsNotes)
+{
+    audiofixtures::TempDir dir;
+    ASSERT_TRUE(audiofixtures::writeSound(dir.file("a.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2,
+                                          std::vector<int16_t>(2 * 4 * 44100, 0)));
+    // 120 BPM with a half-second stop at beat 1: beat 2 sounds at 1.5 seconds.
+    ASSERT_TRUE(audiofixtures::writeBytes(
+        dir.file("s.sm"), "#MUSIC:a.wav;\n#OFFSET:0;\n#BPMS:0=120;\n#STOPS:1=0.5;\n"
+                          "#NOTES:dance-single:My \"Edit\":Edit:12:0,0,0,0,0:2M00\n0000\n3L0F\n0004,0000\n0003\n0000\n0000;\n"
+                          "#NOTES:Dance-Double: : Beginner :2: :10000000\n00000000\n00000000\n00000000;\n"
+                          "#NOTES:dance-single: :Beginner:1: :0100\n0000\n0000\n0000;\n"));
+    int status = -1;
+    const std::string info = infoOf(dir.file("s.sm"), &status);
+    EXPECT_EQ(status, 0);
+    const std::string charts =
+        "\"charts\": [{\"stepsType\": \"dance-single\", \"difficulty\": \"Edit\", \"meter\": 12, \"meterText\": \"12\", "
+        "\"description\": \"My \\\"Edit\\\"\", \"notes\": ["
+        "{\"beat\": 0.0, \"column\": 0, \"kind\": \"hold\", \"sample\": 0, \"endBeat\": 2.0, \"endSample\": 66150}, "
+        "{\"beat\": 0.0, \"column\": 1, \"kind\": \"mine\", \"sample\": 0}, "
+        "{\"beat\": 2.0, \"column\": 1, \"kind\": \"lift\", \"sample\": 66150}, "
+        "{\"beat\": 2.0, \"column\": 3, \"kind\": \"fake\", \"sample\": 66150}, "
+        "{\"beat\": 3.0, \"column\": 3, \"kind\": \"roll\", \"sample\": 88200, \"endBeat\": 5.0, \"endSample\": 132300}]}, "
+        "{\"stepsType\": \"Dance-Double\", \"difficulty\": \"Beginner\", \"meter\": 2, \"meterText\": \"2\", "
+        "\"description\": \"\"}, "
+        "{\"stepsType\": \"dance-single\", \"difficulty\": \"Beginner\", \"meter\": 1, \"meterText\": \"1\", "
+        "\"description\": \"\", \"notes\": [{\"beat\": 0.0, \"column\": 1, \"kind\": \"tap\", \"sample\": 0}]}]";
+    EXPECT_NE(info.find(charts), std::string::npos) << info;
+    // The arrows of the four editor charts stay as they were, beside the list.
+    EXPECT_NE(info.find("\"arrows\": {\"easy\": [], \"medium\": [], \"hard\": [], \"challenge\": []}"), std::string::npos)
+        << info;
+}

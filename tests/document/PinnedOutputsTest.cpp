@@ -112,13 +112,13 @@ TEST(PinnedOutputs, InfoAndResaveOfGeneratedSongsStayByteForByte)
         uint64_t resave;
     };
     const Pin pins[] = {
-        {1, true, false, 0x27fe71a1c25682ffull, 0xf1cfebf718a71f1bull},
-        {2, true, false, 0x1dee6c2822e5c154ull, 0xb0b7222ffb2f79f9ull},
-        {3, false, false, 0x781dc1b25ee8b9d9ull, 0x34155375bbcd6539ull},
-        {4, true, false, 0x16f8de16b7fc5af8ull, 0x2c45b82afde0276aull},
-        {5, false, false, 0x5abf24f6806fb467ull, 0x513e9d8eaf3ec770ull},
-        {6, true, false, 0x9c3d3250040dec3eull, 0xcd6e689c24918fb4ull},
-        {7, true, true, 0x8c7c3b451a560a19ull, 0x820e8f4c664534aeull},
+        {1, true, false, 0x8dc90a4bd168ce89ull, 0xca11ad7a174e34fdull},
+        {2, true, false, 0xc1fd472bb931e04bull, 0xafb41f3c58ec7020ull},
+        {3, false, false, 0xf73d3a407451a7f3ull, 0xb34910f76fdf0625ull},
+        {4, true, false, 0xe628d03772c13eabull, 0x169f6dec6bb87484ull},
+        {5, false, false, 0xf9123ff6ff4c4257ull, 0x4c64b189e0df4c5bull},
+        {6, true, false, 0xc88942d0a9da3ceaull, 0x92acc976565ec886ull},
+        {7, true, true, 0xee881332b1991faeull, 0x820e8f4c664534aeull},
     };
     audiofixtures::TempDir dir;
     // Twenty seconds of near silence with a click, so markers and arrows land on the music.

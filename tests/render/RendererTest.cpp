@@ -229,7 +229,7 @@ TEST(Renderer, StartUpFailsNamingAnImageThatIsMissingOrDamaged)
 {
     PaintedSession session;
     const char* names[] = {"wallpaper.png", "hudarrows.png", "animarrows.png", "snaparrows.png",
-                           "dotted.png",    "snapbase.png",  "crosshatch.png"};
+                           "dotted.png",    "snapbase.png",  "crosshatch.png", "notekinds.png"};
     for (const char* broken : names)
         for (bool damaged : {false, true}) {
             audiofixtures::TempDir folder;
@@ -245,7 +245,7 @@ TEST(Renderer, StartUpFailsNamingAnImageThatIsMissingOrDamaged)
             EXPECT_LT(renderer.beginFrame(), 0);
         }
 
-    // With all seven there, it starts.
+    // With all eight there, it starts.
     audiofixtures::TempDir folder;
     for (const char* name : names)
         QImage(QString(":/images/") + name).save(QString::fromStdString(folder.file(name)));
@@ -257,7 +257,7 @@ TEST(Renderer, OnlyTheExactKeyColourBecomesTransparent)
     PaintedSession session;
     audiofixtures::TempDir folder;
     for (const char* name : {"wallpaper.png", "hudarrows.png", "animarrows.png", "snaparrows.png", "dotted.png",
-                             "snapbase.png"})
+                             "snapbase.png", "notekinds.png"})
         QImage(QString(":/images/") + name).save(QString::fromStdString(folder.file(name)));
     // Crosshatch key is opaque black: texel 0 is the key, texel 1 black but not quite opaque.
     QImage hatch(8, 8, QImage::Format_ARGB32);

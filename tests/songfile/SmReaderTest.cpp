@@ -156,7 +156,7 @@ TEST(SmReader, NotesBecomeArrowsOfTheirDifficulty)
          {"0@1", "1@1.5", "2@2", "3@2.5", "0@3", "1@3.5", "2@4", "3@4.5"}},
         {"twelve rows", "#BPMS:0=120;", "1000\r\n0100\r\n0010\r\n" + std::string(36, '0'), "Medium", 1,
          {"0@1", "1@1.33333", "2@1.66667"}},
-        {"holds and others", "#BPMS:0=120;", "2000\r\n0M00\r\n3040\r\n0031\r\n", "Easy", 0, {"0@1", "3@4"}},
+        {"holds and others", "#BPMS:0=120;", "2000\r\n0M00\r\n3040\r\n0031\r\n", "Easy", 0, {"0@1", "1@2", "2@3", "3@4"}},
         // One second before the music at 120 BPM: beats 0 and 1 lie before it, two rows skipped.
         {"offset, four rows", "#OFFSET:1.000;#BPMS:0=120;", fourRows + ",\r\n" + fourRows, "Easy", 0,
          {"2@1", "3@2", "0@3", "1@4", "2@5", "3@6"}},

@@ -70,14 +70,12 @@ Snapshot snapshot(WorkspaceSession& session)
     Snapshot s{session.markers(), session.stops(), {}, {}};
     const SongKeep& keep = session.sm().kept();
     for (int slot = 0; slot < 4; ++slot) {
-        s.arrows[static_cast<size_t>(slot)] = session.arrows(slot);
+        s.arrows[static_cast<size_t>(slot)] = session.notes(slot);
         for (const KeptNote& kept : keep.charts[static_cast<size_t>(slot)].aside) {
             s.aside[static_cast<size_t>(slot)].push_back(noteText(kept.note, keep.firstMarkerBeat));
             if (kept.hasTail)
                 s.aside[static_cast<size_t>(slot)].push_back(noteText(kept.tail, keep.firstMarkerBeat));
         }
-        for (const KeptNote& head : keep.charts[static_cast<size_t>(slot)].holdHeads)
-            s.aside[static_cast<size_t>(slot)].push_back(noteText(head.tail, keep.firstMarkerBeat));
     }
     return s;
 }
@@ -125,33 +123,30 @@ TEST(WholeSong, EditsChangeOnlyWhatTheyEdit)
     ASSERT_TRUE(session.read(generatedSong()));
     BeatChart& chart = session.chart();
     // One beat lies before the music, so song beat 1 is the editor's beat 1. Delete the hold
-    // head there (its tail at beat 3 goes with it) and place an arrow on the mine at beat 3.
+    // head there (its end at beat 3 goes with it) and turn the mine at beat 3 into a tap.
     auto& easy = chart.arrows[0];
     const Snapshot before = snapshot(session);
-    ASSERT_EQ(easy.front().beat, 1.0);
-    ASSERT_EQ(easy.front().column, 0);
+    ASSERT_EQ(before.arrows[0].front(), "20@1-3");
     std::erase_if(easy, [](const ChartObject& a) { return a.beat == 1.0 && a.column == 0; });
-    ChartObject onMine = easy.front();
-    onMine.beat = 3.0; // song beat 3, column 1 holds the mine "M"
-    onMine.column = 1;
-    easy.push_back(onMine);
+    for (ChartObject& note : easy)
+        if (note.beat == 3.0 && note.column == 1 && note.note == NoteKind::Mine)
+            note.note = NoteKind::Tap;
     chart.normalize();
     chart.noteEdit(false);
     EXPECT_TRUE(session.sm().hasUnsavedChanges());
 
     ASSERT_TRUE(session.workspace->writeSong(session.dir.file("edited.sm")));
+    const std::string text = audiofixtures::readBytes(session.dir.file("edited.sm"));
     WorkspaceSession again;
     again.writeMusic(30 * 44100);
-    ASSERT_TRUE(again.read(audiofixtures::readBytes(session.dir.file("edited.sm")), "edited.sm"));
+    ASSERT_TRUE(again.read(text, "edited.sm"));
     const Snapshot after = snapshot(again);
     EXPECT_EQ(after.markers, before.markers);
-    EXPECT_EQ(after.arrows[0], session.arrows(0));
+    EXPECT_EQ(after.arrows[0], session.notes(0));
     EXPECT_EQ(after.arrows[2], before.arrows[2]);
-    for (const std::string& note : after.aside[0]) {
-        EXPECT_NE(note, "30@2.000000") << "the tail of the deleted hold";
-        EXPECT_NE(note, "M1@2.000000") << "the mine the arrow replaced";
-    }
-    EXPECT_EQ(after.aside[0].size(), before.aside[0].size() - 2);
+    EXPECT_EQ(after.aside[0], before.aside[0]);
+    // The first measure of the easy chart as written: no end is left behind in column 0.
+    EXPECT_NE(text.find("0001\r\n0000\r\n0100\r\n0101\r\n,"), std::string::npos) << text;
 }
 
 TEST(WholeSong, MovedMarkersAreWrittenAsTempo)
@@ -222,4 +217,27 @@ TEST(WholeSong, OddTextsReadBackAsRead)
         EXPECT_EQ(reread.stops, original.stops) << c.name;
         EXPECT_EQ(reread.arrows, original.arrows) << c.name;
     }
+}
+
+TEST(WholeSong, ChartsTheUserDidNotTouchAreWrittenByteForByte)
+{
+    // A Beginner and two Edit charts, told apart by description, with odd spacing and comments
+    // of their own, beside the Easy chart the user edits.
+    const std::string beginner = "#NOTES:\r\n  dance-single:\r\n :\r\n  Beginner:\r\n 1:\r\n 0,0,0,0,0:\r\n"
+                                 "1000\r\n0000 // a comment\r\n0100\r\n0000\r\n;";
+    const std::string editA = "#NOTES:dance-single:Edit A:Edit:12:0.5,0.5,0.5,0.5,0.5:2000\n0000\n3000\n0M00\n;";
+    const std::string editB = "#NOTES:dance-single:Edit B:Edit:13:0,0,0,0,0:\n4000\n3000\n0000\n0000;";
+    const std::string text = songText("#BPMS:0=120;", "1000\r\n0000\r\n0000\r\n0000\r\n") + beginner + "\r\n" + editA +
+                             "\r\n" + editB + "\r\n";
+    WorkspaceSession session;
+    session.writeMusic(441000);
+    ASSERT_TRUE(session.read(text));
+    session.music().setSnap(1, false);
+    session.moveTo(session.chart().beatToSample(3.0));
+    session.chart().placeNote(2, NoteKind::Mine);
+    ASSERT_TRUE(session.workspace->writeSong(session.dir.file("saved.sm")));
+    const std::string saved = audiofixtures::readBytes(session.dir.file("saved.sm"));
+    for (const std::string& chart : {beginner, editA, editB})
+        EXPECT_NE(saved.find(chart), std::string::npos) << chart;
+    EXPECT_NE(saved.find("1000\r\n0000\r\n00M0\r\n0000\r\n"), std::string::npos) << saved;
 }

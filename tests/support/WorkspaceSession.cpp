@@ -100,6 +100,20 @@ std::vector<std::string> WorkspaceSession::arrows(int slot) const
     return list;
 }
 
+std::vector<std::string> WorkspaceSession::notes(int slot) const
+{
+    std::vector<std::string> list;
+    for (const ChartObject& a : workspace->beatChart.arrows[static_cast<size_t>(slot)]) {
+        char text[64];
+        if (a.hasEnd())
+            std::snprintf(text, sizeof text, "%c%d@%g-%g", static_cast<char>(a.note), a.column, a.beat, a.endBeat);
+        else
+            std::snprintf(text, sizeof text, "%c%d@%g", static_cast<char>(a.note), a.column, a.beat);
+        list.push_back(text);
+    }
+    return list;
+}
+
 std::vector<SamplePos> WorkspaceSession::positions(const std::vector<ChartObject>& list)
 {
     std::vector<SamplePos> out;

@@ -48,6 +48,9 @@ struct WorkspaceSession {
     std::vector<std::pair<SamplePos, SamplePos>> stops() const;
     // "column@beat" of a slot's arrows, in chart order.
     std::vector<std::string> arrows(int slot = 0) const;
+    // The same with each note's file character first and a hold's or roll's end after a "-":
+    // "20@1-3", "M1@2".
+    std::vector<std::string> notes(int slot = 0) const;
     static std::vector<SamplePos> positions(const std::vector<ChartObject>& list);
     static std::vector<bool> selection(const std::vector<ChartObject>& list);
 

@@ -1,0 +1,22 @@
+#pragma once
+// The current chart in words at the top left of the view: its difficulty, meter and
+// description, and its counts of taps, jumps, holds, rolls and mines as they stand.
+#include <string>
+#include <vector>
+
+class BeatChart;
+class Renderer;
+class SmFile;
+
+class ChartReadoutLayer {
+public:
+    ChartReadoutLayer(Renderer& renderer, const BeatChart& chart, const SmFile& songFile);
+    bool draw();
+    // The lines drawn, top to bottom.
+    std::vector<std::string> lines() const;
+
+private:
+    Renderer& renderer_;
+    const BeatChart& chart_;
+    const SmFile& songFile_;
+};

@@ -40,16 +40,16 @@ TEST(SmWriter, TempoFromMarkersWalksBackToAMeasure)
     const Case cases[] = {
         {{0, 22050}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=120;", "", true},
         // Four intervals back from 11025: q = 11025 - 4 * 22050 = -77175, 1.75 seconds.
-        {{11025, 33075, 55125}, {}, "#OFFSET:1.750;", "#BPMS:0.000=120,4.000=120,5.000=120;", "", true},
-        {{0, 22050, 66150}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=120,0.000=120,1.000=60;", "", true},
+        {{11025, 33075, 55125}, {}, "#OFFSET:1.750;", "#BPMS:0.000=120;", "", true},
+        {{0, 22050, 66150}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=120,1.000=60;", "", true},
         {{0, 19845}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=133.333;", "", true},
-        {{0, 0, 22050, 22050, 44100}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=120,0.000=120,1.000=120;", "", true},
+        {{0, 0, 22050, 22050, 44100}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=120;", "", true},
         // The interval 22050..66150 holds a half-second stop: its moving time is 22050.
-        {{0, 22050, 66150}, {{22050, 44100}}, "#OFFSET:-0.000;", "#BPMS:0.000=120,0.000=120,1.000=120;",
+        {{0, 22050, 66150}, {{22050, 44100}}, "#OFFSET:-0.000;", "#BPMS:0.000=120;",
          "#STOPS:1.000=0.500;", true},
-        {{0, 22050, 66150}, {{33075, 44100}}, "#OFFSET:-0.000;", "#BPMS:0.000=120,0.000=120,1.000=80;",
-         "#STOPS:1.333=0.250;", true},
-        {{0, 22050, 44100}, {{11025, 33075}}, "#OFFSET:-0.000;", "#BPMS:0.000=240,0.000=240,1.000=240;",
+        {{0, 22050, 66150}, {{33075, 44100}}, "#OFFSET:-0.000;", "#BPMS:0.000=120,1.000=80;",
+         "#STOPS:1.33334=0.250;", true},
+        {{0, 22050, 44100}, {{11025, 33075}}, "#OFFSET:-0.000;", "#BPMS:0.000=240,1.000=240;",
          "#STOPS:1.000=0.500;", false}, // crosses the marker at 22050: its first half ends beat 1
     };
     for (const Case& c : cases) {
@@ -83,7 +83,7 @@ TEST(SmWriter, NewSongWritesHeaderAndTempo)
     EXPECT_EQ(lines(audiofixtures::readBytes(path)),
               (std::vector<std::string>{"#TITLE:;", "#SUBTITLE:;", "#ARTIST:;", "#CREDIT:me;", "#MUSIC:song.wav;",
                                         "#SELECTABLE:NO;", "#DISPLAYBPM:120:180;", "#OFFSET:1.750;",
-                                        "#BPMS:0.000=120,4.000=120,5.000=120;"}));
+                                        "#BPMS:0.000=120;"}));
     EXPECT_EQ(session.workspace->windowServices.title(), "Varnock Studio - [" + path + "]");
     ASSERT_EQ(session.workspace->windowServices.messages().size(), 1u);
     EXPECT_EQ(session.workspace->windowServices.messages()[0].text, "File Saved.");

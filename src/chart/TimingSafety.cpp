@@ -72,4 +72,11 @@ void keepStopsBeforeNextMarker(const std::vector<ChartObject>& beats, std::vecto
         if (end >= after->samplePos)
             end = std::max(start, after->samplePos - 1);
     }
+    // A stop left without length holds no time, and a song file cannot hold it.
+    for (size_t i = 0; i + 1 < stops.size();) {
+        if (stops[i + 1].samplePos <= stops[i].samplePos)
+            stops.erase(stops.begin() + static_cast<std::ptrdiff_t>(i), stops.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        else
+            i += 2;
+    }
 }

@@ -13,5 +13,5 @@
 int64_t safeTimingStep(const std::vector<ChartObject>& beats, const std::vector<ChartObject>& stops,
                        SamplePos musicLength, int64_t samples, bool stopsMove);
 // Shortens every stop that reaches the next marker after its start so it ends one sample before
-// it. `beats` and `stops` are sorted, stops as start/end pairs.
+// it, and drops a stop left without length. `beats` and `stops` are sorted, as start/end pairs.
 void keepStopsBeforeNextMarker(const std::vector<ChartObject>& beats, std::vector<ChartObject>& stops);

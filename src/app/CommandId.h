@@ -106,6 +106,8 @@ enum class CommandId : uint16_t {
     NudgeEarlier10ms = 40503,
     NudgeLater10ms = 40504,
     SyncCheck = 40505,
+    // Typed timing
+    SetTempo = 40600,
 };
 
 // The modal dialogs by resource number.
@@ -117,6 +119,7 @@ enum class DialogId : int {
     About = 111,
     DetectTempo = 120,
     SyncCheck = 121,
+    SetTempo = 130,
 };
 
 inline int commandNumber(CommandId id) { return static_cast<int>(id); }

@@ -126,6 +126,7 @@ std::unique_ptr<ProgramDialog> makeDialog(DialogId dialog, Workspace& workspace,
     case DialogId::About: return makeAboutDialog(parent);
     case DialogId::DetectTempo: return makeDetectTempoDialog(workspace, parent);
     case DialogId::SyncCheck: return makeSyncCheckDialog(workspace, {}, parent);
+    case DialogId::SetTempo: return makeSetTempoDialog(workspace, parent);
     }
     return nullptr;
 }

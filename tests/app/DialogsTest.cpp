@@ -302,3 +302,56 @@ TEST(About, ShowsTheProductNameAndCloses)
     });
     EXPECT_EQ(result, 1);
 }
+
+TEST(SetTempo, ATypedTempoMovesTheLaterMarkersInOneUndoStep)
+{
+    struct Case {
+        const char* typed;
+        int radio;  // 1002 the selected intervals, 1003 the whole song
+        bool selectEnds;
+        std::vector<SamplePos> expected;  // empty: refused with a message
+    };
+    const Case cases[] = {
+        {"60", 1002, true, {44100, 66150, 110250, 132300}},  // the middle interval only
+        {"240", 1003, false, {44100, 55125, 66150, 77175}},
+        {"abc", 1003, false, {}},
+        {"0", 1003, false, {}},
+        {"60", 1002, false, {}},   // nothing selected
+        {"1", 1003, false, {}},    // would leave the music
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ShellSession session;
+        session.loadMusic(441000);
+        session.beatsAt({44100, 66150, 88200, 110250});
+        if (c.selectEnds) {
+            session.chart().beats[1].selected = true;
+            session.chart().beats[2].selected = true;
+        }
+        std::string message;
+        session.runWithDialog(CommandId::SetTempo, [&](QDialog& dialog) {
+            typeInto(dialog, 1001, c.typed);
+            click(dialog, c.radio);
+            click(dialog, 1);
+            message = controlText(dialog, 1004);
+            if (!message.empty())
+                click(dialog, 2);
+            return dialog.result();
+        });
+        std::vector<SamplePos> markers;
+        for (const ChartObject& marker : session.chart().beats)
+            markers.push_back(marker.samplePos);
+        if (c.expected.empty()) {
+            EXPECT_FALSE(message.empty());
+            EXPECT_EQ(markers, (std::vector<SamplePos>{44100, 66150, 88200, 110250}));
+        } else {
+            EXPECT_TRUE(message.empty()) << message;
+            EXPECT_EQ(markers, c.expected);
+            session.run(CommandId::Undo);
+            markers.clear();
+            for (const ChartObject& marker : session.chart().beats)
+                markers.push_back(marker.samplePos);
+            EXPECT_EQ(markers, (std::vector<SamplePos>{44100, 66150, 88200, 110250}));
+        }
+    }
+}

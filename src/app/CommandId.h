@@ -150,6 +150,8 @@ enum class CommandId : uint16_t {
     CopyToMedium = 41672,
     CopyToHard = 41673,
     CopyToChallenge = 41674,
+    // Typed timing
+    SetTempo = 40600,
 };
 
 // The modal dialogs by resource number.
@@ -164,6 +166,7 @@ enum class DialogId : int {
     // The current chart: its meter and description, and the question before deleting it.
     ChartProperties = 122,
     DeleteChart = 123,
+    SetTempo = 130,
 };
 
 inline int commandNumber(CommandId id) { return static_cast<int>(id); }

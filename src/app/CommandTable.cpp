@@ -179,6 +179,7 @@ std::vector<CommandRow> buildTable()
         separator(),
         item(DetectTempo, "Detect Tempo...", detectTempo),
         item(SyncCheck, "Sync Check...", syncCheck),
+        item(SetTempo, "Set Tempo...", setTempo),
         submenu("Nudge Markers"),
         item(NudgeEarlier1ms, "1 ms Earlier\tCtrl+Left", nudgeTiming, {"Ctrl+Left"}),
         item(NudgeLater1ms, "1 ms Later\tCtrl+Right", nudgeTiming, {"Ctrl+Right"}),

@@ -52,4 +52,5 @@ void stepSnap(CommandContext&, CommandId);
 void detectTempo(CommandContext&, CommandId);
 void nudgeTiming(CommandContext&, CommandId);
 void syncCheck(CommandContext&, CommandId);
+void setTempo(CommandContext&, CommandId);
 }  // namespace Commands

@@ -128,6 +128,7 @@ std::unique_ptr<ProgramDialog> makeDialog(DialogId dialog, Workspace& workspace,
     case DialogId::SyncCheck: return makeSyncCheckDialog(workspace, {}, parent);
     case DialogId::ChartProperties: return makeChartPropertiesDialog(workspace, parent);
     case DialogId::DeleteChart: return makeDeleteChartDialog(workspace, parent);
+    case DialogId::SetTempo: return makeSetTempoDialog(workspace, parent);
     }
     return nullptr;
 }

@@ -60,4 +60,11 @@ void syncCheck(CommandContext& context, CommandId)
                     DialogId::SyncCheck);
 }
 
+void setTempo(CommandContext& context, CommandId)
+{
+    if (!musicLoadedOrSaySo(context, "setting its tempo"))
+        return;
+    showDialog(context, DialogId::SetTempo);
+}
+
 }  // namespace Commands

@@ -1,4 +1,5 @@
 #include "chart/BeatChart.h"
+#include "chart/TimingSafety.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +176,7 @@ bool BeatChart::normalize()
 
     if (stops.size() % 2 != 0)
         stops.pop_back();
+    keepStopsBeforeNextMarker(beats, stops);
     for (size_t i = 0; i < stops.size(); ++i) {
         ChartObject& end = stops[i];
         const bool isStart = i % 2 == 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/BeatChart.h"
+#include "chart/TimingSafety.h"
 
 namespace {
 
@@ -177,18 +178,18 @@ int32_t BeatChart::onMouseMove(int32_t x, int32_t y)
     // Nothing is sorted or clipped while the drag lasts; the release tidies up.
     switch (grabbedKind) {
     case static_cast<int32_t>(ObjectKind::Beat):
-        shiftSelected(beats, samples);
-        shiftSelected(stops, samples);
+    case static_cast<int32_t>(ObjectKind::ArrowStop): {
+        // The drag halts where it would lose a beat: at a neighbouring marker, at the ends of
+        // the music, or with a stop's end at the next marker.
+        const int64_t step = safeTimingStep(beats, stops, host_.musicLength(), samples, true);
+        shiftSelected(beats, step);
+        shiftSelected(stops, step);
         dragMoved = true;
         break;
-    case static_cast<int32_t>(ObjectKind::ArrowStop):
-        shiftSelected(stops, samples);
-        shiftSelected(beats, samples);
-        dragMoved = true;
-        break;
+    }
     case static_cast<int32_t>(ObjectKind::Arrow):
         // The arrows follow the moved markers through their beat numbers.
-        shiftSelected(beats, samples);
+        shiftSelected(beats, safeTimingStep(beats, stops, host_.musicLength(), samples, false));
         dragMoved = true;
         break;
     case static_cast<int32_t>(ObjectKind::PositionBarArea):

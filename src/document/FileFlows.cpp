@@ -1,12 +1,15 @@
 #include "document/FileFlows.h"
 
 #include <filesystem>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 #include "base/Utf8.h"
 #include "document/EditHistoryPort.h"
 #include "document/SongFileTools.h"
 #include "document/Workspace.h"
+#include "songfile/MusicName.h"
 
 namespace {
 
@@ -193,6 +196,7 @@ bool FileFlows::saveAs()
     if (!chosen || chosen->empty())
         return false;
     const std::string path = songFileName(*chosen);
+    offerMusicCopy(path);
     if (!workspace_.writeSong(path))
         return false;
     workspace_.shellState.songPathKnown = true;
@@ -201,4 +205,31 @@ bool FileFlows::saveAs()
     if (fileOpened)
         fileOpened(path);
     return true;
+}
+
+void FileFlows::offerMusicCopy(const std::string& songPath)
+{
+    std::string& music = workspace_.musicPlayer.musicPath;
+    std::error_code error;
+    if (music.empty() || !std::filesystem::is_regular_file(music, error))
+        return;
+    if (!musicLiesOutsideSongFolder(songPath, music))
+        return;
+    // Saving beside the song file that was open asks nothing new: its music is where it was.
+    const ShellState& shell = workspace_.shellState;
+    if (shell.songPathKnown &&
+        std::filesystem::path(shell.songPath).parent_path() == std::filesystem::path(songPath).parent_path())
+        return;
+    const std::string question = "The music " + music + " is not in the song's folder. Copy it beside " +
+                                 songPath + "?\n(No keeps the music where it is and names its path from there.)";
+    if (!workspace_.windowServices.askYesNo(question))
+        return;
+    std::string reason;
+    const std::optional<std::string> copy = copyMusicBesideSong(songPath, music, reason);
+    if (!copy) {
+        workspace_.windowServices.messageBox("The music was not copied: " + reason +
+                                             ". The song names it where it is.");
+        return;
+    }
+    music = *copy;
 }

@@ -44,6 +44,8 @@ public:
     static std::string songFileName(const std::string& chosen);
 
 private:
+    // Offers to copy music that lies outside the folder a song is saved to; the copy becomes the music.
+    void offerMusicCopy(const std::string& songPath);
     void openChosen(const std::string& path);
     void clearDocument();
 

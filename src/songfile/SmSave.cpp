@@ -1,6 +1,8 @@
 // Saving a song file: the text is composed whole, then replaces the file in one step.
 #include "chart/BeatChart.h"
 #include "songfile/FileReplace.h"
+#include "songfile/MusicLocator.h"
+#include "songfile/MusicName.h"
 #include "songfile/SmFile.h"
 #include "songfile/SmWriter.h"
 #include "songfile/SongInfo.h"
@@ -17,11 +19,13 @@ SaveOutcome SmFile::write(const std::string& path, const std::string& musicPath)
     song.selectable = info->selectable;
     song.useDefaultTempo = info->useDefaultTempo;
     song.displayBpm = info->displayBpm;
-    // The music named as the song file named it, while it is still the music it found.
-    if (keep_.valid && (musicPath.empty() || musicPath == keep_.musicPath))
+    // The music named as the song file named it, while it is still the music it found and that
+    // name still finds it from where the song is written; otherwise its path from the new place.
+    const bool sameMusic = keep_.valid && (musicPath.empty() || musicPath == keep_.musicPath);
+    if (sameMusic && (keep_.musicPath.empty() || locateMusic(path, keep_.musicValue).path == keep_.musicPath))
         song.musicName = keep_.musicValue;
     else
-        song.musicName = fileNameOf(musicPath);
+        song.musicName = musicNameForSong(path, musicPath.empty() ? keep_.musicPath : musicPath);
     for (const ChartObject& marker : chart->beats)
         song.markers.push_back(marker.samplePos);
     for (size_t i = 0; i + 1 < chart->stops.size(); i += 2)

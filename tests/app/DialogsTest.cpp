@@ -120,28 +120,50 @@ TEST(FileProperties, CancelStoresNothingAndASecondOpeningShowsTheFirstOk)
     });
 }
 
-TEST(GoTo, OpensAtThePositionAndSeeksToTheTypedSample)
+TEST(GoTo, TheCheckedBoxIsReadAndABadPositionKeepsTheDialogOpen)
 {
     ShellSession session;
     session.loadMusic(441000);
+    session.beatsAt({44100, 66150, 88200}); // beats 1, 2, 3 half a second apart
     session.music().seek(1234);
     struct Case {
-        const char* typed; // null: left as shown
-        SamplePos expected;
+        int radio;          // the box chosen
+        int box;
+        const char* typed;  // null: left as shown
+        SamplePos expected; // -1: refused, the dialog stays open and says why
     };
-    const Case cases[] = {{nullptr, 1234}, {"44100", 44100}, {" 22050 ", 22050}, {"abc", 0},
-                          {"-5", 0},       {"4294967296", 0}};
+    // The normal time shown is whole milliseconds: read back, it lands on 27 ms (1190).
+    const Case cases[] = {{1035, 1000, nullptr, 1234},        {1035, 1000, " 22050 ", 22050},
+                          {1035, 1000, "abc", -1},            {1035, 1000, "-5", -1},
+                          {1035, 1000, "4294967296", -1},     {1039, 1034, nullptr, 1190},
+                          {1039, 1034, "0:00:01:500", 66150}, {1039, 1034, "0:00:61:000", -1},
+                          {1039, 1034, "1:30", -1},           {1040, 1038, "2.5", 77175},
+                          {1040, 1038, "2,5", -1}};
     for (const Case& c : cases) {
+        std::string message;
         session.runWithDialog(GoTo, [&](QDialog& dialog) {
             EXPECT_EQ(controlText(dialog, 1000), std::to_string(session.music().position()));
-            typeInto(dialog, 1034, "0:00:01:000"); // shown, never read
-            typeInto(dialog, 1038, "3.0");
+            EXPECT_EQ(controlText(dialog, 1034), "0:00:00:027");
+            // The other boxes hold nonsense: only the chosen one is read.
+            for (int other : {1000, 1034, 1038})
+                if (other != c.box)
+                    typeInto(dialog, other, "x");
             if (c.typed)
-                typeInto(dialog, 1000, c.typed);
+                typeInto(dialog, c.box, c.typed);
+            click(dialog, c.radio);
             click(dialog, 1);
+            message = controlText(dialog, 1041);
+            click(dialog, 2);
             return dialog.result();
         });
-        EXPECT_EQ(session.music().position(), c.expected) << (c.typed ? c.typed : "unchanged");
+        const std::string label = c.typed ? c.typed : "unchanged";
+        if (c.expected < 0) {
+            EXPECT_FALSE(message.empty()) << label;
+            EXPECT_EQ(session.music().position(), 1234) << label;
+        } else {
+            EXPECT_TRUE(message.empty()) << label;
+            EXPECT_EQ(session.music().position(), c.expected) << label;
+        }
         session.music().seek(1234);
     }
 }
@@ -279,4 +301,57 @@ TEST(About, ShowsTheProductNameAndCloses)
         return result;
     });
     EXPECT_EQ(result, 1);
+}
+
+TEST(SetTempo, ATypedTempoMovesTheLaterMarkersInOneUndoStep)
+{
+    struct Case {
+        const char* typed;
+        int radio;  // 1002 the selected intervals, 1003 the whole song
+        bool selectEnds;
+        std::vector<SamplePos> expected;  // empty: refused with a message
+    };
+    const Case cases[] = {
+        {"60", 1002, true, {44100, 66150, 110250, 132300}},  // the middle interval only
+        {"240", 1003, false, {44100, 55125, 66150, 77175}},
+        {"abc", 1003, false, {}},
+        {"0", 1003, false, {}},
+        {"60", 1002, false, {}},   // nothing selected
+        {"1", 1003, false, {}},    // would leave the music
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ShellSession session;
+        session.loadMusic(441000);
+        session.beatsAt({44100, 66150, 88200, 110250});
+        if (c.selectEnds) {
+            session.chart().beats[1].selected = true;
+            session.chart().beats[2].selected = true;
+        }
+        std::string message;
+        session.runWithDialog(CommandId::SetTempo, [&](QDialog& dialog) {
+            typeInto(dialog, 1001, c.typed);
+            click(dialog, c.radio);
+            click(dialog, 1);
+            message = controlText(dialog, 1004);
+            if (!message.empty())
+                click(dialog, 2);
+            return dialog.result();
+        });
+        std::vector<SamplePos> markers;
+        for (const ChartObject& marker : session.chart().beats)
+            markers.push_back(marker.samplePos);
+        if (c.expected.empty()) {
+            EXPECT_FALSE(message.empty());
+            EXPECT_EQ(markers, (std::vector<SamplePos>{44100, 66150, 88200, 110250}));
+        } else {
+            EXPECT_TRUE(message.empty()) << message;
+            EXPECT_EQ(markers, c.expected);
+            session.run(CommandId::Undo);
+            markers.clear();
+            for (const ChartObject& marker : session.chart().beats)
+                markers.push_back(marker.samplePos);
+            EXPECT_EQ(markers, (std::vector<SamplePos>{44100, 66150, 88200, 110250}));
+        }
+    }
 }

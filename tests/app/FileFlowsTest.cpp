@@ -4,6 +4,9 @@
 #include <QMimeData>
 #include <QUrl>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "ShellSession.h"
 #include "document/FileFlows.h"
@@ -118,6 +121,53 @@ TEST(SaveFlow, AfterASongAndThenAMusicFileSaveWritesTheSongFile)
     EXPECT_TRUE(session.script.saveFile.empty());
     EXPECT_GT(std::filesystem::last_write_time(song), before - std::chrono::hours(1));
     EXPECT_EQ(session.state().songPath, song);
+}
+
+namespace {
+std::string musicTagOf(const std::string& path)
+{
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t start = text.find("#MUSIC:");
+    return start == std::string::npos ? "(none)" : text.substr(start + 7, text.find(';', start) - start - 7);
+}
+}  // namespace
+
+TEST(SaveFlow, SaveAsToAnotherFolderStillFindsTheMusic)
+{
+    struct Case {
+        const char* target;        // the Save As name, under the session's folder
+        std::optional<bool> copy;  // the answer to "copy the music?"; nullopt: not asked
+        const char* musicTag;
+    };
+    const Case cases[] = {
+        {"song.sm", std::nullopt, "song.wav"},          // the same folder: the name as read
+        {"sub/deeper/copy.sm", false, "../../song.wav"}, // kept where it is, named from there
+        {"sub/copy.sm", true, "song.wav"},               // copied beside the song
+    };
+    for (const Case& c : cases) {
+        ShellSession session;
+        session.writeMusic("song.wav", 44100);
+        const std::string song = session.writeSong("song.sm", "song.wav");
+        session.script.openFile.push_back(song);
+        session.run(Open);
+        const std::string target = session.dir.file(c.target);
+        std::filesystem::create_directories(std::filesystem::path(target).parent_path());
+        session.script.saveFile.push_back(target);
+        if (c.copy)
+            session.script.yesNo.push_back(*c.copy);
+        session.run(SaveAs);
+        EXPECT_EQ(session.services().questions().size(), c.copy ? 1u : 0u) << c.target;
+        EXPECT_EQ(musicTagOf(target), c.musicTag) << c.target;
+
+        // The saved song, opened again, plays the music.
+        session.script.openFile.push_back(target);
+        session.run(Open);
+        EXPECT_TRUE(session.music().hasMusic()) << c.target;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(target).parent_path() / "song.wav") ==
+                    (c.copy.value_or(true)))
+            << c.target;
+    }
 }
 
 TEST(SaveFlow, TheProposedNameComesFromTheTitleOrTheMusicFile)

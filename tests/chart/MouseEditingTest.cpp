@@ -174,7 +174,7 @@ TEST(MouseDrag, SelectedMarkersAndStopEndsMoveByRowsTimesZoom)
         SCOPED_TRACE(c.name);
         MouseSession song;
         song.beatsAt({0, Row200, Row300, Row400});
-        song.stopAt(Row200 + 25600, Row400);  // rows 250 and 400
+        song.stopAt(Row200 + 25600, Row300 - 10240);  // rows 250 and 280
         song.arrowAt(0, 3.0);                   // on the marker at row 300
         song.chart().setSelection(true, false);
         song.chart().beats[0].selected = false;
@@ -192,31 +192,45 @@ TEST(MouseDrag, SelectedMarkersAndStopEndsMoveByRowsTimesZoom)
         EXPECT_EQ(song.positions(song.chart().beats),
                   (std::vector<SamplePos>{0, Row200 + 5120, Row300 + 5120, Row400 + 5120}));
         const SamplePos stopStart = Row200 + 25600 + (c.stopsMove ? 5120 : 0);
-        EXPECT_EQ(song.positions(song.chart().stops), (std::vector<SamplePos>{stopStart, Row400}));
+        EXPECT_EQ(song.positions(song.chart().stops), (std::vector<SamplePos>{stopStart, Row300 - 10240}));
         // The arrow rides its marker through the beat number.
         EXPECT_EQ(song.music().beatToSample(song.chart().currentArrows()[0].beat), Row300 + 5120);
         EXPECT_GT(song.chart().timingEdits, timingEdits);
     }
 }
 
-TEST(MouseDrag, NothingIsSortedUntilTheRelease)
+TEST(MouseDrag, AMarkerHaltsAtItsNeighboursAndAtTheEndsOfTheMusic)
 {
     MouseSession song;
     song.beatsAt({0, Row200, Row300, Row400});
     song.arrowAt(2, 2.0);
     song.press(600, 200);
     song.chart().onMouseMove(600, 320);  // 120 rows: past the marker at row 300
-    EXPECT_EQ(song.positions(song.chart().beats), (std::vector<SamplePos>{0, Row200 + 61440, Row300, Row400}));
+    EXPECT_EQ(song.positions(song.chart().beats), (std::vector<SamplePos>{0, Row300 - 1, Row300, Row400}));
     song.chart().onMouseUp();
-    EXPECT_EQ(song.positions(song.chart().beats), (std::vector<SamplePos>{0, Row300, Row200 + 61440, Row400}));
-    // Beat 2 now falls on the marker that was third.
-    EXPECT_EQ(song.music().beatToSample(2.0), Row300);
+    EXPECT_EQ(song.positions(song.chart().beats), (std::vector<SamplePos>{0, Row300 - 1, Row300, Row400}));
+    // Beat 2 is still the dragged marker.
+    EXPECT_EQ(song.music().beatToSample(2.0), Row300 - 1);
 
-    // Dragged out of the music, a marker is gone at the release.
+    // Dragged before the start of the music, a marker stays at its start.
     song.press(600, 100);
     song.chart().onMouseMove(600, 80);
     song.chart().onMouseUp();
-    EXPECT_EQ(song.positions(song.chart().beats), (std::vector<SamplePos>{Row300, Row200 + 61440, Row400}));
+    EXPECT_EQ(song.positions(song.chart().beats), (std::vector<SamplePos>{0, Row300 - 1, Row300, Row400}));
+}
+
+TEST(MouseDrag, AStopEndHaltsBeforeTheNextMarker)
+{
+    MouseSession song;
+    song.beatsAt({0, Row200, Row300, Row400});
+    song.stopAt(Row200, Row200 + 10240);  // rows 200 to 220
+    song.arrowAt(0, 3.0);
+    song.press(600, 220);
+    song.chart().onMouseMove(600, 350);  // past the marker at row 300
+    song.chart().onMouseUp();
+    EXPECT_EQ(song.positions(song.chart().beats), (std::vector<SamplePos>{0, Row200, Row300, Row400}));
+    EXPECT_EQ(song.positions(song.chart().stops), (std::vector<SamplePos>{Row200, Row300 - 1}));
+    EXPECT_EQ(song.music().beatToSample(3.0), Row300);
 }
 
 TEST(MouseDrag, HiddenSelectedMarkersMoveWithAVisibleStopEnd)
@@ -255,7 +269,7 @@ TEST(MouseBox, SelectsMarkersByRowAndArrowsWhollyInside)
         SCOPED_TRACE(std::to_string(box.x1) + "," + std::to_string(box.y1));
         MouseSession song;
         song.beatsAt({0, Row200, Row300, Row400});
-        song.stopAt(Row200 + 25600, Row400);  // rows 250 and 400
+        song.stopAt(Row300 + 10240, Row300 + 40960);  // rows 320 and 380
         song.arrowAt(0, 2.0);                   // 252..316 x 168..232: inside
         song.arrowAt(1, 2.0);                   // 322..386: inside
         song.arrowAt(2, 2.0);                   // 392..456: partly outside on the right
@@ -340,7 +354,7 @@ TEST(MousePress, WaveformAreaMovesCursorAndMusicTogether)
         SCOPED_TRACE(c.snap);
         MouseSession song;
         song.beatsAt({0, Row200, Row300, Row400});
-        song.stopAt(Row200, Row300);
+        song.stopAt(Row200, Row200 + 10240);
         song.arrowAt(0, 2.0);
         song.chart().setSelection(true, false);
         song.music().setSnap(static_cast<int32_t>(c.snap), false);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,16 +42,16 @@ TEST(SmWriter, TempoFromMarkersWalksBackToAMeasure)
     const Case cases[] = {
         {{0, 22050}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=120;", "", true},
         // Four intervals back from 11025: q = 11025 - 4 * 22050 = -77175, 1.75 seconds.
-        {{11025, 33075, 55125}, {}, "#OFFSET:1.750;", "#BPMS:0.000=120,4.000=120,5.000=120;", "", true},
-        {{0, 22050, 66150}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=120,0.000=120,1.000=60;", "", true},
+        {{11025, 33075, 55125}, {}, "#OFFSET:1.750;", "#BPMS:0.000=120;", "", true},
+        {{0, 22050, 66150}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=120,1.000=60;", "", true},
         {{0, 19845}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=133.333;", "", true},
-        {{0, 0, 22050, 22050, 44100}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=120,0.000=120,1.000=120;", "", true},
+        {{0, 0, 22050, 22050, 44100}, {}, "#OFFSET:-0.000;", "#BPMS:0.000=120;", "", true},
         // The interval 22050..66150 holds a half-second stop: its moving time is 22050.
-        {{0, 22050, 66150}, {{22050, 44100}}, "#OFFSET:-0.000;", "#BPMS:0.000=120,0.000=120,1.000=120;",
+        {{0, 22050, 66150}, {{22050, 44100}}, "#OFFSET:-0.000;", "#BPMS:0.000=120;",
          "#STOPS:1.000=0.500;", true},
-        {{0, 22050, 66150}, {{33075, 44100}}, "#OFFSET:-0.000;", "#BPMS:0.000=120,0.000=120,1.000=80;",
-         "#STOPS:1.333=0.250;", true},
-        {{0, 22050, 44100}, {{11025, 33075}}, "#OFFSET:-0.000;", "#BPMS:0.000=240,0.000=240,1.000=240;",
+        {{0, 22050, 66150}, {{33075, 44100}}, "#OFFSET:-0.000;", "#BPMS:0.000=120,1.000=80;",
+         "#STOPS:1.33334=0.250;", true},
+        {{0, 22050, 44100}, {{11025, 33075}}, "#OFFSET:-0.000;", "#BPMS:0.000=240,1.000=240;",
          "#STOPS:1.000=0.500;", false}, // crosses the marker at 22050: its first half ends beat 1
     };
     for (const Case& c : cases) {
@@ -83,7 +85,7 @@ TEST(SmWriter, NewSongWritesHeaderAndTempo)
     EXPECT_EQ(lines(audiofixtures::readBytes(path)),
               (std::vector<std::string>{"#TITLE:;", "#SUBTITLE:;", "#ARTIST:;", "#CREDIT:me;", "#MUSIC:song.wav;",
                                         "#SELECTABLE:NO;", "#DISPLAYBPM:120:180;", "#OFFSET:1.750;",
-                                        "#BPMS:0.000=120,4.000=120,5.000=120;"}));
+                                        "#BPMS:0.000=120;"}));
     EXPECT_EQ(session.workspace->windowServices.title(), "Varnock Studio - [" + path + "]");
     ASSERT_EQ(session.workspace->windowServices.messages().size(), 1u);
     EXPECT_EQ(session.workspace->windowServices.messages()[0].text, "File Saved.");
@@ -156,4 +158,93 @@ TEST(SmWriter, SavingAHardLinkedFileSaysItKeptTheLink)
                                       "File Saved. The file has 1 other name (a hard link): it was rewritten in place, "
                                       "so they show the new song too."}));
     EXPECT_EQ(audiofixtures::readBytes(session.dir.file("b.sm")), audiofixtures::readBytes(session.dir.file("a.sm")));
+}
+
+namespace {
+
+// An independent reading of the written tempo: beat 0 at -offset seconds, each #BPMS entry from
+// its beat on, each stop adding its time after its beat. Positions in samples, not truncated.
+struct WrittenTempo {
+    double offset = 0;
+    std::vector<std::pair<double, double>> bpms, stops;
+
+    static std::vector<std::pair<double, double>> pairs(const std::string& line)
+    {
+        std::vector<std::pair<double, double>> out;
+        const size_t colon = line.find(':');
+        std::string rest = line.substr(colon + 1, line.size() - colon - 2);
+        size_t start = 0;
+        while (start < rest.size()) {
+            size_t comma = rest.find(',', start);
+            if (comma == std::string::npos)
+                comma = rest.size();
+            const std::string item = rest.substr(start, comma - start);
+            const size_t eq = item.find('=');
+            out.push_back({std::stod(item.substr(0, eq)), std::stod(item.substr(eq + 1))});
+            start = comma + 1;
+        }
+        return out;
+    }
+
+    double positionOfBeat(double beat) const
+    {
+        double at = -offset * 44100.0;
+        for (size_t k = 0; k < bpms.size(); ++k) {
+            const double from = bpms[k].first;
+            const double to = k + 1 < bpms.size() ? bpms[k + 1].first : 1e18;
+            if (beat <= from)
+                break;
+            at += (std::min(beat, to) - from) * 2646000.0 / bpms[k].second;
+        }
+        for (const auto& stop : stops)
+            if (stop.first < beat)
+                at += stop.second * 44100.0;
+        return at;
+    }
+};
+
+}  // namespace
+
+TEST(SmWriter, EveryMarkerAndStopLandsWithinHalfASampleWithNoTwoEntriesAtOneBeat)
+{
+    std::mt19937 random(7);
+    for (int song = 0; song < 200; ++song) {
+        SCOPED_TRACE("song " + std::to_string(song));
+        std::vector<SamplePos> markers{static_cast<SamplePos>(random() % 50000)};
+        std::vector<StopSpan> stops;
+        const int count = 2 + static_cast<int>(random() % 40);
+        const int steady = 5000 + static_cast<int>(random() % 30000);
+        for (int k = 0; k < count; ++k) {
+            // Steady stretches with now and then a change or a stop, as real songs have.
+            const int interval = random() % 3 == 0 ? 2000 + static_cast<int>(random() % 40000) : steady;
+            if (random() % 5 == 0) {
+                const SamplePos start = markers.back() + static_cast<SamplePos>(random() % (interval / 2));
+                stops.push_back({start, start + 1 + static_cast<SamplePos>(random() % 20000)});
+                markers.push_back(stops.back().end + interval / 2);
+            } else {
+                markers.push_back(markers.back() + interval);
+            }
+        }
+        const WrittenTiming timing = timingFromMarkers(markers, stops);
+        ASSERT_TRUE(timing.ok);
+        EXPECT_TRUE(timing.exact);
+        WrittenTempo tempo;
+        tempo.offset = std::stod(timing.offsetLine.substr(8));
+        tempo.bpms = WrittenTempo::pairs(timing.bpmsLine);
+        if (!timing.stopsLine.empty())
+            tempo.stops = WrittenTempo::pairs(timing.stopsLine);
+        for (size_t k = 1; k < tempo.bpms.size(); ++k)
+            EXPECT_LT(tempo.bpms[k - 1].first, tempo.bpms[k].first);
+        for (size_t k = 0; k < markers.size(); ++k) {
+            const double at = tempo.positionOfBeat(static_cast<double>(timing.firstMarkerBeat + static_cast<int64_t>(k)));
+            EXPECT_NEAR(at, markers[k], 0.5) << "marker " << k;
+        }
+        ASSERT_EQ(tempo.stops.size(), stops.size());
+        for (size_t k = 0; k < stops.size(); ++k) {
+            EXPECT_NEAR(tempo.positionOfBeat(tempo.stops[k].first), stops[k].start, 0.5) << "stop " << k;
+            EXPECT_NEAR(tempo.stops[k].second * 44100.0, stops[k].end - stops[k].start, 0.5) << "stop " << k;
+        }
+        // Fewer entries than intervals whenever tempo runs steady.
+        EXPECT_LT(tempo.bpms.size(), markers.size());
+    }
 }

@@ -25,6 +25,7 @@ QString undoTextOf(CommandId command)
     case CommandId::ShuffleColumns: return QStringLiteral("Shuffle Columns");
     case CommandId::QuantizeToSnap: return QStringLiteral("Quantize to Snap");
     case CommandId::DetectTempo: return QStringLiteral("Detect Tempo");
+    case CommandId::SetTempo: return QStringLiteral("Set Tempo");
     case CommandId::NudgeEarlier1ms:
     case CommandId::NudgeLater1ms:
     case CommandId::NudgeEarlier10ms:

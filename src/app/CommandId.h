@@ -106,6 +106,8 @@ enum class CommandId : uint16_t {
     NudgeEarlier10ms = 40503,
     NudgeLater10ms = 40504,
     SyncCheck = 40505,
+    // Export Audio with the assist ticks and the metronome
+    ExportAudio = 40600,
 };
 
 // The modal dialogs by resource number.

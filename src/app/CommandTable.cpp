@@ -4,6 +4,7 @@
 
 #include "app/Commands.h"
 #include "app/EditCommands.h"
+#include "app/ExportCommands.h"
 #include "app/MenuChecks.h"
 
 namespace {
@@ -55,6 +56,7 @@ std::vector<CommandRow> buildTable()
         separator(),
         item(Save, "&Save...\tCtrl+S", save, {"Ctrl+S"}),
         item(SaveAs, "Save &As...", saveAs),
+        item(ExportAudio, "&Export Audio...", exportAudio),
         separator(),
         item(Properties, "Properties...", properties),
         separator(),

@@ -45,6 +45,8 @@ bool AudioOutput::open(Backend backend)
     if (backend == Backend::SilentClock) {
         return false;
     }
+    // SIGTERM and SIGINT belong to the program, which keeps the unsaved work before it ends.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         announceSilentClock(SDL_GetError());
         return false;

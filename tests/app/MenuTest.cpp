@@ -16,7 +16,7 @@ namespace {
 // key text after "\t". Open Recent is shown as a first run has it, with no recent file.
 const std::vector<std::string> DocumentedMenu = {
     "&File",
-    "  &Open...\tCtrl+O", "  Open &Recent", "    -", "    &Clear Recent Files", "  &Close", "  -", "  &Save...\tCtrl+S", "  Save &As...", "  -", "  Properties...", "  -",
+    "  &Open...\tCtrl+O", "  Open &Recent", "    -", "    &Clear Recent Files", "  &Close", "  -", "  &Save...\tCtrl+S", "  Save &As...", "  &Export Audio...", "  -", "  Properties...", "  -",
     "  E&xit",
     "&Edit",
     "  Undo\tCtrl+Z", "  Redo\tCtrl+Shift+Z", "  -",

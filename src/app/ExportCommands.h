@@ -1,0 +1,10 @@
+#pragma once
+// File > Export Audio...: the music with the current chart's assist ticks and the metronome's
+// clicks mixed in, written to a WAV file the user chooses.
+#include "app/CommandId.h"
+
+struct CommandContext;
+
+namespace Commands {
+void exportAudio(CommandContext& context, CommandId);
+}

@@ -108,6 +108,8 @@ enum class CommandId : uint16_t {
     SyncCheck = 40505,
     // Export Audio with the assist ticks and the metronome
     ExportAudio = 40600,
+    AssistTick = 40601,
+    Metronome = 40602,
 };
 
 // The modal dialogs by resource number.

@@ -164,6 +164,8 @@ std::vector<CommandRow> buildTable()
 
         menu("S&ound"),
         checkItem(Music, "Music", toggleMusic, musicAudible),
+        {RowKind::Command, AssistTick, "Assist &Tick\tF7", {"F7"}, toggleAssistTick, assistTickOn},
+        {RowKind::Command, Metronome, "&Metronome\tF8", {"F8"}, toggleMetronome, metronomeOn},
         endMenu(),
 
         menu("&Tools"),

@@ -36,4 +36,12 @@ void exportAudio(CommandContext& context, CommandId)
         workspace.windowServices.messageBox("Cannot export " + *chosen + ": " + failure);
 }
 
+void toggleAssistTick(CommandContext& context, CommandId) { context.workspace.clickTrack.ticks = !context.workspace.clickTrack.ticks; }
+void toggleMetronome(CommandContext& context, CommandId)
+{
+    context.workspace.clickTrack.metronome = !context.workspace.clickTrack.metronome;
+}
+bool assistTickOn(const CommandContext& context) { return context.workspace.clickTrack.ticks; }
+bool metronomeOn(const CommandContext& context) { return context.workspace.clickTrack.metronome; }
+
 } // namespace Commands

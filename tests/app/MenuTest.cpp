@@ -40,7 +40,7 @@ const std::vector<std::string> DocumentedMenu = {
     "  Snap", "    No Snap", "    -", "    4th Notes (Red)", "    8th Notes (Blue)", "    12th Notes (Purple)",
     "    16th Notes (Yellow)", "    24th Notes (Magenta)", "    32nd Notes (Orange)", "    48th Notes (Green)",
     "    64th Notes (Cyan)",
-    "S&ound", "  Music",
+    "S&ound", "  Music", "  Assist &Tick\tF7", "  &Metronome\tF8",
     "&Tools", "  Options...",
     "&Help", "  About Varnock Studio...",
 };

@@ -152,6 +152,10 @@ enum class CommandId : uint16_t {
     CopyToChallenge = 41674,
     // Typed timing
     SetTempo = 40600,
+    // Export Audio with the assist ticks and the metronome
+    ExportAudio = 40700,
+    AssistTick = 40701,
+    Metronome = 40702,
 };
 
 // The modal dialogs by resource number.

@@ -4,6 +4,7 @@
 
 #include "app/Commands.h"
 #include "app/EditCommands.h"
+#include "app/ExportCommands.h"
 #include "app/MenuChecks.h"
 
 namespace {
@@ -55,6 +56,7 @@ std::vector<CommandRow> buildTable()
         separator(),
         item(Save, "&Save...\tCtrl+S", save, {"Ctrl+S"}),
         item(SaveAs, "Save &As...", saveAs),
+        item(ExportAudio, "&Export Audio...", exportAudio),
         separator(),
         item(Properties, "Properties...", properties),
         separator(),
@@ -203,6 +205,8 @@ std::vector<CommandRow> buildTable()
 
         menu("S&ound"),
         checkItem(Music, "Music", toggleMusic, musicAudible),
+        {RowKind::Command, AssistTick, "Assist &Tick\tF7", {"F7"}, toggleAssistTick, assistTickOn},
+        {RowKind::Command, Metronome, "&Metronome\tF8", {"F8"}, toggleMetronome, metronomeOn},
         endMenu(),
 
         menu("&Tools"),

@@ -179,6 +179,8 @@ bool Shell::startUp()
 
 void Shell::idleFrame()
 {
+    // Edits made during playback reach the ticks before the music does.
+    workspace_.clickTrack.refresh(workspace_.beatChart, workspace_.transport);
     if (QApplication::activeModalWidget())
         return;
     const bool playing = workspace_.musicPlayer.isPlaying();
@@ -219,6 +221,7 @@ void Shell::dispatch(CommandId command)
 {
     if (!runRecentCommand(command))
         runRecorded(command);
+    workspace_.clickTrack.refresh(workspace_.beatChart, workspace_.transport);
     wantFrame();
     refreshMenuChecks();
 }

@@ -1,5 +1,6 @@
 // Varnock Studio: the entry point.
 #include <QApplication>
+#include <QStandardPaths>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -8,14 +9,17 @@
 
 #include "VarnockVersion.h"
 #include "app/ProgramIcon.h"
+#include "app/RecoveryGuard.h"
 #include "app/Shell.h"
 #include "document/Workspace.h"
+#include "document/AudioExport.h"
 #include "document/FileInfo.h"
 #include "document/SongFileTools.h"
 #include "document/TempoReport.h"
 
 static const char* const UsageLine =
-    "usage: varnock-studio [FILE | --version | --info FILE | --resave IN.sm OUT.sm | --detect-tempo MUSIC | --help]\n";
+    "usage: varnock-studio [FILE | --version | --info FILE | --resave IN.sm OUT.sm | --detect-tempo MUSIC |\n"
+    "                      --export-audio IN.sm OUT.wav [--tick] [--metronome] [--difficulty NAME] | --help]\n";
 
 static int usage()
 {
@@ -33,6 +37,10 @@ static int help()
                "  --resave IN.sm OUT.sm  read a song and save it again, as Save As would\n"
                "  --detect-tempo MUSIC   print the tempo and first beat (seconds) found in MUSIC, with a tempo per\n"
                "                         section where it changes, as JSON\n"
+               "  --export-audio IN.sm OUT.wav [--tick] [--metronome] [--difficulty NAME]\n"
+               "                         write the song's music as a 16-bit WAV, with a tick on each arrow of the\n"
+               "                         chart (easy, medium, hard or challenge; easy by default) and a click on each\n"
+               "                         beat (a higher one on each measure) mixed in at their exact samples\n"
                "  --help                 print this help\n"
                "\n"
                "The view choices and recent files are kept in $XDG_CONFIG_HOME/Varnock/Varnock Studio.conf\n"
@@ -75,6 +83,8 @@ int main(int argc, char** argv)
             return printFileInfo(argv[2]);
         if (option == "--detect-tempo" && argc == 3)
             return printTempoDetection(argv[2]);
+        if (option == "--export-audio")
+            return exportSongAudio(argc - 2, argv + 2);
         if (option == "--resave" && argc == 4)
             return resaveSong(argv[2], argv[3]);
         return usage();
@@ -99,8 +109,14 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(programIcon());
 
     Shell shell(workspace, SettingsStore::userSettingsPath());
+    // Unsaved work is kept in the program's own data folder, never beside the user's files.
+    RecoveryGuard recovery(shell, workspace, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
+    recovery.watchSignals();
     if (!shell.startUp())
         return 1;
+    // Work kept by a run that did not end cleanly comes first; a file named at start then asks
+    // about it as Open would.
+    recovery.offerRestore();
     if (!startFile.empty())
         shell.openAfterFirstPaint(startFile);
     return QApplication::exec();

@@ -7,6 +7,7 @@
 
 #include "chart/BeatChart.h"
 #include "chart/BeatRange.h"
+#include "document/ClickTrack.h"
 #include "document/EditorHost.h"
 #include "document/FrameTimer.h"
 #include "document/MusicPlayer.h"
@@ -38,6 +39,8 @@ struct Workspace {
     BeatChart beatChart{chartHost};
     // The beat range chosen from the cursor; none while inactive.
     BeatRange beatRange;
+    // The assist tick and the metronome, as the Sound menu sets them.
+    ClickTrack clickTrack;
 
     // Start-up once the window exists: status bar part 0 and the position bar's height.
     void startUpView(int positionBarHeight);

@@ -253,13 +253,15 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
                 stopTime += stopBeats[nextStop++].second;
             pos = pos + spb + stopTime;
             ++n;
-        } while (!(pos > end || std::isnan(pos)) && n <= beatLimit && !layout.tooManyMarkers);
+        } while (!(std::trunc(pos) > end || std::isnan(pos)) && n <= beatLimit && !layout.tooManyMarkers);
     } else {
         layout.fractionalBeats = std::any_of(entries.begin(), entries.end(),
                                              [](const TempoEntry& e) { return e.beat != std::floor(e.beat); });
         for (; n <= beatLimit; ++n) {
             const double position = map.at(static_cast<double>(n));
-            if (std::isnan(position) || position > end)
+            // A beat is a marker when its sample, the position truncated, lies in the music: a beat
+            // a fraction of a sample after the last one is a marker on it.
+            if (std::isnan(position) || std::trunc(position) > end)
                 break;
             if (position < 0.0)
                 ++layout.beatsBeforeMusic;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -45,6 +46,8 @@ bool AudioOutput::open(Backend backend)
     if (backend == Backend::SilentClock) {
         return false;
     }
+    // SIGTERM and SIGINT belong to the program, which keeps the unsaved work before it ends.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         announceSilentClock(SDL_GetError());
         return false;
@@ -257,6 +260,9 @@ void AudioOutput::render(int16_t* out, int frames)
             } else if (handed > 0) {
                 std::memset(out, 0, static_cast<size_t>(handed) * 2 * sizeof(int16_t));
             }
+            // Each click goes in at its own frame of the music, so it sounds with its note.
+            if (handed > 0 && clicks_ && !clicks_->empty())
+                clicks::mixInto(out, cursor_, handed, *clicks_);
             // The device holds about one buffer: what it is handed now starts to sound as the
             // previous one ends, so the listener hears the old cursor now and hears up to the new
             // cursor by the next callback.
@@ -269,6 +275,14 @@ void AudioOutput::render(int16_t* out, int frames)
     if (handed < frames) {
         std::memset(out + handed * 2, 0, static_cast<size_t>(frames - handed) * 2 * sizeof(int16_t));
     }
+}
+
+void AudioOutput::setClicks(std::shared_ptr<const std::vector<Click>> clicks)
+{
+    // The old list is released outside the lock, away from the device's callback.
+    std::shared_ptr<const std::vector<Click>> old;
+    std::lock_guard lock(mutex_);
+    old = std::exchange(clicks_, std::move(clicks));
 }
 
 int64_t AudioOutput::lengthLocked() const { return audio_ ? audio_->frames() : 0; }

@@ -8,6 +8,7 @@
 // callback; the two share the play cursor and the transport state under one small mutex.
 
 #include "timeline/AudioDecoder.h"
+#include "timeline/ClickMixer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -53,6 +54,10 @@ public:
     // playing from there.
     void seek(int64_t frame);
 
+    // The assist ticks and metronome clicks mixed into what is handed to the device, at their
+    // frames of the music; null or empty for none. Mute silences the music, not the clicks.
+    void setClicks(std::shared_ptr<const std::vector<Click>> clicks);
+
     // Mute silences the output only: the clock runs on as if it were sounding.
     void setMuted(bool muted);
     bool isMuted() const;
@@ -94,6 +99,7 @@ private:
     mutable std::mutex mutex_;
     // --- guarded by mutex_ ---
     std::shared_ptr<const DecodedAudio> audio_;
+    std::shared_ptr<const std::vector<Click>> clicks_;
     mutable State state_ = State::Stopped;
     mutable int64_t held_ = 0;  // the position while not playing
     int64_t cursor_ = 0;  // the next frame to hand to the device

@@ -19,6 +19,8 @@ SamplePos Transport::position() const
     return static_cast<SamplePos>(output_->position());
 }
 
+void Transport::setClicks(std::shared_ptr<const std::vector<Click>> clicks) { output_->setClicks(std::move(clicks)); }
+
 bool Transport::outputOpened() const { return output_->isOpen(); }
 
 SamplePos Transport::length() const { return music_ ? static_cast<SamplePos>(music_->frames()) : 0; }

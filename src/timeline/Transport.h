@@ -4,8 +4,10 @@
 // play: reading, saving and every other headless use never start SDL's audio.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Types.h"
+#include "timeline/ClickMixer.h"
 
 class AudioOutput;
 struct DecodedAudio;
@@ -39,6 +41,9 @@ public:
     const std::shared_ptr<const DecodedAudio>& music() const { return music_; }
     // Why the last load found no music; empty after a load that decoded.
     const std::string& loadError() const { return loadError_; }
+
+    // The assist ticks and metronome clicks the output mixes in at their samples.
+    void setClicks(std::shared_ptr<const std::vector<Click>> clicks);
 
     // Applied to the output itself, so a muted song stays silent across later starts too.
     void setMuted(bool muted);

@@ -3,6 +3,8 @@
 #include "ShellSession.h"
 #include "app/CommandTable.h"
 
+#include <map>
+
 TEST(Commands, ViewTogglesFlipTheObjectsOwnFlagsAndTheirMarks)
 {
     ShellSession session;
@@ -144,4 +146,15 @@ TEST(Commands, NumbersOutsideTheTableDoNothing)
     EXPECT_EQ(findCommand(CommandId::None), nullptr);
     session.run(static_cast<CommandId>(40001));
     EXPECT_TRUE(session.messageTexts().empty());
+}
+
+TEST(Commands, EveryRowHasANumberOfItsOwn)
+{
+    // Two rows with one number would leave one of them unreachable.
+    std::map<CommandId, int> rows;
+    for (const CommandRow& row : commandTable()) {
+        if (row.kind == RowKind::Command) {
+            EXPECT_EQ(++rows[row.id], 1) << commandNumber(row.id);
+        }
+    }
 }

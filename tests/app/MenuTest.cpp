@@ -16,7 +16,7 @@ namespace {
 // key text after "\t". Open Recent is shown as a first run has it, with no recent file.
 const std::vector<std::string> DocumentedMenu = {
     "&File",
-    "  &Open...\tCtrl+O", "  Open &Recent", "    -", "    &Clear Recent Files", "  &Close", "  -", "  &Save...\tCtrl+S", "  Save &As...", "  -", "  Properties...", "  -",
+    "  &Open...\tCtrl+O", "  Open &Recent", "    -", "    &Clear Recent Files", "  &Close", "  -", "  &Save...\tCtrl+S", "  Save &As...", "  &Export Audio...", "  -", "  Properties...", "  -",
     "  E&xit",
     "&Edit",
     "  Undo\tCtrl+Z", "  Redo\tCtrl+Shift+Z", "  -",
@@ -44,7 +44,7 @@ const std::vector<std::string> DocumentedMenu = {
     "  Snap", "    No Snap", "    -", "    4th Notes (Red)", "    8th Notes (Blue)", "    12th Notes (Purple)",
     "    16th Notes (Yellow)", "    24th Notes (Magenta)", "    32nd Notes (Orange)", "    48th Notes (Green)",
     "    64th Notes (Cyan)",
-    "S&ound", "  Music",
+    "S&ound", "  Music", "  Assist &Tick\tF7", "  &Metronome\tF8",
     "&Tools", "  Options...",
     "&Help", "  About Varnock Studio...",
 };

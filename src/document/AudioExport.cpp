@@ -1,0 +1,99 @@
+// Export Audio: the decoded music with the clicks mixed in, as a WAV file.
+#include "document/AudioExport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "base/TextUtils.h"
+#include "document/Workspace.h"
+#include "timeline/AudioDecoder.h"
+#include "timeline/WavWriter.h"
+
+std::vector<Click> clicksOf(const BeatChart& chart, const ExportChoices& choices)
+{
+    std::vector<Click> list;
+    if (choices.ticks && choices.slot >= 0 && choices.slot < DifficultySlotCount) {
+        std::vector<SamplePos> starts;
+        for (const ChartObject& arrow : chart.arrows[static_cast<size_t>(choices.slot)])
+            starts.push_back(chart.beatToSample(arrow.beat));
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        for (SamplePos start : starts)
+            list.push_back({start, ClickSound::Tick});
+    }
+    if (choices.metronome)
+        for (size_t i = 0; i < chart.beats.size(); ++i)
+            list.push_back({chart.beats[i].samplePos, i % 4 == 0 ? ClickSound::Measure : ClickSound::Beat});
+    clicks::sortByStart(list);
+    return list;
+}
+
+std::string exportAudio(const Workspace& workspace, const std::string& path, const ExportChoices& choices)
+{
+    const std::shared_ptr<const DecodedAudio>& music = workspace.transport.music();
+    if (!music)
+        return "There is no music to export.";
+    // The music and the song stay as they are: an export never writes over either.
+    std::error_code error;
+    for (const std::string& own : {workspace.musicPlayer.musicPath, workspace.shellState.songPath})
+        if (!own.empty() && std::filesystem::equivalent(path, own, error))
+            return "it is the song's own file";
+    std::vector<int16_t> mixed = music->samples;
+    const std::vector<Click> list = clicksOf(workspace.beatChart, choices);
+    clicks::mixInto(mixed.data(), 0, static_cast<int64_t>(mixed.size() / 2), list);
+    return writeStereoWav16(path, mixed, SampleRate);
+}
+
+namespace {
+
+int usageError(const std::string& text)
+{
+    std::fprintf(stderr, "varnock-studio: %s\n", text.c_str());
+    return 2;
+}
+
+} // namespace
+
+int exportSongAudio(int argc, const char* const* argv)
+{
+    if (argc < 2)
+        return usageError("--export-audio needs IN.sm and OUT.wav");
+    ExportChoices choices;
+    static const char* const SlotNames[4] = {"easy", "medium", "hard", "challenge"};
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--tick") {
+            choices.ticks = true;
+        } else if (option == "--metronome") {
+            choices.metronome = true;
+        } else if (option == "--difficulty" && i + 1 < argc) {
+            const std::string name = toLower(argv[++i]);
+            const auto found = std::find(std::begin(SlotNames), std::end(SlotNames), name);
+            if (found == std::end(SlotNames))
+                return usageError("unknown difficulty " + std::string(argv[i]) + " (easy, medium, hard or challenge)");
+            choices.slot = static_cast<DifficultySlot>(found - std::begin(SlotNames));
+        } else {
+            return usageError("unknown option " + option + " for --export-audio");
+        }
+    }
+
+    // Nothing here plays, so no audio device is ever opened.
+    auto workspace = std::make_unique<Workspace>();
+    ScriptedAnswers script;
+    workspace->windowServices.setScript(&script);
+    workspace->statusBar.create();
+    workspace->startUpChart();
+    const bool read = workspace->readSong(argv[0]);
+    for (const MessageRecord& message : workspace->windowServices.messages())
+        std::fprintf(stderr, "%s: %s\n", message.caption.empty() ? "Error" : message.caption.c_str(), message.text.c_str());
+    if (!read)
+        return 1;
+    const std::string failure = exportAudio(*workspace, argv[1], choices);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "Error: cannot export %s: %s\n", argv[1], failure.c_str());
+        return 1;
+    }
+    return 0;
+}

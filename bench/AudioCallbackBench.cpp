@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio callback's cost per device buffer with the assist ticks and the metronome mixed in:
 // a dense chart (sixteenth notes at 180 BPM over five minutes) against a 1024-frame buffer, which
 // lasts about 23 ms.

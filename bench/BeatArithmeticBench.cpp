@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A frame's worth of beat-to-sample conversions: the arrow layer places each of 3000 arrows of a
 // dense chart with MusicPlayer::beatToSample, over 1000 beat markers and a number of arrow
 // stops (the argument). The target is under 0.2 ms per frame. Each plain call still looks at

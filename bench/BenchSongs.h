@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the benchmarks share: the offscreen GUI application the renderer needs, and mono 16-bit
 // 44100 Hz WAV songs written once into the temporary folder and reused by later runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chart edits on a busy song: the extreme autofill (a marker on every sample of a minute of
 // music), and the mouse on a chart of 1000 markers, 20 stops and 3000 arrows (a press visits
 // every object once, a drag step the markers and stops, the release normalizes).

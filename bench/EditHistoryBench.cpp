@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history's memory on a long song: a 30-minute song (5400 markers at 180 BPM, 40
 // stops, 3000 arrows in each of four difficulties) and 10,000 mixed edits, each one step:
 // markers tapped in, arrows placed, arrows deleted, markers dragged, the title changed. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole frames of the edit view, as the shell draws them: waveform shown, a busy chart (1000 beat
 // markers, 20 arrow stops, 3000 arrows in the current difficulty), the music standing 90 seconds
 // in. Arguments: song length in minutes, zoom level, and how many times the chart is repeated

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading song files shaped as hostile input, each at a size and at twice that size: the time
 // must grow linearly (about twice for twice the input), never with the square of it.
 //   HostileSongRead/sections/N   N "#NOTES" sections of one empty measure (the aim: 200,000 in

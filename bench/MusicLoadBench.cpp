@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a five-minute song as the editor does (decode once, resample where needed, build the
 // waveform tables, hand the buffer to playback), beside a plain decode of the same file by the
 // same library into a buffer and nothing else, the two taking turns. The "ratio" counter of a load

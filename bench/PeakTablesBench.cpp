@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the waveform tables of a three-minute song, as loading music does once.
 
 #include "timeline/AudioDecoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a large song file: about 2 MB of text, four charts of 192-row measures, a tempo change
 // every few beats and some stops. Reports the file bytes read per second; the aim is at least
 // 250 MB/s for the text itself, read while the music it names is absent (SongFileRead/0), and at

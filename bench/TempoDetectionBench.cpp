@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tempo and first-beat detection over whole generated songs (two and a half minutes, a wider
 // spread of tempos than the tests): the time it takes, and as counters the worst tempo error
 // (BPM) and first-beat error (milliseconds) over the songs of each kind.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source file includes a header of a layer it may not see, or when a layer below
 # render includes Qt (and below app, Qt Widgets). Run as: cmake -DSOURCE_DIR=src -P CheckLayers.cmake
 #

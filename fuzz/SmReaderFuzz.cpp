@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile song files: any bytes go to the reader as a .sm file. A file that reads is saved, and
 // the saved file must read again to the same song (header, markers, stops and arrows); anything
 // else the fuzzer treats as a crash. Each input gets a fresh set of the program's objects, run

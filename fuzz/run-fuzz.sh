@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the song reader fuzz target of a fuzz build (see CMakeLists.txt here) for SECONDS with two
 # jobs, on BUILD_DIR/fuzz-corpus (the seeds are copied in first). Findings land in
 # BUILD_DIR/findings, the jobs' logs in BUILD_DIR/fuzz-JOB.log.

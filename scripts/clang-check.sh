@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with Clang in build-clang, warnings as errors, and runs every test there, so
 # code that only GCC accepts is caught. Run ./scripts/varnock.sh test first on a new machine: it
 # installs the packages, clang among them.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer
 # (VARNOCK_SANITIZE) in build-sanitize/ and runs the whole suite under them. A report fails the
 # test that caused it. Run after scripts/varnock.sh has installed the packages; it takes several

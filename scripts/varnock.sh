@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and then starts the editor ("run"), runs every test ("test"),
 # or builds the Debian package ("deb").
 set -euo pipefail

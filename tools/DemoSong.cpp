@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a short demo song of our own: DIR/demo.wav (clicks on a 120 BPM beat, a pause after
 // beat 32) and DIR/demo.sm with its tempo, a stop over the pause and arrows in all four
 // difficulties, so a new user sees a working chart at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's own images: the wallpaper, the receptor, animation and arrow sheets, the
 // dotted-line and crosshatch textures, the snap-marker sheet, the note-kind sheet and the window icon.
 //

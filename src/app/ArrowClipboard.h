@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clipboard's form of copied arrows: the measure rows of a song file's notes (four columns,
 // "," between measures), so a chart maker can read them and paste them into a song file. The

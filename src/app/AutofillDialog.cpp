@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Autofill Beats (18): an even grid of beat markers from a tempo and a gap (basic), or equally
 // spaced markers between consecutive selected markers (advanced). The tempo and the gap are
 // suggested afresh from the markers at every opening; the option and the count are remembered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chart Properties (120): the current chart's meter and description; Delete Chart (121): the
 // question before the current chart is deleted.
 #include <QHBoxLayout>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // View > Arrows names the song's other charts: the dance-single ones past the four difficulties,
 // which can be chosen and edited, and those of other step types, shown greyed (kept on save, not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a command acts on: the workspace, the frame painter, the file flows and the shell (for
 // exiting and for the main window that owns the dialogs).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands of the menu and the keys, by name. The numbers are those of the menu resource and
 // the accelerator table; the command table is the only place that pairs a name with a row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one table behind the menu, the window shortcuts, the command dispatch and the menu's check
 // marks. The menu is built from the rows in order; every command row's keys become window

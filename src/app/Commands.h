@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What each command does. The command table names one of these per row.
 #include "app/CommandContext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Detect Tempo: the music is analysed on a thread of its own while the dialog shows how far it
 // is; then the proposal (a tempo per section when the tempo changes) and the whole song's tempo
 // candidates are listed with their confidence, and OK lays the chosen grid down as markers.

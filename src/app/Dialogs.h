@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's modal dialogs, by resource number: 110 File Properties, 104 Go To, 107 Options,
 // 18 Autofill Beats, 111 About, 120 Detect Tempo, 121 Sync Check. Every control's object name is its id ("1013"), and each button

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editing commands added beside the original ones: Delete with its question, the selection
 // commands, the beat range, the clipboard and the block transforms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export Audio's file choice and its outcome.
 #include "app/ExportCommands.h"
 

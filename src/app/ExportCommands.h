@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound > Assist Tick and Metronome, and File > Export Audio...: the music with the current chart's assist ticks and the metronome's
 // clicks mixed in, written to a WAV file the user chooses.

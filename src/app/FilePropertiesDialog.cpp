@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File Properties (110): the song's title, subtitle, artist, credit, the selectable flag and the
 // display tempo.
 #include <QCheckBox>

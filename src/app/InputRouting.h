@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How raw input reaches the editor: mouse moves, left presses and releases go to the chart's mouse
 // editing, the middle button marks a beat, the wheel and the navigation keys move the cursor,

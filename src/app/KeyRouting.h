@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keys whose meaning depends on the keyboard layout. The digits 1 to 4 act by their key on
 // the main keyboard on every layout (also where the digit needs Shift); Plus and Minus are the

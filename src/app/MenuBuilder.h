@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds the main menu and the window shortcuts from the command table.
 #include <functional>

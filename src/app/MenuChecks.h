@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu's check marks, read from the program's state: the command table names one predicate
 // per checkable item, and the shell sends the marks that changed to the window services after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Choosing a beat range from the cursor: Shift with Up, Down, Page Up and Page Down moves the
 // cursor by snap steps and extends the range from where it started; Shift with a click extends it

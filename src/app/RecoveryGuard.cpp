@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery file's timer, its offer at start and the ending signals.
 #include "app/RecoveryGuard.h"
 

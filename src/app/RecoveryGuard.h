@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the unsaved work of a running editor in its recovery file: written every minute while
 // there is unsaved work, offered back at the next start, and written once more when SIGTERM or

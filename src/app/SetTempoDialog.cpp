@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Set Tempo (130): a typed BPM for the selected marker intervals or for the whole song.
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Go To (104), Options (107) and About (111).
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sync Check: the music's onsets are found on a thread of their own; then every beat marker's
 // distance from the nearest onset is plotted across the song (above the line: late, below:
 // early), with the median and the spread for the song and for each stretch of one tempo.

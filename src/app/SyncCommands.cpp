@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Sync menu's music analysis: detecting the tempo, nudging the whole song's markers, and
 // checking how well they sit on the music.
 #include "app/Commands.h"

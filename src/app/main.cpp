@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Varnock Studio: the entry point.
 #include <QApplication>
 #include <QStandardPaths>

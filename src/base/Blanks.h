@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three kinds of blank the program tells apart: what a typed number may carry around it
 // (spaces and tabs), what the C library's number readers skip (all six ASCII white-space

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbers in song files and dialogs, always with "." as the decimal point whatever the locale.
 #include <cstdint>

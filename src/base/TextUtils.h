@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Byte-text helpers the song reader uses to cut a file into statements, fields, items, measures
 // and rows. Their rules for empty pieces and adjacent delimiters decide how irregular files read,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/Utf8.h"
 
 size_t utf8SequenceLength(std::string_view text, size_t i)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // UTF-8 as the program checks it: well-formed sequences only (no overlong forms, no surrogates,
 // nothing above U+10FFFF).

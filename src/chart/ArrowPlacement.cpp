@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arrows and arrow stops: the checks before a placement, and the records the opcodes create.
 #include <algorithm>
 

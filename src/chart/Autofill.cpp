@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Autofill Beats: an even grid of markers over the whole song, or even subdivisions of the gaps
 // between selected markers. Neither adds more than one marker per sample of music, so a huge
 // tempo or count cannot hang the editor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one store of everything the user edits: beat markers, arrow stops, the arrows of sixteen
 // difficulty slots, and the four screen elements the mouse can grab.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arithmetic between sample positions and beat numbers, as pure functions over the beat
 // markers, the arrow stops and the length of the music. MusicPlayer's beat operations delegate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A range of beats chosen from the cursor (Shift with the cursor keys, Shift with a click): from
 // where it was started to where it was extended, either way round. Beats are the chart's

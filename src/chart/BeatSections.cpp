@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A detected beat grid laid down as markers: one even run per tempo section, each ending where
 // the next begins. Like the even fill, it adds at most one marker per sample of music.
 #include <algorithm>

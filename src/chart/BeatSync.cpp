@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creating chart items through the opcodes, and the beat markers the user taps in while
 // listening: Mark Beat Here and Mark Next Beat.
 #include <cstdint>

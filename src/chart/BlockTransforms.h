@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Block operations on the selected arrows of the current difficulty: moving them by a number of
 // beats, remapping their columns (mirror, flip, shuffle), and moving each to the nearest row of

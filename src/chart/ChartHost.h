@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the chart's edits read of the editor around it: where the music stands and how long it is,
 // the snap, the rows of the view; and (as a Reporter) where a refusal is reported. The editor implements it over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Select All, Select None, Invert Selection and Delete. They touch only visible chart items of
 // the current slot; screen elements, hidden items and other slots stay as they are.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a typed position strictly: a text that is not a position is refused rather than read
 // as 0, so a typing slip never sends the cursor to the start of the song.
 #include "chart/GoToPosition.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The positions the Go To dialog reads: a sample count, a normal time "hours:mins:secs:msec" or a
 // beat number "beat.frac", each turned into a sample position or refused with a short reason.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The left mouse button on the edit view: picking, selecting, dragging markers and stop ends,
 // the selection box, the cursor line and target row, and the position bar.
 #include <algorithm>

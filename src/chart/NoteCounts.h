@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a chart maker counts in a chart: taps, jumps, holds, rolls and mines.
 #include <cstdint>

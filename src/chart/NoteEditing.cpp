@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart maker's note gestures: taps, mines and the rest placed in a column, taps stretched
 // into holds, holds turned into rolls. None leaves a row that holds an end beside a note.
 #include <algorithm>

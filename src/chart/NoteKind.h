@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kinds of note a chart holds, each spelled as the song file spells its head.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colour class of an arrow: the coarsest note value (4th red .. 64th cyan) whose grid the
 // arrow sits on, judged on the grid of n points per beat it was placed on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nudging the whole song's timing: the markers and stops move together, by whole samples, with
 // the fraction of a sample kept for the next press.
 #include <cmath>

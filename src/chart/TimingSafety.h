@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rule that keeps timing edits from losing a beat: markers keep their order (no two ever
 // meet, none leaves the music) and an arrow stop stays inside the marker interval it starts in,

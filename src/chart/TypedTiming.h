@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Timing typed as numbers: a tempo for a run of marker intervals, or a stop's length. Each moves
 // the later markers and stops by the time it adds or takes away, as the games play the new value;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export Audio: the decoded music with the clicks mixed in, as a WAV file.
 #include "document/AudioExport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The song's music as it would be played, with the assist ticks of one chart and the metronome's
 // clicks mixed in at their exact samples, written as a 16-bit stereo WAV at the music's rate: a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the output's click list in step with the chart.
 #include "document/ClickTrack.h"
 

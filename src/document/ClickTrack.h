@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The assist tick and the metronome while the music plays: the clicks of the chart shown, handed
 // to the audio output, which mixes them in at their exact samples (so they sound with the notes

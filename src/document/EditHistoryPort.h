@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the file flows ask of the edit history kept by the shell: whether the song is as it was
 // last opened or saved, and to forget the history when another song replaces the chart.

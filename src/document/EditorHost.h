@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart's view of the editor around it: the music's position and length through the
 // transport, the snap through the music player, the rows through the zoom view, clicks on the

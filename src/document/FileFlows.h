@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Open, Close, Save and Save As, with the question before unsaved work would be lost.
 #include <functional>

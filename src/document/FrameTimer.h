@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A high-resolution interval clock, plus the window-timer operations of the shell. The shell
 // keeps one for its view timer; the renderer keeps another for the frame rate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and closing the music into the editor, and the transport's commands.
 #include "document/MusicPlayer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The music as the editor sees it: loaded into the view, played through the transport, with the
 // time format, the snap and the beat arithmetic on the markers beside the position.

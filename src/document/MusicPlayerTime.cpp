@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time formats, snap, cursor moves and the beat arithmetic on the current position. The rules
 // themselves are in BeatGrid; this file applies them to the chart and the music.
 #include "chart/BeatChart.h"

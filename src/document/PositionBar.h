@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The narrow bar at the right edge of the view that shows where the position lies in the song.
 #include <cstdint>

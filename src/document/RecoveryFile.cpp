@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery copy of the unsaved work: written beside nothing of the user's, read back as a song.
 #include "document/RecoveryFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The unsaved work kept aside in a folder of the program's own (never beside the user's files),
 // so a crash, a power cut or an ending signal loses at most the work since the last write. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Headless song-file tools for scripts: what reading a .sm file gives, as JSON on stdout, and a
 // read followed by a save as Save As does it. Neither opens a window or a sound device.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How well the beat markers sit on the music: for every marker the distance in milliseconds
 // from the nearest onset (positive: the marker is late, after the sound; negative: early), with

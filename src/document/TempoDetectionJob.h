@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tempo detection on a thread of its own, so the window stays responsive: it starts when built,
 // reports how far it is, and stops soon when cancelled or destroyed.

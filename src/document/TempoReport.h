@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless "--detect-tempo MUSIC" report: the proposed tempo and first beat of a music file,
 // as JSON on stdout, for running over a folder of songs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the program asks of the window system passes through here: check marks, message
 // boxes, status texts, the title, the busy cursor and the view timer. The state a user would see

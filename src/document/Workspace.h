@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a user edits and everything the editor keeps about it, headless: the window services
 // first (every other object may report through them), the song's properties, the music's

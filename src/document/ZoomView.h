@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Maps music positions to screen rows: the zoom level, the cursor row and its home row, the
 // creeping cursor and the waveform switch. Owns the waveform peak tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The receptors, the snap markers and the notes of the current difficulty (bodies under heads). Shown while the
 // chart's arrow layer is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The beat markers: a dotted line each, a band over the selected ones. Shown while the chart's
 // beat layer is.

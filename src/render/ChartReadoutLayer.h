@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The current chart in words at the top left of the view: its difficulty, meter and
 // description, and its counts of taps, jumps, holds, rolls and mines as they stand.

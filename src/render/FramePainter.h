@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edit view's frame: the renderer and one object per layer, drawn back to front over the
 // workspace's chart, music and view state.

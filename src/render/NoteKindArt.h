@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the note kinds beside plain taps are drawn: the bodies and ends of holds and rolls, mines,
 // and the marks of lifts and fakes, from the note-kind sheet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Source-over blending of premultiplied ARGB32 pixels written straight into a back buffer's
 // scanlines. Every rounding is the one Qt's raster engine uses for the same operation, so a frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The song position bar: its frame, and a red marker on the row of the current position.
 class MusicPlayer;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chosen beat range, as a band across the chart from its first beat to its last.
 struct BeatRange;

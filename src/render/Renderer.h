@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the edit view into a 794 x 524 back buffer: wallpaper, lines, rectangles, sprites and
 // text. The header keeps Qt out so every subsystem can draw through it.

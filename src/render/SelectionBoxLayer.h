@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The box the mouse drags to select, while it is being dragged.
 class BeatChart;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sprite cell of a texture cut, row by row, into runs of four-texel groups: transparent groups
 // change nothing and are left out, opaque ones are copied, and only the rest is blended. Built

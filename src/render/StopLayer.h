@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arrow stops: a crosshatch over each stop's span, a line at each end, bands over the
 // selected ones. Shown while the chart's stop layer is.

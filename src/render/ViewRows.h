@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the layers put things: whether a band of rows reaches into the view, and the music
 // position an arrow's beat is drawn at.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two channel panels of the waveform, one row of peaks per screen row around the position,
 // and the cursor lines across both. Shown while the zoom view's waveform switch is on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replaces a file only when its new contents were written whole and reached the disk. The text
 // goes to a temporary file beside the file (created exclusively, with the file's mode, owner and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the music file a song names, relative to the song file's folder (never the working
 // folder). Names written on Windows also work: "\" separates folders, trailing blanks and dots

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The #MUSIC value a song file saved at `songPath` needs to find `musicPath` again: the path of
 // the music relative to the song's folder, with "/" between folders.

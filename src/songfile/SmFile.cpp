@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a song file: the statements, the header, the music, the tempo and the notes, in that
 // order; the first error ends the read with its message.
 #include "songfile/SmFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads StepMania .sm song files into the song, the music and the chart, and writes them back.
 // Besides what the editor shows, a read keeps everything a save needs to give the song back

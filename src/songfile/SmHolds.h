@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Holds and rolls as a song file spells them: a head ("2" or "4") and a later "3" in its column.
 #include <vector>

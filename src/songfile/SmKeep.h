@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a save keeps from the song file last read, beside what the chart and the song
 // properties hold: the statements the editor does not take in, in file order, the tempo tags

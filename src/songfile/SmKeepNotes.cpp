@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // After a read: which notes of the four editor charts the chart holds as arrows, and which ones
 // a save must carry aside (ends with their heads).
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How much a song file may hold before the reader refuses it. Real songs stay far below every
 // limit (the largest real chart file is about 775 KB, with a few thousand tempo entries at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One key for a note's beat and column, so notes on the same row and column meet whatever
 // rounding their beat numbers went through.

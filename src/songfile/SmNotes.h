@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The step data of a song file: "#NOTES" sections, their measures and rows, and the notes they
 // hold at song beats (beat 0 is the first row of the first measure, four beats to a measure).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a song file: the text is composed whole, then replaces the file in one step.
 #include "chart/BeatChart.h"
 #include "songfile/FileReplace.h"

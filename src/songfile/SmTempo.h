@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tempo data of a song file ("#OFFSET", "#BPMS", "#STOPS") and how it becomes beat markers,
 // one per whole beat, and arrow stops, at sample positions in the music.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a song file as the reader sees it: lines joined with nothing between them, "//"
 // comments cut to the end of their line, and the statements cut at ";". Each statement also

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tempo tags written from the beat markers: the first marker is walked back by whole beats
 // to a measure boundary at or before the start of the music (beat 0), each marker interval gets

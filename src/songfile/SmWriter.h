@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a saved song: the header, the tempo (as read while the markers are untouched,
 // otherwise from the markers), every statement kept from the file in its order, and the four

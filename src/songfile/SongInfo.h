@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The song's descriptive properties, and the values the Autofill Beats dialog remembers.
 // The File Properties rules live here too, free of any widget: the dialog fills its controls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // aubio, loaded when the first onset detection runs rather than when the program starts: the
 // library brings most of FFmpeg with it, which would otherwise slow every start (the command

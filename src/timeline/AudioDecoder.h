@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Whole-file music decoding: every supported file becomes one in-memory buffer of interleaved

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Plays a decoded music buffer through SDL2's audio and keeps a sample-exact clock of what the

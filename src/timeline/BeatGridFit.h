@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One beat grid (a tempo and a first beat) fitted through the onsets of a whole song, or one grid
 // per section where the tempo changes. A beat tracker follows the music a few seconds at a time

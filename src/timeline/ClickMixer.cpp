@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generated click sounds and their mixing into the music.
 #include "timeline/ClickMixer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The assist tick and the metronome's clicks: our own short generated sounds, and the mixing of
 // them into interleaved stereo 16-bit audio at their exact samples. Each sound is at full strength

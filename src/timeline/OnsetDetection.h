@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The onsets of a piece of music: where notes and hits begin, to the sample, with how strongly.
 // aubio finds them to within a few milliseconds; each is then placed on the sample where the

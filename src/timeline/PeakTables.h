@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The waveform's amplitude tables: eighteen signed 8-bit tables, one set per zoom level, built

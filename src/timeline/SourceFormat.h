@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sample rate and channel count a music file holds before decoding brings it to 44100 Hz
 // stereo, for reports about the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tempo and first-beat detection over decoded music: its onsets, and the beat grid through them.
 #include <string>

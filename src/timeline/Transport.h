@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The music and its transport: the decoded buffer, play, pause, stop, seek, mute, and a
 // sample-exact clock of what the listener hears. Owns the audio output, which opens on the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes interleaved stereo 16-bit audio as a WAV file.
 #include <cstdint>

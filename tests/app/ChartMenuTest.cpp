@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // View > Arrows lists every chart of the song: Beginner and Edit charts to choose and edit, and
 // charts of other step types greyed; an edit of one chart leaves the others as read.
 #include <QAction>

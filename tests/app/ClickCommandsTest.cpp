@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound > Assist Tick and Metronome: their keys turn them on and off, and the menu shows it.
 #include "ShellSession.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cut, Copy and Paste of arrows through the system clipboard, in the text form of a song file's
 // measure rows.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command of the table reaching what its row says, seen through the objects' state and what
 // the window services show.
 #include "ShellSession.h"

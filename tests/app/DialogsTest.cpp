@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs filled, validated and applied through their controls, found by their ids.
 #include <QDialog>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open, Close, Save and Save As with the file dialogs and questions answered by the script.
 #include <QApplication>
 #include <QDropEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file given on the command line opens only once the window has put its first frame on the
 // screen, so the user sees the window while the music decodes.
 #include <QApplication>

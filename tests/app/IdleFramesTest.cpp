@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Idle ticks draw frames only while something changes: nothing is drawn while the editor stands
 // still, one frame follows a command or input, and frames run while the music plays.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse, wheel and navigation keys: what each message moves or marks.
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu and the keys as the user meets them: the menu bar against the documented menu, every
 // accelerator key on its command, and keys delivered through the window system's shortcut path.
 #include <QAction>

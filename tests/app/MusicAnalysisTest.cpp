@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Sync menu's music analysis as a user meets it: Detect Tempo and Sync Check working in the
 // background while their dialogs stay responsive, and the nudge keys.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The note keys as a chart maker uses them: a digit held while the cursor moves draws a hold,
 // Alt with the digit makes it a roll, Ctrl with a digit places a mine.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts from song files reach message boxes, the status bar and the title as plain text: a
 // shared song file cannot put formatted text into the program's own dialogs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing a beat range from the cursor, with the keys and with Shift and a click, and what the
 // selection commands take.
 #include <QImage>

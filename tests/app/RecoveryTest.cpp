@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery file: written while work is unsaved (never over the user's files), offered and
 // restored at the next start, kept by an ending signal and removed by an ordinary exit.
 #include <QCoreApplication>

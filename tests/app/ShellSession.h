@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole program started headless: the application objects, the shell with its main window,
 // menus and shortcuts, and a script that records message boxes and answers every question.

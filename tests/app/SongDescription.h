@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The song as one text: what a save writes, or the eye tells apart, of the chart and the
 // properties (markers, stop ends, the arrows of every slot, the fields, the timing counter).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one step keeps: only the changed stretch of each list, and a refusal when the chart no
 // longer holds what the step expects.
 #include "app/undo/SongState.h"

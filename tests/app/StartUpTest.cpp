@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up as the user first sees it, and the two ways the program ends.
 #include <QApplication>
 #include <QTimer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edit > Transform on the selected arrows: each one undo step, the keys, the refusals at the
 // chart's edges, and the shuffle's seed in its item.
 #include <QAction>

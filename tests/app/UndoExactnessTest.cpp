@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo gives the song back exactly: after a seeded run of a few hundred mixed edits (markers,
 // stops, arrows, drags, properties, cut and paste, transforms), undoing them all saves the same
 // bytes as a save before them, and redoing them all gives the state before the undo again.

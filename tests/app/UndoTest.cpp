@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of every edit of the song, as one step per user action, with the title's mark
 // of unsaved work following the history.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks before placing an arrow or an arrow stop, where the arrow lands and its colour,
 // and how new stops pair with the ones already there.
 #include "support/WorkspaceSession.h"

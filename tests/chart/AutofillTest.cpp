@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Autofill Beats: an even grid over the whole song, and subdivisions between selected markers.
 #include "support/WorkspaceSession.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The beat arithmetic against a straightforward reference on random charts, the kind a drag leaves
 // behind included: markers and stop ends out of order, reversed, overlapping, empty, unpaired and
 // across markers. The reference looks at every stop pair for every interval and walks the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The beat arithmetic as tables over plain marker and stop positions.
 #include <gtest/gtest.h>
 

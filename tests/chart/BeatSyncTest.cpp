@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mark Beat Here, Mark Next Beat, the opcode results, and which operations count as edits.
 #include "support/WorkspaceSession.h"
 

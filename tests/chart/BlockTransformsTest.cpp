@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block transforms on small charts: the selected arrows before and after.
 #include <functional>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A detected grid laid down as markers, and nudging the whole song's timing.
 #include "support/WorkspaceSession.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The positions typed into Go To, as a table: each box's form, and what is refused.
 #include <gtest/gtest.h>
 

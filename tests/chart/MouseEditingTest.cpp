@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The left mouse button on the edit view. The chart starts at position 0 with the cursor on row
 // 100 at 512 samples per pixel, so a marker at 51200 x k samples lies on row 100 + 100 x k.
 // Loading the music shows the arrow layer, so the target row (x 252..526, rows 68..132) can be

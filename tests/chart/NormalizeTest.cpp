@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tidy-up pass every edit ends with: erasing by the music length, sorting, one forward pass
 // for duplicates, and re-pairing arrow-stop ends by position.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart maker's gestures on notes, as a table: taps and mines placed, a tap stretched into a
 // hold while the column key is held, holds turned into rolls, and taps placed on holds.
 #include "support/WorkspaceSession.h"

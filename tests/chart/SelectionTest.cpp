@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Select All, Select None, Invert Selection and Delete.
 #include "support/WorkspaceSession.h"
 

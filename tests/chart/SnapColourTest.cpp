@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour class of an arrow from the grid it was placed on and its beat.
 #include <gtest/gtest.h>
 

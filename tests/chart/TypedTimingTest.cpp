@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed tempos and stop lengths move the later timing as the games would play it.
 #include "support/WorkspaceSession.h"
 

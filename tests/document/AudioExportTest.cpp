@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export Audio: every click lands on its arrow's or beat's exact sample, through a stop.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio output opens on the first play: reading, moving about, muting and saving leave SDL's
 // audio alone, and playback after the late open starts exactly where the cursor stood.
 #include "support/WorkspaceSession.h"

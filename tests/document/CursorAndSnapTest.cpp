@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time formats, snap and cursor moves on a real chart over generated music.
 #include <gtest/gtest.h>
 

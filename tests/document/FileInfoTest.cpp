@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "--info FILE" picks the report by the kind of file: a song file is read, anything else decoded.
 #include <gtest/gtest.h>
 

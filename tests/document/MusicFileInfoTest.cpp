@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless report about a music file.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading, closing and the transport of the music player, through a headless session.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outputs of "--info" and "--resave" on generated songs, pinned by their hashes: a change to
 // the reader or the writer that moves one byte of either shows here. The songs mix what real
 // files hold: holds, rolls and mines, measures of many row counts, tempo changes off whole beats,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sync check on a generated song whose markers were moved by known amounts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "--detect-tempo MUSIC": the proposal as JSON, and a status a script can test.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Music cut short (a partly downloaded song, a copy that stopped) opens with what it holds and
 // says that it ends early; whole files do not say so.
 #include <gtest/gtest.h>

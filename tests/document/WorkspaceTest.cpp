@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The workspace builds its objects in a fixed order (each may rely on those before it, and the
 // window services come first) and hands each its collaborators; two workspaces live side by side.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zoom levels, the row mapping, the creeping cursor, the waveform switch and the position bar.
 #include <gtest/gtest.h>
 

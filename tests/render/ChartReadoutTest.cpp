@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read-out of the current chart: difficulty, meter and description as read, and counts that
 // follow the user's edits.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The beat, stop and arrow layers: what each draws on which rows, the selection bands, and the
 // rectangles they write back for the mouse.
 #include <gtest/gtest.h>

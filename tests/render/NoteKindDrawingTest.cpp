@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds and rolls draw their bodies from head to end wherever the head lies, and mines their own
 // symbol, from the note-kind sheet.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A workspace session with the edit view's frame painter, its renderer started as the shell
 // starts it. The renderer needs a GUI application; one lives for the whole test binary.

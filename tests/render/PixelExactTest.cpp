@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer writes pixels itself rather than through QPainter; every blend must still give
 // QPainter's result to the bit, so frames look exactly as they always did.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for looking at rendered frames: one frame's worth of drawing on a black back buffer,
 // and pixel reads in plain red, green, blue.

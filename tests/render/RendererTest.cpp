@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing primitives, checked at the pixels they must and must not touch, and start-up
 // failures of the renderer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection box is drawn over the frame while it is being dragged, also before its corners
 // are put in order, and is gone once the button is released.
 #include "render/PaintedSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames of a loaded song: the waveform panels and peak rows, the cursor lines, the position
 // bar, and the arrows placed by the beat markers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The snap, tempo and time read-outs of status bar parts 1 to 3.
 #include <gtest/gtest.h>
 

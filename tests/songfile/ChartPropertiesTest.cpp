@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A chart's meter and description set by the user, and a chart deleted: the save writes what
 // changed and leaves the other charts as read.
 #include <gtest/gtest.h>

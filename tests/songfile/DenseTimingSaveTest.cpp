@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save after the densest autofill there is (a marker on every sample) writes its tempo in a
 // bounded number of steps: the writer finds each tempo's run by halving, not by trying every end.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input far beyond any real song is refused with a message that names the limit, before the
 // reader's memory grows with it; input just inside the limits still reads.
 #include <gtest/gtest.h>

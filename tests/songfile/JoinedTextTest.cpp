@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The joined text and the statements' file bytes against a plain line-by-line model of the rule,
 // on texts dense in the bytes the join looks at ("\n", "\r", NUL, "/", ";"), so that every one of
 // them falls at every place of the sixteen-byte blocks the join reads.

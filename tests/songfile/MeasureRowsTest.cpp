@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures of any row count, finer than every grid the writer tries first, are written back with
 // every note at its exact fraction: a save never writes fewer notes than it read.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of note a chart holds is read from its row characters and written back as the same
 // rows; holds and rolls keep their ends, and holds a file spells oddly read one clear way.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random timing edits on a generated song never lose a beat, and what they leave survives a save
 // and a read: the same markers, stops and arrow beats, every arrow at the same sample.
 #include "support/WorkspaceSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A song read and saved comes back whole: the same markers, stops, arrows, kept notes and
 // other sections, at the same sample positions.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/AudioFixtures.h"
 
 #include "timeline/AudioDecoder.h"

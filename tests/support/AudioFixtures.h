@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Audio fixtures for tests: sound files of known content written with libsndfile into a temporary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Generated music of known beat: click tracks, drum tracks and chords over a kick pattern, at a
 // tempo (with an optional change), a first beat, noise and swing, one channel at 44100.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One test's workspace, started up headless as the shell starts it (status bar, position bar
 // height, the screen elements and the start values), with a script that answers every question,

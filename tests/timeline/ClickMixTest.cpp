@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The assist tick and the metronome in the stream handed to the device: each click's first
 // sample at its own frame of the music, whatever the buffer size and where playback started.
 #include <gtest/gtest.h>

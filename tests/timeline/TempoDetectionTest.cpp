@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tempo and first-beat detection on generated music of known beat.
 #include <gtest/gtest.h>
 

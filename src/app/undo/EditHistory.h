@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The undo history of the song: one step per user action. An action is recorded between begin()
 // and end() (a command, or a mouse drag from press to release); nested recordings join the

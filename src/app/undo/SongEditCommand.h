@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One user action on the song as an undo step: the stretch of the song it changed, put back
 // on undo and put in again on redo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The song as far as an edit can change it: beat markers, stop ends, the arrows of every slot,
 // the song's properties and the edit counters. An edit keeps only the stretch of each list that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/undo/UndoNames.h"
 
 #include "chart/ChartObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands that change the song, each with the name its undo step shows ("Undo Delete").
 #include <QString>

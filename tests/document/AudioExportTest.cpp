@@ -91,7 +91,8 @@ TEST(AudioExport, TheCommandLineNamesTheChartAndRefusesWhatItCannotDo)
     EXPECT_EQ(exportSongAudio(3, unknown), 2);
     const char* const badSlot[] = {song.c_str(), out.c_str(), "--difficulty", "expert"};
     EXPECT_EQ(exportSongAudio(4, badSlot), 2);
-    const char* const missing[] = {s.dir.file("none.sm").c_str(), out.c_str()};
+    const std::string none = s.dir.file("none.sm");
+    const char* const missing[] = {none.c_str(), out.c_str()};
     EXPECT_EQ(exportSongAudio(2, missing), 1);
     // The song's own music is never written over.
     const std::string musicBytes = audiofixtures::readBytes(music);

@@ -17,7 +17,7 @@ std::string threeDecimals(double value)
 
 }  // namespace
 
-// Parts 1 to 3 of the status bar: the snap, the tempo at the position and the time. Each part is
+// Status bar parts 1 to 3: the snap, the tempo at the position and the time. Each part is
 // sent only when its text changed, so a paused editor sends nothing.
 void MusicPlayer::updateStatusTexts()
 {

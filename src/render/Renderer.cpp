@@ -261,8 +261,8 @@ int Renderer::init(const std::string& imageFolder)
     auto device = std::make_unique<Device>();
     device->backBuffer.fill(Qt::black);
 
-    // Text needs the window system's fonts, hence a GUI application.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || QFontDatabase::families().isEmpty()) {
+    // Text needs the window system's fonts, hence a GUI application (Qt's qApp).
+    if (!qobject_cast<QGuiApplication*>(qApp) || QFontDatabase::families().isEmpty()) {
         initError_ = "The font \"Arial\" could not be created: no fonts are available.";
         return -1;
     }

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 mode=${1:-run}
 packages=(
   build-essential clang cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libsdl2-dev libmpg123-dev libsndfile1-dev libsoxr-dev libaubio-dev
+  qt6-base-dev libgl-dev libsdl2-dev libmpg123-dev libsndfile1-dev libsoxr-dev libaubio-dev librubberband-dev
   fonts-liberation2 googletest libgtest-dev libbenchmark-dev
   lame xvfb xauth locales
   desktop-file-utils appstream shared-mime-info dpkg-dev file

@@ -157,6 +157,12 @@ enum class CommandId : uint16_t {
     ExportAudio = 40700,
     AssistTick = 40701,
     Metronome = 40702,
+    // Playback rate, the pitch kept
+    PlaybackRateHalf = 40710,
+    PlaybackRateThreeQuarters = 40711,
+    PlaybackRateFull = 40712,
+    PlaybackRateSlower = 40713,
+    PlaybackRateFaster = 40714,
 };
 
 // The modal dialogs by resource number.

@@ -7,6 +7,7 @@
 #include "app/EditCommands.h"
 #include "app/ExportCommands.h"
 #include "app/MenuChecks.h"
+#include "app/RateCommands.h"
 
 namespace {
 
@@ -208,6 +209,16 @@ std::vector<CommandRow> buildTable()
         checkItem(Music, "Music", toggleMusic, musicAudible),
         {RowKind::Command, AssistTick, "Assist &Tick\tF7", {"F7"}, toggleAssistTick, assistTickOn},
         {RowKind::Command, Metronome, "&Metronome\tF8", {"F8"}, toggleMetronome, metronomeOn},
+        separator(),
+        submenu("Playback &Rate"),
+        {RowKind::Command, PlaybackRateHalf, "0.&5x\tF9", {"F9"}, choosePlaybackRate, playbackRateChosen<PlaybackRateHalf>},
+        {RowKind::Command, PlaybackRateThreeQuarters, "0.7&5x\tF10", {"F10"}, choosePlaybackRate,
+         playbackRateChosen<PlaybackRateThreeQuarters>},
+        {RowKind::Command, PlaybackRateFull, "&1x\tF11", {"F11"}, choosePlaybackRate, playbackRateChosen<PlaybackRateFull>},
+        separator(),
+        item(PlaybackRateSlower, "&Slower\tF5", choosePlaybackRate, {"F5"}),
+        item(PlaybackRateFaster, "&Faster\tF6", choosePlaybackRate, {"F6"}),
+        endMenu(),
         endMenu(),
 
         menu("&Tools"),

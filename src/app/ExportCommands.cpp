@@ -30,6 +30,8 @@ void exportAudio(CommandContext& context, CommandId)
     choices.ticks = true;
     choices.metronome = true;
     choices.slot = workspace.beatChart.currentSlot();
+    // At the rate it is being played at, so the file is what the user has been hearing.
+    choices.rate = workspace.transport.rate();
     const std::string failure = exportAudio(workspace, *chosen, choices);
     if (failure.empty())
         workspace.windowServices.messageBox("The music was exported to " + *chosen + ".", "Export Audio");

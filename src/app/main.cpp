@@ -20,7 +20,8 @@
 
 static const char* const UsageLine =
     "usage: varnock-studio [FILE | --version | --info FILE | --resave IN.sm OUT.sm | --detect-tempo MUSIC |\n"
-    "                      --export-audio IN.sm OUT.wav [--tick] [--metronome] [--difficulty NAME] | --help]\n";
+    "                      --export-audio IN.sm OUT.wav [--tick] [--metronome] [--rate R] [--difficulty NAME] |\n"
+    "                      --help]\n";
 
 static int usage()
 {
@@ -38,10 +39,11 @@ static int help()
                "  --resave IN.sm OUT.sm  read a song and save it again, as Save As would\n"
                "  --detect-tempo MUSIC   print the tempo and first beat (seconds) found in MUSIC, with a tempo per\n"
                "                         section where it changes, as JSON\n"
-               "  --export-audio IN.sm OUT.wav [--tick] [--metronome] [--difficulty NAME]\n"
+               "  --export-audio IN.sm OUT.wav [--tick] [--metronome] [--rate R] [--difficulty NAME]\n"
                "                         write the song's music as a 16-bit WAV, with a tick on each arrow of the\n"
                "                         chart (easy, medium, hard or challenge; easy by default) and a click on each\n"
-               "                         beat (a higher one on each measure) mixed in at their exact samples\n"
+               "                         beat (a higher one on each measure) mixed in at their exact samples; with\n"
+               "                         --rate, played at R times its speed (0.25 to 1.5), the pitch kept\n"
                "  --help                 print this help\n"
                "\n"
                "The view choices and recent files are kept in $XDG_CONFIG_HOME/Varnock/Varnock Studio.conf\n"

@@ -3,13 +3,16 @@
 #include "document/AudioExport.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "base/TextUtils.h"
 #include "document/Workspace.h"
 #include "timeline/AudioDecoder.h"
+#include "timeline/RateStretcher.h"
 #include "timeline/WavWriter.h"
 
 std::vector<Click> clicksOf(const BeatChart& chart, const ExportChoices& choices)
@@ -31,6 +34,19 @@ std::vector<Click> clicksOf(const BeatChart& chart, const ExportChoices& choices
     return list;
 }
 
+std::vector<int16_t> stretchedMix(const DecodedAudio& music, const std::vector<Click>& sorted, double rate)
+{
+    // The same stretcher as playback, so the file sounds as the editor plays.
+    RateStretcher stretcher(rate);
+    const int64_t frames = streamFramesTo(music.frames(), 0, stretcher.rate());
+    std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+    constexpr int64_t Block = 4096;
+    for (int64_t at = 0; at < frames; at += Block)
+        stretcher.render(music, out.data() + at * 2, static_cast<int>(std::min(Block, frames - at)));
+    clicks::mixIntoStream(out.data(), 0, frames, sorted, 0, stretcher.rate());
+    return out;
+}
+
 std::string exportAudio(const Workspace& workspace, const std::string& path, const ExportChoices& choices)
 {
     const std::shared_ptr<const DecodedAudio>& music = workspace.transport.music();
@@ -41,13 +57,26 @@ std::string exportAudio(const Workspace& workspace, const std::string& path, con
     for (const std::string& own : {workspace.musicPlayer.musicPath, workspace.shellState.songPath})
         if (!own.empty() && std::filesystem::equivalent(path, own, error))
             return "it is the song's own file";
-    std::vector<int16_t> mixed = music->samples;
     const std::vector<Click> list = clicksOf(workspace.beatChart, choices);
+    if (choices.rate != 1.0)
+        return writeStereoWav16(path, stretchedMix(*music, list, choices.rate), SampleRate);
+    std::vector<int16_t> mixed = music->samples;
     clicks::mixInto(mixed.data(), 0, static_cast<int64_t>(mixed.size() / 2), list);
     return writeStereoWav16(path, mixed, SampleRate);
 }
 
 namespace {
+
+// A rate as typed: a plain decimal number from 0.25 to 1.5, read without the locale.
+std::optional<double> rateOf(const std::string& text)
+{
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (error != std::errc() || stop != end || !(value >= MinPlaybackRate && value <= MaxPlaybackRate))
+        return std::nullopt;
+    return value;
+}
 
 int usageError(const std::string& text)
 {
@@ -69,6 +98,11 @@ int exportSongAudio(int argc, const char* const* argv)
             choices.ticks = true;
         } else if (option == "--metronome") {
             choices.metronome = true;
+        } else if (option == "--rate" && i + 1 < argc) {
+            const std::optional<double> rate = rateOf(argv[++i]);
+            if (!rate)
+                return usageError("rate " + std::string(argv[i]) + " is not one from 0.25 to 1.5");
+            choices.rate = *rate;
         } else if (option == "--difficulty" && i + 1 < argc) {
             const std::string name = toLower(argv[++i]);
             const auto found = std::find(std::begin(SlotNames), std::end(SlotNames), name);

@@ -251,7 +251,9 @@ void AudioOutput::render(int16_t* out, int frames)
     int handed = 0;
     {
         std::lock_guard lock(mutex_);
-        if (state_ == State::Playing && audio_) {
+        if (state_ == State::Playing && audio_ && stretcher_) {
+            handed = renderStretchedLocked(out, frames);
+        } else if (state_ == State::Playing && audio_) {
             const Clock::time_point now = Clock::now();
             const int64_t end = lengthLocked();
             handed = static_cast<int>(std::clamp<int64_t>(end - cursor_, 0, frames));
@@ -278,6 +280,52 @@ void AudioOutput::render(int16_t* out, int frames)
     }
 }
 
+int AudioOutput::renderStretchedLocked(int16_t* out, int frames)
+{
+    const Clock::time_point now = Clock::now();
+    const int64_t end = lengthLocked();
+    const int64_t left = streamFramesTo(end, streamOrigin_, rate_) - streamFrames_;
+    const int handed = static_cast<int>(std::clamp<int64_t>(left, 0, frames));
+    if (handed > 0) {
+        // Muted, the stream still runs, so unmuting goes on in step.
+        stretcher_->render(*audio_, out, handed);
+        if (muted_)
+            std::memset(out, 0, static_cast<size_t>(handed) * 2 * sizeof(int16_t));
+        // After the stretch, at the output frame where each click's song frame sounds.
+        if (clicks_ && !clicks_->empty())
+            clicks::mixIntoStream(out, streamFrames_, handed, *clicks_, streamOrigin_, rate_);
+    }
+    // As at full speed, in song frames: the listener hears the start of this buffer now.
+    anchorFrame_ = std::min(songFrameOf(streamFrames_, streamOrigin_, rate_), end);
+    anchorTime_ = now;
+    streamFrames_ += handed;
+    cursor_ = std::min(songFrameOf(streamFrames_, streamOrigin_, rate_), end);
+    ceiling_ = cursor_;
+    return handed;
+}
+
+void AudioOutput::setRate(double rate)
+{
+    rate = std::clamp(rate, MinPlaybackRate, MaxPlaybackRate);
+    // Built and released away from the lock, which the device's callback takes.
+    std::unique_ptr<RateStretcher> stretcher = rate != 1.0 ? std::make_unique<RateStretcher>(rate) : nullptr;
+    std::lock_guard lock(mutex_);
+    if (rate == rate_)
+        return;
+    const Clock::time_point now = Clock::now();
+    const int64_t heard = heardLocked(now);
+    rate_ = rate;
+    stretcher_.swap(stretcher);
+    if (state_ == State::Playing)
+        restartClockLocked(heard, now);
+}
+
+double AudioOutput::rate() const
+{
+    std::lock_guard lock(mutex_);
+    return rate_;
+}
+
 void AudioOutput::setClicks(std::shared_ptr<const std::vector<Click>> clicks)
 {
     // The old list is released outside the lock, away from the device's callback.
@@ -294,7 +342,7 @@ int64_t AudioOutput::heardLocked(Clock::time_point now) const
         return held_;
     }
     const int64_t end = lengthLocked();
-    int64_t heard = anchorFrame_ + framesIn(now - anchorTime_);
+    int64_t heard = anchorFrame_ + songFramesIn(now - anchorTime_);
     heard = std::min({heard, ceiling_, end});
     heard = std::max(heard, lastHeard_);
     lastHeard_ = heard;
@@ -312,9 +360,19 @@ void AudioOutput::restartClockLocked(int64_t frame, Clock::time_point now)
     anchorFrame_ = frame;
     anchorTime_ = now;
     lastHeard_ = frame;
+    streamOrigin_ = frame;
+    streamFrames_ = 0;
+    if (stretcher_)
+        stretcher_->restart(frame);
     // With a device the clock waits for the first callback to hand frames over; the silent clock
     // runs freely to the end.
     ceiling_ = device_ != 0 ? frame : lengthLocked();
+}
+
+int64_t AudioOutput::songFramesIn(Clock::duration elapsed) const
+{
+    const int64_t frames = framesIn(elapsed);
+    return rate_ == 1.0 ? frames : static_cast<int64_t>(static_cast<double>(frames) * rate_);
 }
 
 void AudioOutput::pauseDevice(bool paused)

@@ -10,6 +10,7 @@
 
 #include "timeline/AudioDecoder.h"
 #include "timeline/ClickMixer.h"
+#include "timeline/RateStretcher.h"
 
 #include <chrono>
 #include <cstdint>
@@ -59,6 +60,13 @@ public:
     // frames of the music; null or empty for none. Mute silences the music, not the clicks.
     void setClicks(std::shared_ptr<const std::vector<Click>> clicks);
 
+    // The playback rate, MinPlaybackRate..MaxPlaybackRate (clamped), the pitch kept. Positions stay
+    // song frames: at 0.5 the clock runs at half speed and a click still starts where its song frame
+    // sounds. Changing it while playing goes on from what is heard now. At 1 the music is handed
+    // over as decoded, untouched.
+    void setRate(double rate);
+    double rate() const;
+
     // Mute silences the output only: the clock runs on as if it were sounding.
     void setMuted(bool muted);
     bool isMuted() const;
@@ -89,6 +97,10 @@ private:
     int64_t heardLocked(Clock::time_point now) const;
     int64_t lengthLocked() const;
     void restartClockLocked(int64_t frame, Clock::time_point now);
+    // The stretched path of render(): the next frames of the stream, then its clicks.
+    int renderStretchedLocked(int16_t* out, int frames);
+    // Song frames that pass in `elapsed` at the current rate.
+    int64_t songFramesIn(Clock::duration elapsed) const;
     void pauseDevice(bool paused);
 
     // Set up and torn down by the owning thread only.
@@ -111,5 +123,11 @@ private:
     int64_t ceiling_ = 0;
     mutable int64_t lastHeard_ = 0;  // keeps the clock from running backwards
     bool muted_ = false;
+    // Away from 1: the stretcher, and its stream, which began at song frame streamOrigin_ and has
+    // handed streamFrames_ output frames since.
+    double rate_ = 1.0;
+    std::unique_ptr<RateStretcher> stretcher_;
+    int64_t streamOrigin_ = 0;
+    int64_t streamFrames_ = 0;
     // ---
 };

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "timeline/RateStretcher.h"
+
 namespace {
 
 std::vector<int16_t> makeClick(double frequency, double amplitude, double seconds, double decaySeconds)
@@ -62,6 +64,29 @@ void mixInto(int16_t* stereo, int64_t firstFrame, int64_t frames, const std::vec
         const int64_t to = std::min<int64_t>(endFrame, it->start + static_cast<int64_t>(sound.size()));
         for (int64_t frame = from; frame < to; ++frame) {
             const int value = sound[static_cast<size_t>(frame - it->start)];
+            int16_t* out = stereo + (frame - firstFrame) * 2;
+            for (int channel = 0; channel < 2; ++channel)
+                out[channel] = static_cast<int16_t>(std::clamp(out[channel] + value, -32768, 32767));
+        }
+    }
+}
+
+void mixIntoStream(int16_t* stereo, int64_t firstFrame, int64_t frames, const std::vector<Click>& sorted,
+                   int64_t origin, double rate)
+{
+    const int64_t endFrame = firstFrame + frames;
+    // The song frames this window can hear clicks from, a frame wider on each side for rounding.
+    const int64_t fromSong = songFrameOf(firstFrame - longestFrames(), origin, rate) - 1;
+    const int64_t toSong = songFrameOf(endFrame, origin, rate) + 1;
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), fromSong,
+                               [](const Click& click, int64_t frame) { return click.start < frame; });
+    for (; it != sorted.end() && it->start <= toSong; ++it) {
+        const std::vector<int16_t>& sound = samplesOf(it->sound);
+        const int64_t start = streamFrameOf(it->start, origin, rate);
+        const int64_t from = std::max<int64_t>(firstFrame, start);
+        const int64_t to = std::min<int64_t>(endFrame, start + static_cast<int64_t>(sound.size()));
+        for (int64_t frame = from; frame < to; ++frame) {
+            const int value = sound[static_cast<size_t>(frame - start)];
             int16_t* out = stereo + (frame - firstFrame) * 2;
             for (int channel = 0; channel < 2; ++channel)
                 out[channel] = static_cast<int16_t>(std::clamp(out[channel] + value, -32768, 32767));

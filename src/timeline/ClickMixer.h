@@ -26,5 +26,10 @@ void sortByStart(std::vector<Click>& list);
 // Adds every click of `sorted` that sounds within frames [firstFrame, firstFrame + frames) into
 // `stereo` (both channels), clamped to the 16-bit range.
 void mixInto(int16_t* stereo, int64_t firstFrame, int64_t frames, const std::vector<Click>& sorted);
+// The same for a stream played at `rate` from song frame `origin` (see RateStretcher.h): each click
+// starts on the output frame where its song sample sounds, so it stays sharp and exact after the
+// music has been stretched. `firstFrame` counts output frames of the stream.
+void mixIntoStream(int16_t* stereo, int64_t firstFrame, int64_t frames, const std::vector<Click>& sorted,
+                   int64_t origin, double rate);
 
 } // namespace clicks

@@ -22,6 +22,10 @@ SamplePos Transport::position() const
 
 void Transport::setClicks(std::shared_ptr<const std::vector<Click>> clicks) { output_->setClicks(std::move(clicks)); }
 
+void Transport::setRate(double rate) { output_->setRate(rate); }
+
+double Transport::rate() const { return output_->rate(); }
+
 bool Transport::outputOpened() const { return output_->isOpen(); }
 
 SamplePos Transport::length() const { return music_ ? static_cast<SamplePos>(music_->frames()) : 0; }

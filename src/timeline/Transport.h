@@ -46,6 +46,11 @@ public:
     // The assist ticks and metronome clicks the output mixes in at their samples.
     void setClicks(std::shared_ptr<const std::vector<Click>> clicks);
 
+    // The playback rate (0.25 to 1.5, the pitch kept), kept across songs. The position, the
+    // clicks and every mark stay in song samples whatever the rate.
+    void setRate(double rate);
+    double rate() const;
+
     // Applied to the output itself, so a muted song stays silent across later starts too.
     void setMuted(bool muted);
     bool isMuted() const { return muted_; }

@@ -45,7 +45,8 @@ const std::vector<std::string> DocumentedMenu = {
     "  Snap", "    No Snap", "    -", "    4th Notes (Red)", "    8th Notes (Blue)", "    12th Notes (Purple)",
     "    16th Notes (Yellow)", "    24th Notes (Magenta)", "    32nd Notes (Orange)", "    48th Notes (Green)",
     "    64th Notes (Cyan)",
-    "S&ound", "  Music", "  Assist &Tick\tF7", "  &Metronome\tF8",
+    "S&ound", "  Music", "  Assist &Tick\tF7", "  &Metronome\tF8", "  -",
+    "  Playback &Rate", "    0.&5x\tF9", "    0.7&5x\tF10", "    &1x\tF11", "    -", "    &Slower\tF5", "    &Faster\tF6",
     "&Tools", "  Options...",
     "&Help", "  About Varnock Studio...",
 };

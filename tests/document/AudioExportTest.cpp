@@ -2,6 +2,8 @@
 // Export Audio: every click lands on its arrow's or beat's exact sample, through a stop.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "document/AudioExport.h"
 #include "support/WorkspaceSession.h"
 #include "timeline/AudioDecoder.h"
@@ -73,6 +75,30 @@ TEST(AudioExport, ClicksStartAtFullStrengthOnTheirArrowsAndBeats)
     EXPECT_GT(clicks::samplesOf(ClickSound::Tick)[0], 10000);
 }
 
+TEST(AudioExport, AtARateEachClickStartsOnItsSongSampleDividedByTheRate)
+{
+    using S = ClickSound;
+    std::vector<Click> both = {{22050, S::Tick}, {38075, S::Tick}, {44100, S::Tick}};
+    for (int i = 0; i < 8; ++i)
+        both.push_back({i * 22050, i % 4 == 0 ? S::Measure : S::Beat});
+    WorkspaceSession s(44100 * 5);
+    layOut(s);
+    for (const double rate : {0.5, 0.75, 1.5}) {
+        std::vector<Click> expected;
+        for (const Click& click : both)
+            expected.push_back({static_cast<SamplePos>(std::llround(click.start / rate)), click.sound});
+        const std::string out = s.dir.file("out.wav");
+        ExportChoices choices{true, true, 0};
+        choices.rate = rate;
+        ASSERT_EQ(exportAudio(*s.workspace, out, choices), "") << rate;
+        std::optional<DecodedAudio> written = decodeAudioFile(out);
+        ASSERT_TRUE(written) << rate;
+        // Silence stretched stays silence: the file holds the clicks alone, sharp and whole.
+        const auto frames = static_cast<int64_t>(std::ceil(44100 * 5 / rate));
+        EXPECT_EQ(written->samples, expectedMix(frames, expected)) << rate << "x";
+    }
+}
+
 TEST(AudioExport, TheCommandLineNamesTheChartAndRefusesWhatItCannotDo)
 {
     WorkspaceSession s(44100 * 3);
@@ -86,6 +112,17 @@ TEST(AudioExport, TheCommandLineNamesTheChartAndRefusesWhatItCannotDo)
     ASSERT_TRUE(written);
     EXPECT_EQ(written->frames(), 44100 * 3);
     EXPECT_EQ(audiofixtures::loudestFrame(*written), 22050 * 2);
+
+    const char* const halfSpeed[] = {song.c_str(), out.c_str(), "--tick", "--rate", "0.5", "--difficulty", "medium"};
+    ASSERT_EQ(exportSongAudio(7, halfSpeed), 0);
+    const std::optional<DecodedAudio> slowed = decodeAudioFile(out);
+    ASSERT_TRUE(slowed);
+    EXPECT_EQ(slowed->frames(), 44100 * 6);
+    EXPECT_EQ(audiofixtures::loudestFrame(*slowed), 22050 * 2 * 2);
+    for (const char* rate : {"2", "0.2", "abc", "0,5", "", "nan"}) {
+        const char* const badRate[] = {song.c_str(), out.c_str(), "--rate", rate};
+        EXPECT_EQ(exportSongAudio(4, badRate), 2) << rate;
+    }
 
     const char* const unknown[] = {song.c_str(), out.c_str(), "--loud"};
     EXPECT_EQ(exportSongAudio(3, unknown), 2);

@@ -112,6 +112,7 @@ void AudioOutput::close()
 void AudioOutput::setBuffer(std::shared_ptr<const DecodedAudio> audio)
 {
     {
+        std::lock_guard stream(streamMutex_);
         std::lock_guard lock(mutex_);
         audio_.swap(audio);
         state_ = State::Stopped;
@@ -248,12 +249,16 @@ void AudioOutput::render(int16_t* out, int frames)
     if (frames <= 0) {
         return;
     }
+    // Taken first: what the stretched path reads outside mutex_ is not swapped meanwhile.
+    std::lock_guard stream(streamMutex_);
+    if (stretcher_) {
+        renderStretched(out, frames);
+        return;
+    }
     int handed = 0;
     {
         std::lock_guard lock(mutex_);
-        if (state_ == State::Playing && audio_ && stretcher_) {
-            handed = renderStretchedLocked(out, frames);
-        } else if (state_ == State::Playing && audio_) {
+        if (state_ == State::Playing && audio_) {
             const Clock::time_point now = Clock::now();
             const int64_t end = lengthLocked();
             handed = static_cast<int>(std::clamp<int64_t>(end - cursor_, 0, frames));
@@ -280,28 +285,57 @@ void AudioOutput::render(int16_t* out, int frames)
     }
 }
 
-int AudioOutput::renderStretchedLocked(int16_t* out, int frames)
+void AudioOutput::renderStretched(int16_t* out, int frames)
 {
-    const Clock::time_point now = Clock::now();
-    const int64_t end = lengthLocked();
-    const int64_t left = streamFramesTo(end, streamOrigin_, rate_) - streamFrames_;
-    const int handed = static_cast<int>(std::clamp<int64_t>(left, 0, frames));
+    // The window of the stream to hand over, read under the small lock; the stretching itself is
+    // done outside it, so the window's thread never waits on it for the position.
+    bool restart = false;
+    int64_t origin = 0;
+    int64_t first = 0;
+    uint64_t generation = 0;
+    int64_t end = 0;
+    double rate = 1.0;
+    bool muted = false;
+    int handed = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ == State::Playing && audio_) {
+            restart = std::exchange(restartPending_, false);
+            origin = streamOrigin_;
+            first = streamFrames_;
+            generation = generation_;
+            end = lengthLocked();
+            rate = rate_;
+            muted = muted_;
+            handed = static_cast<int>(std::clamp<int64_t>(streamFramesTo(end, origin, rate) - first, 0, frames));
+        }
+    }
+    if (restart)
+        stretcher_->restart(origin);
     if (handed > 0) {
         // Muted, the stream still runs, so unmuting goes on in step.
         stretcher_->render(*audio_, out, handed);
-        if (muted_)
+        if (muted)
             std::memset(out, 0, static_cast<size_t>(handed) * 2 * sizeof(int16_t));
         // After the stretch, at the output frame where each click's song frame sounds.
         if (clicks_ && !clicks_->empty())
-            clicks::mixIntoStream(out, streamFrames_, handed, *clicks_, streamOrigin_, rate_);
+            clicks::mixIntoStream(out, first, handed, *clicks_, origin, rate);
     }
-    // As at full speed, in song frames: the listener hears the start of this buffer now.
-    anchorFrame_ = std::min(songFrameOf(streamFrames_, streamOrigin_, rate_), end);
-    anchorTime_ = now;
-    streamFrames_ += handed;
-    cursor_ = std::min(songFrameOf(streamFrames_, streamOrigin_, rate_), end);
-    ceiling_ = cursor_;
-    return handed;
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ == State::Playing && generation == generation_) {
+            // As at full speed, in song frames: the listener hears the start of this buffer now.
+            anchorFrame_ = std::min(songFrameOf(first, origin, rate), end);
+            anchorTime_ = Clock::now();
+            streamFrames_ = first + handed;
+            cursor_ = std::min(songFrameOf(streamFrames_, origin, rate), end);
+            ceiling_ = cursor_;
+        } else {
+            handed = 0;  // played or moved elsewhere meanwhile: this stretch is not what is wanted
+        }
+    }
+    if (handed < frames)
+        std::memset(out + handed * 2, 0, static_cast<size_t>(frames - handed) * 2 * sizeof(int16_t));
 }
 
 void AudioOutput::setRate(double rate)
@@ -309,6 +343,7 @@ void AudioOutput::setRate(double rate)
     rate = std::clamp(rate, MinPlaybackRate, MaxPlaybackRate);
     // Built and released away from the lock, which the device's callback takes.
     std::unique_ptr<RateStretcher> stretcher = rate != 1.0 ? std::make_unique<RateStretcher>(rate) : nullptr;
+    std::lock_guard stream(streamMutex_);
     std::lock_guard lock(mutex_);
     if (rate == rate_)
         return;
@@ -330,6 +365,7 @@ void AudioOutput::setClicks(std::shared_ptr<const std::vector<Click>> clicks)
 {
     // The old list is released outside the lock, away from the device's callback.
     std::shared_ptr<const std::vector<Click>> old;
+    std::lock_guard stream(streamMutex_);
     std::lock_guard lock(mutex_);
     old = std::exchange(clicks_, std::move(clicks));
 }
@@ -362,8 +398,9 @@ void AudioOutput::restartClockLocked(int64_t frame, Clock::time_point now)
     lastHeard_ = frame;
     streamOrigin_ = frame;
     streamFrames_ = 0;
-    if (stretcher_)
-        stretcher_->restart(frame);
+    // The callback restarts the stretched stream there before it hands more over.
+    restartPending_ = true;
+    ++generation_;
     // With a device the clock waits for the first callback to hand frames over; the silent clock
     // runs freely to the end.
     ceiling_ = device_ != 0 ? frame : lengthLocked();

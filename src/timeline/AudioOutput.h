@@ -97,8 +97,9 @@ private:
     int64_t heardLocked(Clock::time_point now) const;
     int64_t lengthLocked() const;
     void restartClockLocked(int64_t frame, Clock::time_point now);
-    // The stretched path of render(): the next frames of the stream, then its clicks.
-    int renderStretchedLocked(int16_t* out, int frames);
+    // The stretched path of render(): the next frames of the stream, then its clicks. The caller
+    // holds streamMutex_ (not mutex_).
+    void renderStretched(int16_t* out, int frames);
     // Song frames that pass in `elapsed` at the current rate.
     int64_t songFramesIn(Clock::duration elapsed) const;
     void pauseDevice(bool paused);
@@ -109,8 +110,11 @@ private:
     bool opened_ = false;
     bool sdlStarted_ = false;
 
+    // Held by the callback while it stretches, and by whatever swaps what the stretching reads
+    // (the stretcher, the music, the clicks); always taken before mutex_.
+    std::mutex streamMutex_;
     mutable std::mutex mutex_;
-    // --- guarded by mutex_ ---
+    // --- guarded by mutex_ (audio_, clicks_ and stretcher_ are changed under both) ---
     std::shared_ptr<const DecodedAudio> audio_;
     std::shared_ptr<const std::vector<Click>> clicks_;
     mutable State state_ = State::Stopped;
@@ -129,5 +133,9 @@ private:
     std::unique_ptr<RateStretcher> stretcher_;
     int64_t streamOrigin_ = 0;
     int64_t streamFrames_ = 0;
+    // Each restart of the clock counts one generation, and the stretcher is restarted at the next
+    // callback; a stretch begun before a restart is dropped.
+    uint64_t generation_ = 0;
+    bool restartPending_ = false;
     // ---
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -164,4 +165,36 @@ TEST(PlaybackRate, TheMusicKeepsItsPitchAndItsPlace)
                 loudFrom = f;
         EXPECT_NEAR(static_cast<double>(loudFrom), burst / rate, 441.0) << rate << "x";
     }
+}
+
+TEST(PlaybackRate, OnTheDeviceTheClockFollowsTheRateThroughSeeksAndChanges)
+{
+    // SDL's dummy driver runs the callback on its own thread in real time.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    AudioOutput output;
+    if (!output.open(AudioOutput::Backend::Device))
+        GTEST_SKIP() << "no SDL audio device, not even the dummy one";
+    output.setBuffer(toneWithBurst(10 * 44100, 44100));
+    output.setRate(0.5);
+    const auto before = std::chrono::steady_clock::now();
+    output.start(0);
+    while (output.position() < 4410 && std::chrono::steady_clock::now() - before < 5s)
+        std::this_thread::sleep_for(1ms);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    ASSERT_GE(output.position(), 4410);
+    // 0.1 s of song takes 0.2 s at half speed; the device may be a buffer ahead, never more.
+    EXPECT_GE(seconds, (4410.0 - 1024.0) / 22050.0);
+
+    output.seek(88200);
+    EXPECT_GE(output.position(), 88200);
+    output.setRate(0.75);
+    std::this_thread::sleep_for(50ms);
+    output.setRate(1.0);
+    std::this_thread::sleep_for(50ms);
+    output.pause();
+    const int64_t held = output.position();
+    EXPECT_GE(held, 88200);
+    EXPECT_LT(held, 88200 + 44100);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(output.position(), held);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/CommandContext.h"
 #include "document/Workspace.h"
@@ -42,6 +43,10 @@ void choosePlaybackRate(CommandContext& context, CommandId id)
         return;
     hundredths = std::clamp(hundredths, hundredthsOf(MinPlaybackRate), hundredthsOf(MaxPlaybackRate));
     transport.setRate(hundredths / 100.0);
+    // The steps have no check mark: the status bar says where they got to.
+    char text[40];
+    std::snprintf(text, sizeof text, "Playback rate %d.%02dx", hundredths / 100, hundredths % 100);
+    context.workspace.statusBar.setText(0, text);
 }
 
 bool playbackRateIs(const CommandContext& context, CommandId item)

@@ -18,6 +18,7 @@ TEST(PlaybackRateCommands, KeysSetAndStepTheRateAndTheMenuMarksIt)
     EXPECT_TRUE(s.checked(CommandId::PlaybackRateThreeQuarters));
     s.pressKey(Qt::Key_F6);
     EXPECT_DOUBLE_EQ(transport.rate(), 0.8);
+    EXPECT_EQ(s.services().statusText(0), "Playback rate 0.80x");
     EXPECT_FALSE(s.checked(CommandId::PlaybackRateThreeQuarters));
     s.pressKey(Qt::Key_F5);
     EXPECT_TRUE(s.checked(CommandId::PlaybackRateThreeQuarters));
@@ -28,6 +29,7 @@ TEST(PlaybackRateCommands, KeysSetAndStepTheRateAndTheMenuMarksIt)
     for (int i = 0; i < 40; ++i)
         s.pressKey(Qt::Key_F6);
     EXPECT_EQ(transport.rate(), 1.5);
+    EXPECT_EQ(s.services().statusText(0), "Playback rate 1.50x");
     s.pressKey(Qt::Key_F11);
     EXPECT_EQ(transport.rate(), 1.0);
     EXPECT_TRUE(s.checked(CommandId::PlaybackRateFull));

@@ -3,6 +3,9 @@
 // the rate chosen.
 #include "ShellSession.h"
 
+#include "timeline/AudioDecoder.h"
+#include "timeline/ClickMixer.h"
+
 TEST(PlaybackRateCommands, KeysSetAndStepTheRateAndTheMenuMarksIt)
 {
     ShellSession s;
@@ -33,4 +36,21 @@ TEST(PlaybackRateCommands, KeysSetAndStepTheRateAndTheMenuMarksIt)
     s.pressKey(Qt::Key_F11);
     EXPECT_EQ(transport.rate(), 1.0);
     EXPECT_TRUE(s.checked(CommandId::PlaybackRateFull));
+}
+
+TEST(PlaybackRateCommands, ExportAudioWritesTheMusicAtTheRatePlaying)
+{
+    ShellSession s;
+    s.loadMusic(44100);
+    s.beatsAt({0, 22050});
+    s.pressKey(Qt::Key_F9);
+    const std::string out = s.dir.file("slowed.wav");
+    s.script.saveFile.push_back(out);
+    s.run(CommandId::ExportAudio);
+    ASSERT_EQ(s.messageTexts(), std::vector<std::string>{"The music was exported to " + out + "."});
+    const std::optional<DecodedAudio> written = decodeAudioFile(out);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->frames(), 2 * 44100);
+    // The second beat's click, on its song sample divided by the rate.
+    EXPECT_EQ(written->left(2 * 22050), clicks::samplesOf(ClickSound::Beat)[0]);
 }

@@ -13,6 +13,7 @@
 #include "document/Workspace.h"
 #include "timeline/AudioDecoder.h"
 #include "timeline/RateStretcher.h"
+#include "timeline/WavStream.h"
 #include "timeline/WavWriter.h"
 
 std::vector<Click> clicksOf(const BeatChart& chart, const ExportChoices& choices)
@@ -34,17 +35,26 @@ std::vector<Click> clicksOf(const BeatChart& chart, const ExportChoices& choices
     return list;
 }
 
-std::vector<int16_t> stretchedMix(const DecodedAudio& music, const std::vector<Click>& sorted, double rate)
+std::string writeStretchedMix(const std::string& path, const DecodedAudio& music, const std::vector<Click>& sorted,
+                              double rate)
 {
-    // The same stretcher as playback, so the file sounds as the editor plays.
+    // The same stretcher as playback, so the file sounds as the editor plays. Written a block at
+    // a time: slowed down, a long song would otherwise need several copies of itself in memory.
     RateStretcher stretcher(rate);
+    WavStream file;
+    if (std::string failure = file.open(path, SampleRate); !failure.empty())
+        return failure;
     const int64_t frames = streamFramesTo(music.frames(), 0, stretcher.rate());
-    std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
     constexpr int64_t Block = 4096;
-    for (int64_t at = 0; at < frames; at += Block)
-        stretcher.render(music, out.data() + at * 2, static_cast<int>(std::min(Block, frames - at)));
-    clicks::mixIntoStream(out.data(), 0, frames, sorted, 0, stretcher.rate());
-    return out;
+    std::vector<int16_t> block(static_cast<size_t>(Block) * 2);
+    for (int64_t at = 0; at < frames; at += Block) {
+        const int64_t count = std::min(Block, frames - at);
+        stretcher.render(music, block.data(), static_cast<int>(count));
+        clicks::mixIntoStream(block.data(), at, count, sorted, 0, stretcher.rate());
+        if (!file.write(block.data(), count))
+            break;
+    }
+    return file.close();
 }
 
 std::string exportAudio(const Workspace& workspace, const std::string& path, const ExportChoices& choices)
@@ -59,7 +69,7 @@ std::string exportAudio(const Workspace& workspace, const std::string& path, con
             return "it is the song's own file";
     const std::vector<Click> list = clicksOf(workspace.beatChart, choices);
     if (choices.rate != 1.0)
-        return writeStereoWav16(path, stretchedMix(*music, list, choices.rate), SampleRate);
+        return writeStretchedMix(path, *music, list, choices.rate);
     std::vector<int16_t> mixed = music->samples;
     clicks::mixInto(mixed.data(), 0, static_cast<int64_t>(mixed.size() / 2), list);
     return writeStereoWav16(path, mixed, SampleRate);

@@ -24,9 +24,11 @@ struct ExportChoices {
 // A tick on each arrow's sample of the slot (one for arrows that share it), a click on each beat
 // marker and a higher one on every fourth from the first; ordered by start.
 std::vector<Click> clicksOf(const BeatChart& chart, const ExportChoices& choices);
-// The music played at `rate` from its start, with the clicks of `sorted` mixed in after the stretch.
+// Writes the music played at `rate` from its start, with the clicks of `sorted` mixed in after the
+// stretch; empty on success, else why the file is not whole.
 struct DecodedAudio;
-std::vector<int16_t> stretchedMix(const DecodedAudio& music, const std::vector<Click>& sorted, double rate);
+std::string writeStretchedMix(const std::string& path, const DecodedAudio& music, const std::vector<Click>& sorted,
+                              double rate);
 // Empty on success, else why nothing was written.
 std::string exportAudio(const Workspace& workspace, const std::string& path, const ExportChoices& choices);
 

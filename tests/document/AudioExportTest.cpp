@@ -119,6 +119,9 @@ TEST(AudioExport, TheCommandLineNamesTheChartAndRefusesWhatItCannotDo)
     ASSERT_TRUE(slowed);
     EXPECT_EQ(slowed->frames(), 44100 * 6);
     EXPECT_EQ(audiofixtures::loudestFrame(*slowed), 22050 * 2 * 2);
+    const std::string nowhere = s.dir.file("no-such-folder/out.wav");
+    const char* const unwritable[] = {song.c_str(), nowhere.c_str(), "--rate", "0.75"};
+    EXPECT_EQ(exportSongAudio(4, unwritable), 1);
     for (const char* rate : {"2", "0.2", "abc", "0,5", "", "nan"}) {
         const char* const badRate[] = {song.c_str(), out.c_str(), "--rate", rate};
         EXPECT_EQ(exportSongAudio(4, badRate), 2) << rate;

@@ -55,9 +55,10 @@ BENCHMARK(AudioCallback)->Arg(0)->Arg(1)->ArgName("clicks");
 
 // The same away from 1x: the music time-stretched (pitch kept) and the clicks mixed in after it,
 // on a music of real content (a tone with a rising sweep) so the stretcher works as on a song.
-static void AudioCallbackAtRate(benchmark::State& state)
+namespace {
+
+std::shared_ptr<DecodedAudio> sweepMusic()
 {
-    const double rate = static_cast<double>(state.range(0)) / 100.0;
     auto audio = std::make_shared<DecodedAudio>();
     audio->samples.resize(static_cast<size_t>(Frames) * 2);
     for (int64_t f = 0; f < Frames; ++f) {
@@ -66,6 +67,15 @@ static void AudioCallbackAtRate(benchmark::State& state)
         audio->samples[static_cast<size_t>(f) * 2] = value;
         audio->samples[static_cast<size_t>(f) * 2 + 1] = value;
     }
+    return audio;
+}
+
+} // namespace
+
+static void AudioCallbackAtRate(benchmark::State& state)
+{
+    const double rate = static_cast<double>(state.range(0)) / 100.0;
+    auto audio = sweepMusic();
     AudioOutput output;
     output.open(AudioOutput::Backend::SilentClock);
     output.setBuffer(audio);
@@ -82,3 +92,31 @@ static void AudioCallbackAtRate(benchmark::State& state)
     state.counters["buffer_ms"] = 1000.0 * BufferFrames / 44100.0;
 }
 BENCHMARK(AudioCallbackAtRate)->Arg(50)->Arg(75)->Arg(125)->Arg(150)->ArgName("rate_percent")->Unit(benchmark::kMicrosecond);
+
+// The callback's dearest buffer: the first after the rate changed while playing, where the
+// stretcher starts its stream again (the new stretcher itself is built on the window's thread,
+// outside the timing).
+static void AudioCallbackAfterRateChange(benchmark::State& state)
+{
+    auto audio = sweepMusic();
+    AudioOutput output;
+    output.open(AudioOutput::Backend::SilentClock);
+    output.setBuffer(audio);
+    output.setClicks(denseClicks(true));
+    std::vector<int16_t> buffer(BufferFrames * 2);
+    output.setRate(0.5);
+    output.start(44100);
+    bool slow = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        slow = !slow;
+        output.setRate(slow ? 0.5 : 0.75);
+        if (!output.isPlaying())
+            output.start(44100);
+        state.ResumeTiming();
+        output.render(buffer.data(), BufferFrames);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.counters["buffer_ms"] = 1000.0 * BufferFrames / 44100.0;
+}
+BENCHMARK(AudioCallbackAfterRateChange)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,9 @@
 // the rate chosen.
 #include "ShellSession.h"
 
+#include <chrono>
+#include <thread>
+
 #include "timeline/AudioDecoder.h"
 #include "timeline/ClickMixer.h"
 
@@ -53,4 +56,25 @@ TEST(PlaybackRateCommands, ExportAudioWritesTheMusicAtTheRatePlaying)
     EXPECT_EQ(written->frames(), 2 * 44100);
     // The second beat's click, on its song sample divided by the rate.
     EXPECT_EQ(written->left(2 * 22050), clicks::samplesOf(ClickSound::Beat)[0]);
+}
+
+TEST(PlaybackRateCommands, ABeatMarkedAtHalfSpeedIsOnTheSongSampleHeard)
+{
+    ShellSession s;
+    s.loadMusic(10 * 44100);
+    s.pressKey(Qt::Key_F9);
+    s.music().seek(44100);
+    const auto before = std::chrono::steady_clock::now();
+    s.pressKey(Qt::Key_Space);
+    ASSERT_TRUE(s.music().isPlaying());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.pressKey(Qt::Key_B);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    s.pressKey(Qt::Key_Space);
+    ASSERT_EQ(s.chart().beats.size(), 1u);
+    const SamplePos marked = s.chart().beats[0].samplePos;
+    // Half as many song samples as the time that passed, never the full-speed count; the device
+    // may be a buffer ahead.
+    EXPECT_GE(marked, 44100 + 2205);
+    EXPECT_LE(marked, 44100 + seconds * 22050 + 1024);
 }

@@ -21,6 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Qt's platform plugins (a window at all) and the metric twin of Arial (start-up needs the font).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libaubio5 is loaded at run time by the tempo detection, so dpkg-shlibdeps cannot see it.
+# Rubber Band (the playback rate) is linked, so dpkg-shlibdeps names librubberband2 itself.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, libaubio5")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)

@@ -157,6 +157,9 @@ enum class CommandId : uint16_t {
     ExportAudio = 40700,
     AssistTick = 40701,
     Metronome = 40702,
+    // Typed offset and stop length
+    SetOffset = 40610,
+    SetStopLength = 40611,
 };
 
 // The modal dialogs by resource number.
@@ -172,6 +175,9 @@ enum class DialogId : int {
     ChartProperties = 122,
     DeleteChart = 123,
     SetTempo = 130,
+    // Typed offset and stop length
+    SetOffset = 131,
+    SetStopLength = 132,
 };
 
 inline int commandNumber(CommandId id) { return static_cast<int>(id); }

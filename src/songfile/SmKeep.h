@@ -64,7 +64,7 @@ struct SongKeep {
     bool hasOffset = false;
     std::vector<std::string> bpmsValues;
     std::vector<std::string> stopsValues;
-    std::string musicValue;        // "#MUSIC" as written
+    std::string musicValue;        // "#MUSIC" as written, escapes unresolved
     std::string musicPath;         // the path it was resolved to
     uint64_t timingEditsAtRead = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "songfile/SmEscapes.h"
 #include "songfile/SmNoteKey.h"
 #include "songfile/SmNotes.h"
 #include "songfile/SmTiming.h"
@@ -16,7 +17,7 @@ void line(std::string& out, const std::string& text) { out.append(text).append(C
 
 // A value read from lines that ended in "/" and began with "/" holds "//", which written on one
 // line would start a comment; a line break between the slashes reads back as the same value.
-std::string valueText(const std::string& value)
+std::string brokenAtDoubleSlashes(const std::string& value)
 {
     std::string text;
     text.reserve(value.size());
@@ -28,7 +29,11 @@ std::string valueText(const std::string& value)
     return text;
 }
 
-void tagLine(std::string& out, const char* tag, const std::string& value) { line(out, tag + valueText(value) + ";"); }
+// What only an escape can hold ("\" and ";") is escaped.
+void tagLine(std::string& out, const char* tag, const std::string& value)
+{
+    line(out, tag + brokenAtDoubleSlashes(escapeStatementText(value)) + ";");
+}
 
 std::string sectionHeader(const std::string& style, const std::string& description, const std::string& difficulty,
                           const std::string& meter, const std::string& radar)
@@ -37,7 +42,7 @@ std::string sectionHeader(const std::string& style, const std::string& descripti
     // A field read as beginning with ":" followed its separator directly; indented, that ":"
     // would separate one more field.
     for (const std::string* field : {&style, &description, &difficulty, &meter, &radar})
-        out.append(field->starts_with(':') ? "" : "     ").append(*field).append(":\r\n");
+        out.append(field->starts_with(':') ? "" : "     ").append(escapeFieldText(*field)).append(":\r\n");
     return out;
 }
 
@@ -160,7 +165,10 @@ SavedText composeSong(const SongToSave& song)
     tagLine(out, "#SUBTITLE:", song.subtitle);
     tagLine(out, "#ARTIST:", song.artist);
     tagLine(out, "#CREDIT:", song.credit);
-    tagLine(out, "#MUSIC:", song.musicName);
+    if (song.musicNameAsWritten)
+        line(out, "#MUSIC:" + brokenAtDoubleSlashes(song.musicName) + ";");
+    else
+        tagLine(out, "#MUSIC:", song.musicName);
     line(out, song.selectable ? "#SELECTABLE:YES;" : "#SELECTABLE:NO;");
     if (!song.useDefaultTempo)
         tagLine(out, "#DISPLAYBPM:", song.displayBpm);

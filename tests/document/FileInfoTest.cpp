@@ -54,7 +54,7 @@ TEST(FileInfo, TextsThatAreNotWellFormedUtf8PrintAsReplacementCharacters)
         {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                          // overlong, two bytes
         {"\xF5\x80\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // F5 lead byte
         {"a\xE2\x82", "a\xEF\xBF\xBD\xEF\xBF\xBD"},                        // cut short
-        {"\x01\"\\", "\\u0001\\\"\\\\"},
+        {"\x01\"\\\\", "\\u0001\\\"\\\\"}, // the file escapes its backslash
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(audiofixtures::writeBytes(dir.file("s.sm"), std::string("#TITLE:") + c.title + ";\n#BPMS:0=120;\n"));

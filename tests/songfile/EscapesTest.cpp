@@ -127,3 +127,26 @@ TEST(Escapes, CutsSkipEscapedDelimiters)
         EXPECT_EQ(pieces, c.pieces) << c.text;
     }
 }
+
+TEST(Escapes, AMusicNameIsTriedAsWrittenThenWithItsEscapesResolved)
+{
+    WorkspaceSession session;
+    session.writeMusic(441000, "a;b.wav");
+    ASSERT_TRUE(session.read("#TITLE:T;\r\n#MUSIC:a\\;b.wav;\r\n" + Tempo));
+    EXPECT_EQ(session.music().musicPath, session.dir.file("a;b.wav"));
+    ASSERT_TRUE(session.workspace->writeSong(session.dir.file("saved.sm")));
+    EXPECT_NE(audiofixtures::readBytes(session.dir.file("saved.sm")).find("#MUSIC:a\\;b.wav;\r\n"), std::string::npos);
+
+    // Music the song did not name is named escaped.
+    WorkspaceSession other;
+    other.writeMusic(441000, "c;d.wav");
+    ASSERT_TRUE(other.read(songText(Tempo)));
+    ASSERT_TRUE(other.music().loadMusic(other.dir.file("c;d.wav"), "c;d.wav"));
+    ASSERT_TRUE(other.workspace->writeSong(other.dir.file("saved.sm")));
+    const std::string saved = audiofixtures::readBytes(other.dir.file("saved.sm"));
+    EXPECT_NE(saved.find("#MUSIC:c\\;d.wav;\r\n"), std::string::npos) << saved;
+    WorkspaceSession again;
+    again.writeMusic(441000, "c;d.wav");
+    ASSERT_TRUE(again.read(saved, "saved.sm"));
+    EXPECT_EQ(again.music().musicPath, again.dir.file("c;d.wav"));
+}

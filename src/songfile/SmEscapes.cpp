@@ -69,6 +69,9 @@ std::string resolveEscapes(std::string_view value)
     return text;
 }
 
-std::string escapeStatementText(std::string_view text) { return escaped(text, "\\;", false); }
+std::string escapeStatementText(std::string_view text, bool colons)
+{
+    return escaped(text, colons ? "\\;:" : "\\;", false);
+}
 
 std::string escapeFieldText(std::string_view text) { return escaped(text, "\\;:", true); }

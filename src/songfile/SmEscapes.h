@@ -20,9 +20,10 @@ void cutAtUnescaped(std::string_view text, char delimiter, std::vector<std::stri
 // The text a value stands for: each "\x" becomes "x".
 std::string resolveEscapes(std::string_view value);
 
-// A text written as a statement's value: "\" and ";" escaped. A ":" needs none there (only the
-// first one ends the tag), and "//" is kept from starting a comment by the writer's line break.
-std::string escapeStatementText(std::string_view text);
+// A text written as a statement's value: "\" and ";" escaped, and ":" with `colons` (the games
+// cut a value at every ":", this reader only at the first; "#DISPLAYBPM:120:180;" means a range).
+// "//" is kept from starting a comment by the writer's line break.
+std::string escapeStatementText(std::string_view text, bool colons);
 // A text written as a field of a "#NOTES" section: ":" escaped too, except one at the very start,
 // which the field's separator leaves in the field when written right after it, and the second
 // "/" of "//", which would start a comment.

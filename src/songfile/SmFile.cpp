@@ -234,6 +234,9 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
             // "\" in a music name may be a Windows folder separator: the name is kept as written.
             if (tag == "#MUSIC" && tagValues[tag].size() == 1)
                 keep_.musicValue = std::string(statement.value);
+            if ((tag == "#TITLE" || tag == "#SUBTITLE" || tag == "#ARTIST" || tag == "#CREDIT") &&
+                tagValues[tag].size() == 1)
+                keep_.headerAsWritten[tag] = std::string(statement.value);
             if (tag == "#OFFSET" && !keep_.hasOffset) {
                 keep_.hasOffset = true;
                 keep_.offsetValue = value;

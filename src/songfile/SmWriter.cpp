@@ -29,10 +29,24 @@ std::string brokenAtDoubleSlashes(const std::string& value)
     return text;
 }
 
-// What only an escape can hold ("\" and ";") is escaped.
-void tagLine(std::string& out, const char* tag, const std::string& value)
+// What only an escape can hold ("\" and ";") is escaped, and with `colons` ":" too.
+void tagLine(std::string& out, const char* tag, const std::string& value, bool colons = false)
 {
-    line(out, tag + brokenAtDoubleSlashes(escapeStatementText(value)) + ";");
+    line(out, tag + brokenAtDoubleSlashes(escapeStatementText(value, colons)) + ";");
+}
+
+// A header text as the file wrote it while it is unchanged (so a file's bytes and escapes stay),
+// otherwise escaped so the games read it whole.
+void textLine(std::string& out, const std::string& tag, const std::string& text, const SongKeep* keep)
+{
+    if (keep) {
+        const auto written = keep->headerAsWritten.find(tag);
+        if (written != keep->headerAsWritten.end() && resolveEscapes(written->second) == text) {
+            line(out, tag + ":" + brokenAtDoubleSlashes(written->second) + ";");
+            return;
+        }
+    }
+    tagLine(out, (tag + ":").c_str(), text, true);
 }
 
 std::string sectionHeader(const std::string& style, const std::string& description, const std::string& difficulty,
@@ -161,14 +175,14 @@ SavedText composeSong(const SongToSave& song)
     const int64_t writtenFirstBeat = asRead ? songFirstBeat : timing.firstMarkerBeat;
     const int64_t shift = writtenFirstBeat - songFirstBeat;
 
-    tagLine(out, "#TITLE:", song.title);
-    tagLine(out, "#SUBTITLE:", song.subtitle);
-    tagLine(out, "#ARTIST:", song.artist);
-    tagLine(out, "#CREDIT:", song.credit);
+    textLine(out, "#TITLE", song.title, keep);
+    textLine(out, "#SUBTITLE", song.subtitle, keep);
+    textLine(out, "#ARTIST", song.artist, keep);
+    textLine(out, "#CREDIT", song.credit, keep);
     if (song.musicNameAsWritten)
         line(out, "#MUSIC:" + brokenAtDoubleSlashes(song.musicName) + ";");
     else
-        tagLine(out, "#MUSIC:", song.musicName);
+        tagLine(out, "#MUSIC:", song.musicName, true);
     line(out, song.selectable ? "#SELECTABLE:YES;" : "#SELECTABLE:NO;");
     if (!song.useDefaultTempo)
         tagLine(out, "#DISPLAYBPM:", song.displayBpm);

@@ -92,11 +92,12 @@ TEST(Escapes, WrittenTextsReadBackAsTheyWere)
     }
 }
 
-TEST(Escapes, AnUntouchedChartIsSavedAsReadAndTextsWithoutEscapesKeepTheirBytes)
+TEST(Escapes, UntouchedChartsAndTextsAreSavedAsWritten)
 {
     const std::string section = "#NOTES:\r\n     dance-single:\r\n     Mix\\: 2 // note\r\n     :\r\n     Easy:\r\n"
                                 "     3:\r\n     0,0,0,0,0:\r\n" + Notes + ";\r\n";
-    const std::string text = "#TITLE:Re:Mix;\r\n#ARTIST:a\\;b;\r\n#MUSIC:song.wav;\r\n" + Tempo + section;
+    const std::string text =
+        "#TITLE:Re:Mix;\r\n#ARTIST:a\\;b;\r\n#CREDIT:\\q;\r\n#MUSIC:song.wav;\r\n" + Tempo + section;
     WorkspaceSession session;
     session.writeMusic(441000);
     ASSERT_TRUE(session.read(text));
@@ -105,7 +106,14 @@ TEST(Escapes, AnUntouchedChartIsSavedAsReadAndTextsWithoutEscapesKeepTheirBytes)
     const std::string saved = audiofixtures::readBytes(session.dir.file("saved.sm"));
     EXPECT_NE(saved.find("#TITLE:Re:Mix;\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("#ARTIST:a\\;b;\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("#CREDIT:\\q;\r\n"), std::string::npos) << saved; // unchanged: as written
     EXPECT_NE(saved.find(section), std::string::npos) << saved;
+
+    // An edited text is escaped so the games, which cut a value at every ":", read it whole.
+    session.info().title = "Re:Mix 2";
+    ASSERT_TRUE(session.workspace->writeSong(session.dir.file("edited.sm")));
+    const std::string edited = audiofixtures::readBytes(session.dir.file("edited.sm"));
+    EXPECT_NE(edited.find("#TITLE:Re\\:Mix 2;\r\n"), std::string::npos) << edited;
 }
 
 TEST(Escapes, CutsSkipEscapedDelimiters)

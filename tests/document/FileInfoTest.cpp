@@ -96,3 +96,16 @@ TEST(FileInfo, ListsEveryChartInFileOrderWithItsNotes)
     EXPECT_NE(info.find("\"arrows\": {\"easy\": [], \"medium\": [], \"hard\": [], \"challenge\": []}"), std::string::npos)
         << info;
 }
+
+TEST(FileInfo, TextsAndChartDescriptionsPrintWithTheirEscapesResolved)
+{
+    audiofixtures::TempDir dir;
+    ASSERT_TRUE(audiofixtures::writeBytes(
+        dir.file("s.sm"), "#TITLE:Re\\:Mix \\; 2;\n#BPMS:0=120;\n"
+                          "#NOTES:dance-single:Part\\: one:Hard:5:0,0,0,0,0:1000\n0000\n0000\n0000\n;\n"));
+    int status = -1;
+    const std::string info = infoOf(dir.file("s.sm"), &status);
+    EXPECT_EQ(status, 0) << info;
+    EXPECT_NE(info.find("\"title\": \"Re:Mix ; 2\","), std::string::npos) << info;
+    EXPECT_NE(info.find("\"description\": \"Part: one\""), std::string::npos) << info;
+}

@@ -63,11 +63,12 @@ protected:
         }
         // A larger offset puts beat 0 earlier: every marker moves earlier by the difference.
         const double samples = std::round((*offset_ - *typed) * SamplesPerSecond);
-        const double limit = 1e15; // far beyond any music, and exact as a whole number
+        const double limit = 1e15;  // far beyond any music, and exact as a whole number
         std::string refusal;
-        if (std::abs(samples) > limit ||
-            !shiftAllTiming(workspace_.beatChart, static_cast<int64_t>(samples), workspace_.musicPlayer.length(), refusal)) {
-            setText(MessageLine, refusal.empty() ? "At that offset the beat markers would not fit the music." : refusal);
+        if (std::abs(samples) > limit || !shiftAllTiming(workspace_.beatChart, static_cast<int64_t>(samples),
+                                                         workspace_.musicPlayer.length(), refusal)) {
+            setText(MessageLine,
+                    refusal.empty() ? "At that offset the beat markers would not fit the music." : refusal);
             return;
         }
         done(1);

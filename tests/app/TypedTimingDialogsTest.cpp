@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::vector<SamplePos> Markers = {44100, 66150, 88200, 110250}; // 120 BPM from 1 s
+const std::vector<SamplePos> Markers = {44100, 66150, 88200, 110250};  // 120 BPM from 1 s
 
 std::vector<SamplePos> positions(const std::vector<ChartObject>& list)
 {
@@ -20,7 +20,8 @@ std::vector<SamplePos> positions(const std::vector<ChartObject>& list)
 
 // Runs the dialog: types `typed` (after clicking `radio` when not 0) and presses OK; Cancel
 // after a message. The box's first text and the message.
-std::pair<std::string, std::string> answer(ShellSession& session, CommandId command, const std::string& typed, int radio = 0)
+std::pair<std::string, std::string> answer(ShellSession& session, CommandId command, const std::string& typed,
+                                           int radio = 0)
 {
     std::string shown, message;
     session.runWithDialog(command, [&](QDialog& dialog) {
@@ -43,7 +44,7 @@ TEST(SetOffset, ATypedOffsetMovesEveryMarkerAndStopInOneUndoStep)
 {
     struct Case {
         const char* typed;
-        int64_t moved; // samples every marker moves; refused when refusedWith is set
+        int64_t moved;  // samples every marker moves; refused when refusedWith is set
         const char* refusedWith = nullptr;
     };
     // A save writes the markers with the first one on beat 4 and "#OFFSET:1.000;".
@@ -51,11 +52,11 @@ TEST(SetOffset, ATypedOffsetMovesEveryMarkerAndStopInOneUndoStep)
         {"1.25", -11025},
         {" 0.5 ", 22050},
         {"1", 0},
-        {"1.9999773", -44099}, // to the nearest sample
+        {"1.9999773", -44099},  // to the nearest sample
         {"abc", 0, "Type the offset"},
         {"1.0x", 0, "Type the offset"},
         {"", 0, "Type the offset"},
-        {"2.5", 0, "before the start"}, // the first marker would leave the music
+        {"2.5", 0, "before the start"},  // the first marker would leave the music
         {"-7", 0, "past the end"},
         {"1e300", 0, "not fit"},
     };
@@ -114,13 +115,13 @@ TEST(SetStopLength, ATypedLengthMovesTheLaterMarkersInOneUndoStep)
     const Case cases[] = {
         {"0.5", 1002, true, 22050},
         {"1", 1003, true, 21050},
-        {"0.25", 1003, true, 5263},    // 5262.5 to the nearest sample
+        {"0.25", 1003, true, 5263},  // 5262.5 to the nearest sample
         {"0.0226757", 1002, true, 1000},
         {"0", 1002, true, 0, "greater than 0"},
         {"-1", 1003, true, 0, "greater than 0"},
         {"abc", 1002, true, 0, "Type a length"},
         {"1", 1002, false, 0, "Select one stop"},
-        {"8", 1002, true, 0, "would not fit"}, // the last marker would pass the music's end
+        {"8", 1002, true, 0, "would not fit"},  // the last marker would pass the music's end
         {"1e300", 1003, true, 0, "would not fit"},
     };
     for (const Case& c : cases) {
@@ -154,7 +155,7 @@ TEST(SetStopLength, TheBoxShowsTheLengthInTheUnitChosen)
     ShellSession session;
     session.loadMusic(441000);
     session.beatsAt(Markers);
-    session.chart().insert(AddStopAt, 50000, 57350); // half a beat of the 14700 moving samples
+    session.chart().insert(AddStopAt, 50000, 57350);  // half a beat of the 14700 moving samples
     session.chart().normalize();
     session.chart().stops[1].selected = true;
     std::string seconds, beats;

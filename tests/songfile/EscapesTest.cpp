@@ -14,8 +14,8 @@ const std::string Notes = "1000\r\n0000\r\n0000\r\n0000\r\n";
 
 std::string chartWithDescription(const std::string& description)
 {
-    return "#NOTES:\r\n     dance-single:\r\n     " + description + ":\r\n     Easy:\r\n     3:\r\n     0,0,0,0,0:\r\n" +
-           Notes + ";\r\n";
+    return "#NOTES:\r\n     dance-single:\r\n     " + description +
+           ":\r\n     Easy:\r\n     3:\r\n     0,0,0,0,0:\r\n" + Notes + ";\r\n";
 }
 
 }  // namespace
@@ -23,19 +23,19 @@ std::string chartWithDescription(const std::string& description)
 TEST(Escapes, StatementValuesTakeTheEscapedCharacterLiterally)
 {
     struct Case {
-        const char* header; // the statements before the tempo
+        const char* header;  // the statements before the tempo
         const char* title;
         const char* artist;
     };
     const Case cases[] = {
         {"#TITLE:A\\;B;#ARTIST:C;", "A;B", "C"},
         {"#TITLE:Re\\:Mix;", "Re:Mix", ""},
-        {"#TITLE:Re:Mix;", "Re:Mix", ""},                    // only the first ":" ends the tag
-        {"#TITLE:back\\\\;#ARTIST:C;", "back\\", "C"},       // an escaped backslash escapes nothing
+        {"#TITLE:Re:Mix;", "Re:Mix", ""},               // only the first ":" ends the tag
+        {"#TITLE:back\\\\;#ARTIST:C;", "back\\", "C"},  // an escaped backslash escapes nothing
         {"#TITLE:\\\\\\;x;", "\\;x", ""},
-        {"#TITLE:a\\//b;#ARTIST:C;", "a//b", "C"},            // no comment starts
+        {"#TITLE:a\\//b;#ARTIST:C;", "a//b", "C"},  // no comment starts
         {"#TITLE:a/\\/b;", "a//b", ""},
-        {"#TITLE:line\\\r\nbreak;", "linebreak", ""},         // a "\" at a line's end goes with it
+        {"#TITLE:line\\\r\nbreak;", "linebreak", ""},  // a "\" at a line's end goes with it
         {"#TITLE:end\\\n;#ARTIST:C;", "end", "C"},
         {"#TITLE:x\\y;", "xy", ""},
     };
@@ -59,8 +59,8 @@ TEST(Escapes, ChartFieldsTakeTheEscapedCharacterLiterally)
     for (const auto& [written, read] : cases) {
         WorkspaceSession session;
         session.writeMusic(441000);
-        ASSERT_TRUE(session.read(songText(Tempo) + chartWithDescription(written))) << written << " "
-                                                                                    << ::testing::PrintToString(session.messageTexts());
+        ASSERT_TRUE(session.read(songText(Tempo) + chartWithDescription(written)))
+            << written << " " << ::testing::PrintToString(session.messageTexts());
         EXPECT_EQ(session.sm().kept().charts[0].description, read) << written;
         EXPECT_EQ(session.notes(0), std::vector<std::string>{"10@1"}) << written;
     }
@@ -95,7 +95,8 @@ TEST(Escapes, WrittenTextsReadBackAsTheyWere)
 TEST(Escapes, UntouchedChartsAndTextsAreSavedAsWritten)
 {
     const std::string section = "#NOTES:\r\n     dance-single:\r\n     Mix\\: 2 // note\r\n     :\r\n     Easy:\r\n"
-                                "     3:\r\n     0,0,0,0,0:\r\n" + Notes + ";\r\n";
+                                "     3:\r\n     0,0,0,0,0:\r\n" +
+                                Notes + ";\r\n";
     const std::string text =
         "#TITLE:Re:Mix;\r\n#ARTIST:a\\;b;\r\n#CREDIT:\\q;\r\n#MUSIC:song.wav;\r\n" + Tempo + section;
     WorkspaceSession session;
@@ -106,7 +107,7 @@ TEST(Escapes, UntouchedChartsAndTextsAreSavedAsWritten)
     const std::string saved = audiofixtures::readBytes(session.dir.file("saved.sm"));
     EXPECT_NE(saved.find("#TITLE:Re:Mix;\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("#ARTIST:a\\;b;\r\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("#CREDIT:\\q;\r\n"), std::string::npos) << saved; // unchanged: as written
+    EXPECT_NE(saved.find("#CREDIT:\\q;\r\n"), std::string::npos) << saved;  // unchanged: as written
     EXPECT_NE(saved.find(section), std::string::npos) << saved;
 
     // An edited text is escaped so the games, which cut a value at every ":", read it whole.
@@ -123,10 +124,8 @@ TEST(Escapes, CutsSkipEscapedDelimiters)
         std::vector<std::string_view> pieces;
     };
     const Case cases[] = {
-        {"a:b", {"a", "b"}},
-        {"a\\:b:c", {"a\\:b", "c"}},
-        {"a\\\\:b", {"a\\\\", "b"}},
-        {"a::b", {"a", ":b"}}, // as the plain cut: a delimiter right after another stays
+        {"a:b", {"a", "b"}},   {"a\\:b:c", {"a\\:b", "c"}}, {"a\\\\:b", {"a\\\\", "b"}},
+        {"a::b", {"a", ":b"}},  // as the plain cut: a delimiter right after another stays
         {"\\:", {}},
     };
     for (const Case& c : cases) {

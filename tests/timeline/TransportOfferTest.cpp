@@ -15,12 +15,12 @@ TEST(Transport, TheNextLoadOfAPathTakesTheMusicOfferedForIt)
 
     Transport transport;
     transport.offerDecoded(path, music);
-    EXPECT_FALSE(transport.load("/nonexistent/other.wav")); // another path drops the offer
+    EXPECT_FALSE(transport.load("/nonexistent/other.wav"));  // another path drops the offer
     EXPECT_FALSE(transport.load(path));
 
     transport.offerDecoded(path, music);
     ASSERT_TRUE(transport.load(path));
     EXPECT_EQ(transport.music(), music);
     EXPECT_EQ(transport.length(), 1000);
-    EXPECT_FALSE(transport.load(path)); // taken once
+    EXPECT_FALSE(transport.load(path));  // taken once
 }

@@ -52,7 +52,7 @@ TEST(Escapes, StatementValuesTakeTheEscapedCharacterLiterally)
 TEST(Escapes, ChartFieldsTakeTheEscapedCharacterLiterally)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Mix\\: part 2", "Mix: part 2"},
+        {"Mix\\: take 2", "Mix: take 2"},
         {"semi\\;colon", "semi;colon"},
         {"a\\\\", "a\\"},
     };

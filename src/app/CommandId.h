@@ -163,6 +163,9 @@ enum class CommandId : uint16_t {
     PlaybackRateFull = 40712,
     PlaybackRateSlower = 40713,
     PlaybackRateFaster = 40714,
+    // Typed offset and stop length
+    SetOffset = 40610,
+    SetStopLength = 40611,
 };
 
 // The modal dialogs by resource number.
@@ -178,6 +181,9 @@ enum class DialogId : int {
     ChartProperties = 122,
     DeleteChart = 123,
     SetTempo = 130,
+    // Typed offset and stop length
+    SetOffset = 131,
+    SetStopLength = 132,
 };
 
 inline int commandNumber(CommandId id) { return static_cast<int>(id); }

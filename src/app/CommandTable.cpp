@@ -184,6 +184,8 @@ std::vector<CommandRow> buildTable()
         item(DetectTempo, "Detect Tempo...", detectTempo),
         item(SyncCheck, "Sync Check...", syncCheck),
         item(SetTempo, "Set Tempo...", setTempo),
+        item(SetOffset, "Set Offset...", setOffset),
+        item(SetStopLength, "Set Stop Length...", setStopLength),
         submenu("Nudge Markers"),
         item(NudgeEarlier1ms, "1 ms Earlier\tCtrl+Left", nudgeTiming, {"Ctrl+Left"}),
         item(NudgeLater1ms, "1 ms Later\tCtrl+Right", nudgeTiming, {"Ctrl+Right"}),

@@ -54,4 +54,7 @@ void detectTempo(CommandContext&, CommandId);
 void nudgeTiming(CommandContext&, CommandId);
 void syncCheck(CommandContext&, CommandId);
 void setTempo(CommandContext&, CommandId);
+// Typed offset and stop length (TypedTimingCommands.cpp).
+void setOffset(CommandContext&, CommandId);
+void setStopLength(CommandContext&, CommandId);
 }  // namespace Commands

@@ -130,6 +130,8 @@ std::unique_ptr<ProgramDialog> makeDialog(DialogId dialog, Workspace& workspace,
     case DialogId::ChartProperties: return makeChartPropertiesDialog(workspace, parent);
     case DialogId::DeleteChart: return makeDeleteChartDialog(workspace, parent);
     case DialogId::SetTempo: return makeSetTempoDialog(workspace, parent);
+    case DialogId::SetOffset: return makeOffsetDialog(workspace, parent);
+    case DialogId::SetStopLength: return makeStopLengthDialog(workspace, parent);
     }
     return nullptr;
 }

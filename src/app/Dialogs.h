@@ -63,6 +63,8 @@ std::unique_ptr<ProgramDialog> makeAutofillDialog(Workspace& workspace, QWidget*
 std::unique_ptr<ProgramDialog> makeAboutDialog(QWidget* parent);
 std::unique_ptr<ProgramDialog> makeDetectTempoDialog(Workspace& workspace, QWidget* parent);
 std::unique_ptr<ProgramDialog> makeSetTempoDialog(Workspace& workspace, QWidget* parent);
+std::unique_ptr<ProgramDialog> makeOffsetDialog(Workspace& workspace, QWidget* parent);
+std::unique_ptr<ProgramDialog> makeStopLengthDialog(Workspace& workspace, QWidget* parent);
 // The sync check moves the cursor while it is open; `redraw` shows the view at once.
 std::unique_ptr<ProgramDialog> makeSyncCheckDialog(Workspace& workspace, std::function<void()> redraw, QWidget* parent);
 std::unique_ptr<ProgramDialog> makeChartPropertiesDialog(Workspace& workspace, QWidget* parent);

@@ -9,6 +9,7 @@
 #include "base/Utf8.h"
 #include "document/EditHistoryPort.h"
 #include "document/SongFileTools.h"
+#include "document/SongReadCheck.h"
 #include "document/Workspace.h"
 #include "songfile/MusicName.h"
 
@@ -134,6 +135,17 @@ void FileFlows::openChosen(const std::string& path)
     if (isSongFile(path)) {
         services->setBusyCursor(true);
         drawFrameNow_();
+        // Read on the side first: a song that cannot be read leaves the open song as it was,
+        // unsaved work, history and all.
+        const SongReadCheck check = checkSongRead(path);
+        if (!check.readable) {
+            for (const MessageRecord& message : check.messages)
+                services->messageBox(message.text, message.caption);
+            services->setBusyCursor(false);
+            return;
+        }
+        if (check.music)
+            workspace_.transport.offerDecoded(check.musicPath, check.music);
         workspace_.songInfo.reset();
         if (workspace_.readSong(path)) {
             shell->songPath = path;
@@ -141,7 +153,8 @@ void FileFlows::openChosen(const std::string& path)
             if (fileOpened)
                 fileOpened(path);
         } else {
-            // Nothing of a half-read song may stay behind to be saved over a file.
+            // The file changed since it was checked. Nothing of a half-read song may stay behind
+            // to be saved over a file.
             clearDocument();
         }
         services->setBusyCursor(false);

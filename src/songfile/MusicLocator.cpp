@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/TextUtils.h"
+#include "songfile/SmEscapes.h"
 
 namespace fs = std::filesystem;
 
@@ -100,4 +101,13 @@ MusicLocation locateMusic(const std::string& songPath, const std::string& musicV
     location.path = result.lexically_normal().string();
     location.found = true;
     return location;
+}
+
+MusicLocation locateWrittenMusic(const std::string& songPath, const std::string& writtenValue)
+{
+    const MusicLocation asWritten = locateMusic(songPath, writtenValue);
+    if (asWritten.found || writtenValue.find('\\') == std::string::npos)
+        return asWritten;
+    const MusicLocation resolved = locateMusic(songPath, resolveEscapes(writtenValue));
+    return resolved.found ? resolved : asWritten;
 }

@@ -12,3 +12,6 @@ struct MusicLocation {
 };
 
 MusicLocation locateMusic(const std::string& songPath, const std::string& musicValue);
+// The music a "#MUSIC" value names as it stands in the file, escapes unresolved: first as
+// written (where "\" may be a Windows folder separator), then with its escapes resolved.
+MusicLocation locateWrittenMusic(const std::string& songPath, const std::string& writtenValue);

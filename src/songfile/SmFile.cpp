@@ -15,6 +15,7 @@
 #include "base/TextUtils.h"
 #include "chart/BeatChart.h"
 #include "songfile/MusicLocator.h"
+#include "songfile/SmEscapes.h"
 #include "songfile/SmHolds.h"
 #include "songfile/SmLimits.h"
 #include "songfile/SongInfo.h"
@@ -188,7 +189,7 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
         raw.remove_prefix(leadingLineBreaks(raw));
         kept.raw = std::string(raw);
         if (tag == "#STOPS") {
-            const std::string value(statement.value);
+            const std::string value = resolveEscapes(statement.value);
             if (!parseStopList(value, stopEntries))
                 return fail(limitMessage("stop entries (#STOPS)", smlimits::MaxTempoEntries));
             keep_.stopsValues.push_back(value);
@@ -223,13 +224,19 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
             kept.section = std::move(section);
             keep_.statements.push_back(std::move(kept));
         } else {
-            const std::string value(statement.value);
+            const std::string value = resolveEscapes(statement.value);
             if (tag == "#BPMS") {
                 if (!parseTempoList(value, tempoEntries))
                     return fail(limitMessage("tempo entries (#BPMS)", smlimits::MaxTempoEntries));
                 keep_.bpmsValues.push_back(value);
             }
             addValue(tag, value);
+            // "\" in a music name may be a Windows folder separator: the name is kept as written.
+            if (tag == "#MUSIC" && tagValues[tag].size() == 1)
+                keep_.musicValue = std::string(statement.value);
+            if ((tag == "#TITLE" || tag == "#SUBTITLE" || tag == "#ARTIST" || tag == "#CREDIT") &&
+                tagValues[tag].size() == 1)
+                keep_.headerAsWritten[tag] = std::string(statement.value);
             if (tag == "#OFFSET" && !keep_.hasOffset) {
                 keep_.hasOffset = true;
                 keep_.offsetValue = value;
@@ -273,9 +280,8 @@ void SmFile::readHeader()
 
 void SmFile::loadSongMusic(const std::string& songPath, const MusicLoader& loadMusic)
 {
-    const std::string written = firstValue("#MUSIC");
-    const MusicLocation location = locateMusic(songPath, written);
-    keep_.musicValue = written;
+    const std::string& written = keep_.musicValue;
+    const MusicLocation location = locateWrittenMusic(songPath, written);
     keep_.musicPath = location.path;
     // Music that cannot be opened is named by the player's own message; reading goes on
     // without it, and a save still names the file the song named.

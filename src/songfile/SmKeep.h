@@ -5,6 +5,7 @@
 // as read, and the notes of the four editor charts that are not notes in the chart.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,10 @@ struct SongKeep {
     bool hasOffset = false;
     std::vector<std::string> bpmsValues;
     std::vector<std::string> stopsValues;
-    std::string musicValue;        // "#MUSIC" as written
+    std::string musicValue;        // "#MUSIC" as written, escapes unresolved
+    // The first value of each header text tag ("#TITLE"...) as written, escapes unresolved: an
+    // unchanged text is saved as it was written.
+    std::map<std::string, std::string> headerAsWritten;
     std::string musicPath;         // the path it was resolved to
     uint64_t timingEditsAtRead = 0;
 };

@@ -13,24 +13,32 @@
 
 #include "base/Numbers.h"
 #include "base/TextUtils.h"
+#include "songfile/SmEscapes.h"
 #include "songfile/SmLimits.h"
 
 NotesError parseNotesSection(std::string_view value, NotesSection& section)
 {
     // Views into the value: only the fields kept are copied, the notes once, as measures.
     std::vector<std::string_view> fields;
-    // Seven pieces already make it wrong; the rest of a text of colons is not cut.
-    tokenizeAtMost(value, ":", fields, 7);
+    // Seven pieces already make it wrong; the rest of a text of colons is not cut. An escaped
+    // ":" is part of its field.
+    cutAtUnescaped(value, ':', fields, 7);
     if (fields.size() != 6)
         return NotesError::LevelData;
-    section.styleText = trim(fields[0], " ");
+    section.styleText = resolveEscapes(trim(fields[0], " "));
     section.style = toLower(section.styleText);
-    section.description = trim(fields[1], " ");
-    section.difficultyText = trim(fields[2], " ");
+    section.description = resolveEscapes(trim(fields[1], " "));
+    section.difficultyText = resolveEscapes(trim(fields[2], " "));
     section.difficulty = toLower(section.difficultyText);
-    section.meterText = trim(fields[3], " ");
-    section.radarText = trim(fields[4], " ");
-    const std::string_view noteText = trimSpaces(fields[5]);
+    section.meterText = resolveEscapes(trim(fields[3], " "));
+    section.radarText = resolveEscapes(trim(fields[4], " "));
+    // The notes are copied only when escapes must be resolved.
+    std::string resolvedNotes;
+    std::string_view noteText = trimSpaces(fields[5]);
+    if (noteText.find('\\') != std::string_view::npos) {
+        resolvedNotes = resolveEscapes(noteText);
+        noteText = trimSpaces(resolvedNotes);
+    }
 
     std::vector<std::string> radar;
     tokenizeAtMost(section.radarText, ",", radar, 5);

@@ -23,9 +23,10 @@ SaveOutcome SmFile::write(const std::string& path, const std::string& musicPath)
     // The music named as the song file named it, while it is still the music it found and that
     // name still finds it from where the song is written; otherwise its path from the new place.
     const bool sameMusic = keep_.valid && (musicPath.empty() || musicPath == keep_.musicPath);
-    if (sameMusic && (keep_.musicPath.empty() || locateMusic(path, keep_.musicValue).path == keep_.musicPath))
+    if (sameMusic && (keep_.musicPath.empty() || locateWrittenMusic(path, keep_.musicValue).path == keep_.musicPath)) {
         song.musicName = keep_.musicValue;
-    else
+        song.musicNameAsWritten = true;
+    } else
         song.musicName = musicNameForSong(path, musicPath.empty() ? keep_.musicPath : musicPath);
     for (const ChartObject& marker : chart->beats)
         song.markers.push_back(marker.samplePos);

@@ -9,13 +9,14 @@
 #endif
 
 #include "base/TextUtils.h"
+#include "songfile/SmEscapes.h"
 
 namespace {
 
-bool isSpecial(char c) { return c == '\n' || c == '\0' || c == '/' || c == ';'; }
+bool isSpecial(char c) { return c == '\n' || c == '\0' || c == '/' || c == ';' || c == '\\'; }
 
 // Copies text bytes from data[at] to out[written] up to the next byte the join must look at (a
-// line feed, a NUL, a "/" or a ";"), and returns its index (size when there is none). Sixteen
+// line feed, a NUL, a "/", a ";" or a backslash), and returns its index (size when there is none). Sixteen
 // bytes at a time where SSE2 is there: most lines of a chart are four to six bytes long.
 size_t copyToSpecial(const char* data, size_t at, size_t size, char* out, size_t& written)
 {
@@ -24,6 +25,7 @@ size_t copyToSpecial(const char* data, size_t at, size_t size, char* out, size_t
     const __m128i nul = _mm_setzero_si128();
     const __m128i slash = _mm_set1_epi8('/');
     const __m128i semicolon = _mm_set1_epi8(';');
+    const __m128i backslash = _mm_set1_epi8('\\');
     // written never passes at, so the sixteen bytes stored stay inside out (as long as data).
     while (at + 16 <= size) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
@@ -31,7 +33,7 @@ size_t copyToSpecial(const char* data, size_t at, size_t size, char* out, size_t
         const __m128i special =
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, feed), _mm_cmpeq_epi8(bytes, nul)),
                          _mm_or_si128(_mm_cmpeq_epi8(bytes, slash), _mm_cmpeq_epi8(bytes, semicolon)));
-        const int mask = _mm_movemask_epi8(special);
+        const int mask = _mm_movemask_epi8(_mm_or_si128(special, _mm_cmpeq_epi8(bytes, backslash)));
         if (mask != 0) {
             const auto count = static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
             written += count;
@@ -107,6 +109,21 @@ void SmText::join(std::string_view bytes)
         } else if (c == '/' && at + 1 < size && data[at + 1] == '/') {
             inText = false;
             at += 2;
+        } else if (c == '\\') {
+            // A backslash takes the next character of its line literally: the pair is copied
+            // whole, so no comment or line rule sees the second one. With nothing after it on its
+            // line it escapes the line's end, which the join drops, and goes with it.
+            const size_t next = at + 1;
+            const bool endsLine = next == size || data[next] == '\n' || data[next] == '\0' ||
+                                  (data[next] == '\r' && next + 1 < size && data[next + 1] == '\n');
+            if (endsLine) {
+                ++at;
+            } else {
+                hasSemicolon = hasSemicolon || data[next] == ';';
+                out[written++] = c;
+                out[written++] = data[next];
+                at += 2;
+            }
         } else {
             hasSemicolon = hasSemicolon || c == ';';
             out[written++] = c;
@@ -138,10 +155,11 @@ size_t SmText::rawOffset(size_t joinedIndex) const
 
 std::vector<SmStatement> SmText::statements() const
 {
-    // The same cut as tokenize(joined, ";"), keeping where each piece lies.
+    // The same cut as tokenize(joined, ";"), keeping where each piece lies; an escaped ";" or
+    // ":" cuts nothing.
     std::vector<SmStatement> result;
     const std::string_view text = joined_;
-    size_t at = text.find(';');
+    size_t at = findUnescaped(text, ';');
     if (at == std::string_view::npos)
         return result;
     size_t pieceStart = 0;
@@ -156,7 +174,7 @@ std::vector<SmStatement> SmText::statements() const
             return;
         const std::string_view piece = text.substr(begin, end - begin);
         SmStatement statement;
-        const size_t colon = piece.find(':');
+        const size_t colon = findUnescaped(piece, ':');
         if (colon == std::string_view::npos) {
             statement.value = piece;
         } else {
@@ -170,7 +188,7 @@ std::vector<SmStatement> SmText::statements() const
     while (at != std::string_view::npos) {
         addPiece(pieceStart, at, rawOffset(at));
         pieceStart = at + 1;
-        at = pieceStart + 1 > text.size() ? std::string_view::npos : text.find(';', pieceStart + 1);
+        at = pieceStart + 1 > text.size() ? std::string_view::npos : findUnescaped(text, ';', pieceStart + 1);
     }
     if (pieceStart < text.size())
         addPiece(pieceStart, text.size(), rawOffset(text.size() - 1) + 1);

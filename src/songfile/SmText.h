@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a song file as the reader sees it: lines joined with nothing between them, "//"
-// comments cut to the end of their line, and the statements cut at ";". Each statement also
+// comments cut to the end of their line, and the statements cut at ";"; a backslash keeps the
+// character after it from these rules (songfile/SmEscapes.h). Each statement also
 // knows the bytes of the file it came from, so a save can write untouched statements back with
 // their own line breaks and comments.
 #include <cstdint>

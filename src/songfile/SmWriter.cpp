@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "songfile/SmEscapes.h"
 #include "songfile/SmNoteKey.h"
 #include "songfile/SmNotes.h"
 #include "songfile/SmTiming.h"
@@ -16,7 +17,7 @@ void line(std::string& out, const std::string& text) { out.append(text).append(C
 
 // A value read from lines that ended in "/" and began with "/" holds "//", which written on one
 // line would start a comment; a line break between the slashes reads back as the same value.
-std::string valueText(const std::string& value)
+std::string brokenAtDoubleSlashes(const std::string& value)
 {
     std::string text;
     text.reserve(value.size());
@@ -28,7 +29,25 @@ std::string valueText(const std::string& value)
     return text;
 }
 
-void tagLine(std::string& out, const char* tag, const std::string& value) { line(out, tag + valueText(value) + ";"); }
+// What only an escape can hold ("\" and ";") is escaped, and with `colons` ":" too.
+void tagLine(std::string& out, const char* tag, const std::string& value, bool colons = false)
+{
+    line(out, tag + brokenAtDoubleSlashes(escapeStatementText(value, colons)) + ";");
+}
+
+// A header text as the file wrote it while it is unchanged (so a file's bytes and escapes stay),
+// otherwise escaped so the games read it whole.
+void textLine(std::string& out, const std::string& tag, const std::string& text, const SongKeep* keep)
+{
+    if (keep) {
+        const auto written = keep->headerAsWritten.find(tag);
+        if (written != keep->headerAsWritten.end() && resolveEscapes(written->second) == text) {
+            line(out, tag + ":" + brokenAtDoubleSlashes(written->second) + ";");
+            return;
+        }
+    }
+    tagLine(out, (tag + ":").c_str(), text, true);
+}
 
 std::string sectionHeader(const std::string& style, const std::string& description, const std::string& difficulty,
                           const std::string& meter, const std::string& radar)
@@ -37,7 +56,7 @@ std::string sectionHeader(const std::string& style, const std::string& descripti
     // A field read as beginning with ":" followed its separator directly; indented, that ":"
     // would separate one more field.
     for (const std::string* field : {&style, &description, &difficulty, &meter, &radar})
-        out.append(field->starts_with(':') ? "" : "     ").append(*field).append(":\r\n");
+        out.append(field->starts_with(':') ? "" : "     ").append(escapeFieldText(*field)).append(":\r\n");
     return out;
 }
 
@@ -156,11 +175,14 @@ SavedText composeSong(const SongToSave& song)
     const int64_t writtenFirstBeat = asRead ? songFirstBeat : timing.firstMarkerBeat;
     const int64_t shift = writtenFirstBeat - songFirstBeat;
 
-    tagLine(out, "#TITLE:", song.title);
-    tagLine(out, "#SUBTITLE:", song.subtitle);
-    tagLine(out, "#ARTIST:", song.artist);
-    tagLine(out, "#CREDIT:", song.credit);
-    tagLine(out, "#MUSIC:", song.musicName);
+    textLine(out, "#TITLE", song.title, keep);
+    textLine(out, "#SUBTITLE", song.subtitle, keep);
+    textLine(out, "#ARTIST", song.artist, keep);
+    textLine(out, "#CREDIT", song.credit, keep);
+    if (song.musicNameAsWritten)
+        line(out, "#MUSIC:" + brokenAtDoubleSlashes(song.musicName) + ";");
+    else
+        tagLine(out, "#MUSIC:", song.musicName, true);
     line(out, song.selectable ? "#SELECTABLE:YES;" : "#SELECTABLE:NO;");
     if (!song.useDefaultTempo)
         tagLine(out, "#DISPLAYBPM:", song.displayBpm);

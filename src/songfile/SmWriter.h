@@ -19,6 +19,7 @@ struct SongToSave {
     std::string artist;
     std::string credit;
     std::string musicName;
+    bool musicNameAsWritten = false; // the file's own text, escapes and all
     bool selectable = true;
     bool useDefaultTempo = true;
     std::string displayBpm;

@@ -105,14 +105,26 @@ void Transport::close()
     playStartPosition = 0;
 }
 
+void Transport::offerDecoded(const std::string& path, std::shared_ptr<const DecodedAudio> music)
+{
+    offeredPath_ = path;
+    offered_ = std::move(music);
+}
+
 bool Transport::load(const std::string& path)
 {
     close();
     loadError_.clear();
-    std::optional<DecodedAudio> decoded = decodeAudioFile(path, &loadError_);
-    if (!decoded)
-        return false;
-    music_ = std::make_shared<const DecodedAudio>(std::move(*decoded));
+    std::shared_ptr<const DecodedAudio> offered = std::move(offered_);
+    offered_.reset();
+    if (offered && offeredPath_ == path) {
+        music_ = std::move(offered);
+    } else {
+        std::optional<DecodedAudio> decoded = decodeAudioFile(path, &loadError_);
+        if (!decoded)
+            return false;
+        music_ = std::make_shared<const DecodedAudio>(std::move(*decoded));
+    }
     output_->setBuffer(music_);
     output_->stop();
     heldPosition_ = 0;

@@ -23,6 +23,9 @@ public:
     // Decodes a file and makes it the music, stopped at 0. False when it cannot be decoded: there
     // is then no music, and loadError() says why.
     bool load(const std::string& path);
+    // The next load of `path` takes this music instead of decoding the file again (a song read
+    // once on the side to see that it can be read, then for real). Any other load drops it.
+    void offerDecoded(const std::string& path, std::shared_ptr<const DecodedAudio> music);
     // Stops and forgets the music.
     void close();
 
@@ -65,6 +68,8 @@ private:
     uint32_t heldPosition_ = 0;
     bool muted_ = false;
     std::shared_ptr<const DecodedAudio> music_;
+    std::shared_ptr<const DecodedAudio> offered_;
+    std::string offeredPath_;
     std::unique_ptr<AudioOutput> output_;
     std::string loadError_;
 };

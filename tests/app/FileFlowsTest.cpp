@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "ShellSession.h"
+#include "SongDescription.h"
 #include "document/FileFlows.h"
 #include "app/MainWindow.h"
 
@@ -54,25 +55,60 @@ TEST(OpenFlow, CancellingLeavesTheMusicPaused)
     EXPECT_FALSE(session.music().musicPath.empty());
 }
 
-TEST(OpenFlow, AFailedReadLeavesNothingThatCouldBeSaved)
+TEST(OpenFlow, ASongThatCannotBeReadLeavesTheOpenSongAsItWas)
 {
-    ShellSession session;
-    session.writeMusic("song.wav", 441000);
-    const std::string good = session.writeSong("good.sm", "song.wav");
-    session.script.openFile.push_back(good);
-    session.run(Open);
-    ASSERT_TRUE(session.state().songPathKnown);
+    struct Case {
+        const char* text;
+        const char* message; // the start of the last message shown
+    };
+    // Each names other music, which must not replace the open song's.
+    const Case cases[] = {
+        {"#TITLE:Broken;\n#MUSIC:other.wav;\n#OFFSET:0;\n", "Error Reading Tempo Data: Not enough data."},
+        {"#TITLE:Broken\n", "Error Reading Tempo Data: Not enough data."},
+        {"#TITLE:B;#MUSIC:other.wav;#BPMS:1=120;", "Error Reading Tempo Data: Beat 0 not defined."},
+        {"#TITLE:B;#MUSIC:other.wav;#BPMS:0=120;#NOTES:dance-single:x;", "Error Reading Level Data."},
+        {"#TITLE:B;#MUSIC:other.wav;#BPMS:0=120;#NOTES:dance-single: d:Easy:1:0.1,0.2:0000;",
+         "Error reading Groove Radar Data."},
+        {"#TITLE:B;#MUSIC:other.wav;#BPMS:0=120;#NOTES:dance-single: d:Easy:1: :00000;",
+         "Error Reading Step Data"},
+        {"#TITLE:B;#MUSIC:other.wav;#BPMS:0=2000000;", "The song file has more than 500,000 beat markers"},
+        {"#TITLE:B;#MUSIC:missing.wav;#BPMS:1=120;", "Error Reading Tempo Data: Beat 0 not defined."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ShellSession session;
+        session.writeMusic("song.wav", 441000);
+        session.writeMusic("other.wav", 882000);
+        const std::string good = session.writeSong("good.sm", "song.wav");
+        session.script.openFile.push_back(good);
+        session.run(Open);
+        ASSERT_TRUE(session.state().songPathKnown);
+        session.workspace->transport.seek(10000);
+        session.run(CommandId::MarkBeatHere); // unsaved work
+        ASSERT_TRUE(session.shell->files().hasUnsavedWork());
+        const std::string before = songDescription(session);
+        const size_t markers = session.chart().beats.size();
+        const std::string windowTitle = session.services().title();
 
-    const std::string damaged = session.dir.file("damaged.sm");
-    ASSERT_TRUE(audiofixtures::writeBytes(damaged, "#TITLE:Broken;\n#MUSIC:song.wav;\n#OFFSET:0;\n"));
-    session.script.openFile.push_back(damaged);
-    session.run(Open);
-    EXPECT_FALSE(session.messageTexts().empty());
-    EXPECT_FALSE(session.state().songPathKnown);
-    EXPECT_EQ(session.state().songPath, "");
-    EXPECT_EQ(session.song().title, "");
-    EXPECT_TRUE(session.chart().beats.empty());
-    EXPECT_EQ(session.services().title(), "Varnock Studio");
+        const std::string damaged = session.dir.file("damaged.sm");
+        ASSERT_TRUE(audiofixtures::writeBytes(damaged, c.text));
+        session.script.openFile.push_back(damaged);
+        session.script.saveChanges.push_back(SaveChangesAnswer::Discard);
+        session.run(Open);
+        ASSERT_FALSE(session.messageTexts().empty());
+        EXPECT_EQ(session.messageTexts().back().rfind(c.message, 0), 0u) << session.messageTexts().back();
+        EXPECT_EQ(session.state().songPath, good);
+        EXPECT_TRUE(session.state().songPathKnown);
+        EXPECT_EQ(session.song().title, "Demo");
+        EXPECT_EQ(session.services().title(), windowTitle);
+        EXPECT_EQ(session.music().musicPath, session.dir.file("song.wav"));
+        EXPECT_EQ(session.music().length(), 441000);
+        EXPECT_EQ(songDescription(session), before);
+        EXPECT_TRUE(session.shell->files().hasUnsavedWork());
+        // The edit is still there to undo, and a save still writes the open song.
+        session.run(CommandId::Undo);
+        EXPECT_LT(session.chart().beats.size(), markers);
+    }
 }
 
 TEST(SaveFlow, SaveAsksForANameUntilASongFileIsKnown)

@@ -40,7 +40,7 @@ const std::vector<std::string> DocumentedMenu = {
     "  Zoom", "    In Full\tShift+Plus", "    Zoom In\tPlus", "    Zoom Out\tMinus", "    Out Full\tShift+Minus",
     "&Sync",
     "  Mark Beat Here\tB", "  Mark Next Beat\tN", "  Autofill Beats...", "  -",
-    "  Detect Tempo...", "  Sync Check...", "  Set Tempo...", "  Nudge Markers", "    1 ms Earlier\tCtrl+Left", "    1 ms Later\tCtrl+Right",
+    "  Detect Tempo...", "  Sync Check...", "  Set Tempo...", "  Set Offset...", "  Set Stop Length...", "  Nudge Markers", "    1 ms Earlier\tCtrl+Left", "    1 ms Later\tCtrl+Right",
     "    10 ms Earlier\tCtrl+Shift+Left", "    10 ms Later\tCtrl+Shift+Right", "  -",
     "  Snap", "    No Snap", "    -", "    4th Notes (Red)", "    8th Notes (Blue)", "    12th Notes (Purple)",
     "    16th Notes (Yellow)", "    24th Notes (Magenta)", "    32nd Notes (Orange)", "    48th Notes (Green)",

@@ -54,7 +54,7 @@ TEST(FileInfo, TextsThatAreNotWellFormedUtf8PrintAsReplacementCharacters)
         {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                          // overlong, two bytes
         {"\xF5\x80\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // F5 lead byte
         {"a\xE2\x82", "a\xEF\xBF\xBD\xEF\xBF\xBD"},                        // cut short
-        {"\x01\"\\", "\\u0001\\\"\\\\"},
+        {"\x01\"\\\\", "\\u0001\\\"\\\\"}, // the file escapes its backslash
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(audiofixtures::writeBytes(dir.file("s.sm"), std::string("#TITLE:") + c.title + ";\n#BPMS:0=120;\n"));
@@ -95,4 +95,17 @@ TEST(FileInfo, ListsEveryChartInFileOrderWithItsNotes)
     // The arrows of the four editor charts stay as they were, beside the list.
     EXPECT_NE(info.find("\"arrows\": {\"easy\": [], \"medium\": [], \"hard\": [], \"challenge\": []}"), std::string::npos)
         << info;
+}
+
+TEST(FileInfo, TextsAndChartDescriptionsPrintWithTheirEscapesResolved)
+{
+    audiofixtures::TempDir dir;
+    ASSERT_TRUE(audiofixtures::writeBytes(
+        dir.file("s.sm"), "#TITLE:Re\\:Mix \\; 2;\n#BPMS:0=120;\n"
+                          "#NOTES:dance-single:Part\\: one:Hard:5:0,0,0,0,0:1000\n0000\n0000\n0000\n;\n"));
+    int status = -1;
+    const std::string info = infoOf(dir.file("s.sm"), &status);
+    EXPECT_EQ(status, 0) << info;
+    EXPECT_NE(info.find("\"title\": \"Re:Mix ; 2\","), std::string::npos) << info;
+    EXPECT_NE(info.find("\"description\": \"Part: one\""), std::string::npos) << info;
 }

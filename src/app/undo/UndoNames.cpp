@@ -27,6 +27,8 @@ QString undoTextOf(CommandId command)
     case CommandId::QuantizeToSnap: return QStringLiteral("Quantize to Snap");
     case CommandId::DetectTempo: return QStringLiteral("Detect Tempo");
     case CommandId::SetTempo: return QStringLiteral("Set Tempo");
+    case CommandId::SetOffset: return QStringLiteral("Set Offset");
+    case CommandId::SetStopLength: return QStringLiteral("Set Stop Length");
     case CommandId::NudgeEarlier1ms:
     case CommandId::NudgeLater1ms:
     case CommandId::NudgeEarlier10ms:

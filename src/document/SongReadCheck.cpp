@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/SongReadCheck.h"
+
+#include "document/Workspace.h"
+
+SongReadCheck checkSongRead(const std::string& path)
+{
+    // Started as the command-line tools start theirs; nothing here plays or shows anything.
+    auto scratch = std::make_unique<Workspace>();
+    ScriptedAnswers script;
+    scratch->windowServices.setScript(&script);
+    scratch->statusBar.create();
+    scratch->startUpChart();
+
+    SongReadCheck check;
+    check.readable = scratch->readSong(path);
+    check.messages = scratch->windowServices.messages();
+    check.musicPath = scratch->musicPlayer.musicPath;
+    check.music = scratch->transport.music();
+    return check;
+}

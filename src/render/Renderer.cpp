@@ -114,8 +114,15 @@ QRgb modulate(QRgb texel, const QColor& colour)
 // for sprites that are not drawn at their cell's size.
 struct Renderer::Device {
     QImage backBuffer{Renderer::ViewWidth, Renderer::ViewHeight, QImage::Format_ARGB32_Premultiplied};
+    int width() const { return backBuffer.width(); }
+    int height() const { return backBuffer.height(); }
     std::optional<QPainter> painter;
     std::optional<QFont> font;
+    std::optional<QFont> labelFont;
+    // Label pictures by colour and text; emptied when it grows past MostLabels.
+    static constexpr size_t MostLabels = 4096;
+    std::map<std::pair<QRgb, std::string>, QImage> labels;
+    const QImage& labelPicture(const std::string& text, QRgb colour);
 
     // The seven textures, colour keys already transparent.
     QImage wallpaper, receptors, animation, arrows, dotted, snapMarkers, crosshatch;
@@ -166,8 +173,8 @@ struct Renderer::Device {
             return nullptr;
         if (clearPending) {
             clearPending = false;
-            for (int y = 0; y < ViewHeight; ++y)
-                std::fill(row(y), row(y) + ViewWidth, 0xFF000000u);
+            for (int y = 0; y < height(); ++y)
+                std::fill(row(y), row(y) + width(), 0xFF000000u);
         }
         if (backgroundPending)
             drawBackground();
@@ -189,10 +196,14 @@ struct Renderer::Device {
     // Blends one pixel in the view; pixels outside it are left out.
     void plot(int x, int y, uint32_t colour)
     {
-        if (x >= 0 && x < ViewWidth && y >= 0 && y < ViewHeight)
+        if (x >= 0 && x < width() && y >= 0 && y < height())
             pixelblend::blendPixel(row(y)[x], colour);
     }
     void drawBackground();
+    // The wallpaper stretched over the back buffer, and whether it hides everything below it.
+    void fitToBackBuffer();
+    // The crosshatch's rows repeated over the back buffer's width and one period more.
+    void repeatCrosshatch();
     void copyOver(const QImage& image);
     void tintDotted(const QColor& colour);
     const SpriteRuns& spriteRuns(const QImage& texture, int left, int top, int width, int height);
@@ -205,8 +216,55 @@ void Renderer::Device::copyOver(const QImage& image)
         std::memcpy(pixels, image.constBits(), static_cast<size_t>(image.sizeInBytes()));
         return;
     }
-    for (int y = 0; y < ViewHeight; ++y)
-        std::memcpy(row(y), image.constScanLine(y), static_cast<size_t>(ViewWidth) * 4);
+    for (int y = 0; y < height(); ++y)
+        std::memcpy(row(y), image.constScanLine(y), static_cast<size_t>(width()) * 4);
+}
+
+const QImage& Renderer::Device::labelPicture(const std::string& text, QRgb colour)
+{
+    const auto key = std::make_pair(colour, text);
+    if (auto found = labels.find(key); found != labels.end())
+        return found->second;
+    if (labels.size() >= MostLabels)
+        labels.clear();
+    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QFontMetrics metrics(*labelFont);
+    const int width = metrics.horizontalAdvance(shown) + 4;
+    QImage picture(std::max(width, 1), Renderer::LabelHeight, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(0, 0, 0, 150));
+    {
+        QPainter painter(&picture);
+        painter.setFont(*labelFont);
+        painter.setPen(QColor::fromRgba(colour));
+        painter.drawText(QRect(2, 0, width - 4, Renderer::LabelHeight), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+    return labels.emplace(key, std::move(picture)).first->second;
+}
+
+void Renderer::Device::fitToBackBuffer()
+{
+    wallpaperOnView = wallpaper.scaled(width(), height(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                          .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    wallpaperOpaque = true;
+    for (int y = 0; y < height() && wallpaperOpaque; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(wallpaperOnView.constScanLine(y));
+        for (int x = 0; x < width(); ++x)
+            if (qAlpha(line[x]) != 255) {
+                wallpaperOpaque = false;
+                break;
+            }
+    }
+    cachedBackground = QImage();
+    cachedFills.clear();
+}
+
+void Renderer::Device::repeatCrosshatch()
+{
+    for (int y = 0; y < PatternPeriod; ++y) {
+        crosshatchRows[y].clear();
+        for (int x = 0; x < width() + PatternPeriod; ++x)
+            crosshatchRows[y].push_back(reinterpret_cast<const uint32_t*>(crosshatchTile.constScanLine(y))[x % PatternPeriod]);
+    }
 }
 
 void Renderer::Device::drawBackground()
@@ -231,7 +289,7 @@ void Renderer::Device::tintDotted(const QColor& colour)
 {
     if (dottedReady && dottedColour == colour.rgba())
         return;
-    dottedRow.resize(ViewWidth + PatternPeriod);
+    dottedRow.resize(static_cast<size_t>(width()) + PatternPeriod);
     for (size_t k = 0; k < dottedRow.size(); ++k)
         dottedRow[k] = modulate(reinterpret_cast<const QRgb*>(dottedPeriod.constScanLine(0))[k % PatternPeriod], colour);
     dottedColour = colour.rgba();
@@ -277,6 +335,15 @@ int Renderer::init(const std::string& imageFolder)
             break;
     }
     device->font = font;
+    QFont labelFont = font;
+    // The largest pixel size whose cell fits a label's height, less a pixel of margin.
+    for (int pixels = LabelHeight; pixels > 1; --pixels) {
+        labelFont.setPixelSize(pixels);
+        const QFontMetrics metrics(labelFont);
+        if (metrics.ascent() + metrics.descent() <= LabelHeight - 1)
+            break;
+    }
+    device->labelFont = labelFont;
 
     struct TextureFile {
         const char* name;
@@ -296,25 +363,13 @@ int Renderer::init(const std::string& imageFolder)
         (*device).*(file.texture) = std::move(*texture);
     }
 
-    device->wallpaperOnView = device->wallpaper.scaled(ViewWidth, ViewHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    device->wallpaperOpaque = true;
-    for (int y = 0; y < ViewHeight && device->wallpaperOpaque; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(device->wallpaperOnView.constScanLine(y));
-        for (int x = 0; x < ViewWidth; ++x)
-            if (qAlpha(line[x]) != 255) {
-                device->wallpaperOpaque = false;
-                break;
-            }
-    }
+    device->fitToBackBuffer();
     QImage tile(PatternPeriod, PatternPeriod, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < PatternPeriod; ++y)
         for (int x = 0; x < PatternPeriod; ++x)
             tile.setPixel(x, y, texelAt(device->crosshatch, double(x) / PatternPeriod, double(y) / PatternPeriod));
     device->crosshatchTile = tile;
-    for (int y = 0; y < PatternPeriod; ++y)
-        for (int x = 0; x < ViewWidth + PatternPeriod; ++x)
-            device->crosshatchRows[y].push_back(reinterpret_cast<const uint32_t*>(tile.constScanLine(y))[x % PatternPeriod]);
+    device->repeatCrosshatch();
     device->dottedPeriod = QImage(PatternPeriod, 1, QImage::Format_ARGB32_Premultiplied);
     for (int k = 0; k < PatternPeriod; ++k)
         device->dottedPeriod.setPixel(k, 0, texelAt(device->dotted, double(k) / PatternPeriod, 0.0));
@@ -322,6 +377,27 @@ int Renderer::init(const std::string& imageFolder)
     device_ = std::move(device);
     return 0;
 }
+
+bool Renderer::resize(int width, int height)
+{
+    width = std::clamp(width, 1, MostPixelsAcross);
+    height = std::clamp(height, 1, MostPixelsAcross);
+    if (!device_ || device_->pixels)
+        return false;
+    Device& device = *device_;
+    if (device.width() == width && device.height() == height)
+        return true;
+    device.painter.reset();
+    device.backBuffer = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    device.backBuffer.fill(Qt::black);
+    device.fitToBackBuffer();
+    device.repeatCrosshatch();
+    device.dottedReady = false;
+    return true;
+}
+
+int Renderer::width() const { return device_ ? device_->width() : ViewWidth; }
+int Renderer::height() const { return device_ ? device_->height() : ViewHeight; }
 
 bool Renderer::setShowFramerate(bool shown)
 {
@@ -347,8 +423,11 @@ int Renderer::endFrame()
     if (!device_ || !device_->canvas())
         return -1;
     if (showFramerate) {
-        drawText(std::to_string(framesPerSecond), 660, 2, 720, 40, 255, 255, 255, 255);
-        drawText("FPS", 720, 2, 800, 40, 255, 255, 255, 255);
+        // Beside the view's right edge, whatever the stage's origin.
+        const int right = device_->width();
+        originX_ = 0;
+        drawText(std::to_string(framesPerSecond), right - 134, 2, right - 74, 40, 255, 255, 255, 255);
+        drawText("FPS", right - 74, 2, right + 6, 40, 255, 255, 255, 255);
     }
     device_->painter.reset();
     device_->pixels = nullptr;
@@ -373,9 +452,9 @@ bool Renderer::drawWallpaper(int alpha, int, int)
     }
     device.canvas();
     const int opacity = opacity256(alpha);
-    for (int y = 0; y < ViewHeight; ++y)
+    for (int y = 0; y < device.height(); ++y)
         pixelblend::blendSpanFaded(device.row(y), reinterpret_cast<const uint32_t*>(device.wallpaperOnView.constScanLine(y)),
-                                   ViewWidth, opacity);
+                                   device.width(), opacity);
     return true;
 }
 
@@ -383,6 +462,8 @@ bool Renderer::drawLine(int x1, int y1, int x2, int y2, int alpha, int red, int 
 {
     if (!device_ || !device_->canvas())
         return false;
+    x1 += originX_;
+    x2 += originX_;
     Device& device = *device_;
     const QColor colour = argb(alpha, red, green, blue);
     const bool vertical = x1 == x2;
@@ -440,7 +521,7 @@ bool Renderer::drawRect(int x1, int y1, int x2, int y2, int alpha, int red, int 
         return false;
     Device& device = *device_;
     if (filled) {
-        const QRect area = fillArea(x1, y1, x2, y2) & device.backBuffer.rect();
+        const QRect area = fillArea(x1 + originX_, y1, x2 + originX_, y2) & device.backBuffer.rect();
         if (area.isEmpty())
             return true;
         const uint32_t colour = premultiplied(argb(alpha, red, green, blue));
@@ -468,9 +549,9 @@ bool Renderer::drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, 
     Device& device = *device_;
     const uint32_t colour = premultiplied(argb(alpha, red, green, blue));
     for (const RowSpan& span : spans) {
-        if (span.row < 0 || span.row >= ViewHeight)
+        if (span.row < 0 || span.row >= device.height())
             continue;
-        const int from = std::max(span.from, 0), to = std::min(span.to, static_cast<int>(ViewWidth));
+        const int from = std::max(span.from + originX_, 0), to = std::min(span.to + originX_, device.width());
         if (from < to)
             pixelblend::blendColour(device.row(span.row) + from, to - from, colour);
     }
@@ -482,6 +563,8 @@ bool Renderer::drawCrosshatch(int x1, int y1, int x2, int y2)
     if (!device_ || !device_->canvas())
         return false;
     Device& device = *device_;
+    x1 += originX_;
+    x2 += originX_;
     const QRect area = fillArea(x1, y1, x2, y2) & device.backBuffer.rect();
     for (int y = area.top(); y <= area.bottom(); ++y)
         pixelblend::blendSpan(device.row(y) + area.left(),
@@ -503,7 +586,7 @@ bool Renderer::Device::drawSprite(const QImage& texture, const QRect& target, do
     const QRect whole = source.toRect();
     if (QRectF(whole) == source && whole.size() == target.size() && texture.rect().contains(whole)) {
         device.spriteRuns(texture, whole.x(), whole.y(), whole.width(), whole.height())
-            .draw(device.pixels, device.stride, Renderer::ViewWidth, Renderer::ViewHeight, target.x(), target.y(),
+            .draw(device.pixels, device.stride, device.width(), device.height(), target.x(), target.y(),
                   opacity256(alpha));
         return true;
     }
@@ -518,7 +601,7 @@ bool Renderer::drawReceptor(int x, int y, int direction, int alpha)
 {
     if (!device_)
         return false;
-    return device_->drawSprite(device_->receptors, QRect(x - 32, y - 32, 64, 64), direction * 0.25, 0.0,
+    return device_->drawSprite(device_->receptors, QRect(x + originX_ - 32, y - 32, 64, 64), direction * 0.25, 0.0,
                       direction * 0.25 + 0.25, 1.0, alpha);
 }
 
@@ -526,7 +609,7 @@ bool Renderer::drawSnapMarker(int x, int y, int snapColour, int alpha)
 {
     if (!device_)
         return false;
-    return device_->drawSprite(device_->snapMarkers, QRect(x - 16, y - 32, 32, 64), snapColour * 0.125, 0.0,
+    return device_->drawSprite(device_->snapMarkers, QRect(x + originX_ - 16, y - 32, 32, 64), snapColour * 0.125, 0.0,
                       snapColour * 0.125 + 0.125, 1.0, alpha);
 }
 
@@ -534,7 +617,7 @@ bool Renderer::drawArrow(int x, int y, int direction, int snapColour, int alpha)
 {
     if (!device_)
         return false;
-    return device_->drawSprite(device_->arrows, QRect(x - 32, y - 32, 64, 64), direction * 0.25,
+    return device_->drawSprite(device_->arrows, QRect(x + originX_ - 32, y - 32, 64, 64), direction * 0.25,
                       snapColour * 0.125, direction * 0.25 + 0.25, snapColour * 0.125 + 0.125, alpha);
 }
 
@@ -542,7 +625,7 @@ bool Renderer::drawNotePiece(int piece, int x1, int y1, int x2, int y2, double v
 {
     if (!device_ || piece < 0 || piece > 7 || x2 <= x1 || y2 <= y1)
         return false;
-    return device_->drawSprite(device_->noteKinds, QRect(x1, y1, x2 - x1, y2 - y1), piece * 0.125, v1,
+    return device_->drawSprite(device_->noteKinds, QRect(x1 + originX_, y1, x2 - x1, y2 - y1), piece * 0.125, v1,
                                piece * 0.125 + 0.125, v2, alpha);
 }
 
@@ -556,8 +639,24 @@ bool Renderer::drawText(const std::string& text, int left, int top, int right, i
         return true;
     painter->setFont(*device_->font);
     painter->setPen(argb(alpha, red, green, blue));
-    painter->drawText(QRect(left, top, right - left, bottom - top), Qt::AlignLeft | Qt::AlignTop,
+    painter->drawText(QRect(left + originX_, top, right - left, bottom - top), Qt::AlignLeft | Qt::AlignTop,
                       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return true;
+}
+
+bool Renderer::drawLabel(const std::string& text, int x, int y, LabelAlign align, int red, int green, int blue)
+{
+    if (!device_ || !device_->labelFont || !device_->canvas())
+        return false;
+    Device& device = *device_;
+    const QImage& picture = device.labelPicture(text, argb(255, red, green, blue).rgba());
+    const int left = (align == LabelAlign::Left ? x : x - picture.width()) + originX_;
+    const int top = y - LabelHeight / 2;
+    const QRect area = QRect(left, top, picture.width(), picture.height()) & device.backBuffer.rect();
+    for (int row = area.top(); row <= area.bottom(); ++row)
+        pixelblend::blendSpan(device.row(row) + area.left(),
+                              reinterpret_cast<const uint32_t*>(picture.constScanLine(row - top)) + (area.left() - left),
+                              area.width());
     return true;
 }
 

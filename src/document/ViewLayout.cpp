@@ -7,7 +7,7 @@
 namespace {
 
 // No view is taller or wider than this; a larger request is a fault of the caller.
-constexpr int32_t MostPixels = 16384;
+constexpr int32_t MostPixels = 8192;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ StageRect ViewLayout::positionBar() const
 
 int32_t ViewLayout::waveformBottom() const { return height_ + 76; }
 
-StageRect ViewLayout::chartReadout() const { return {4 - stageLeft(), 2, 250, 2 + 4 * 24}; }
+StageRect ViewLayout::chartReadout() const { return {4 - stageLeft(), 2, 250 - stageLeft(), 2 + 4 * 24}; }
 
 StageRect ViewLayout::measureLabels() const { return {2, 0, 88, height_}; }
 

@@ -21,7 +21,7 @@ public:
     static constexpr int ViewWidth = 794;
     static constexpr int ViewHeight = 524;
     // No back buffer is made wider or taller than this, whatever the window asks.
-    static constexpr int MostPixelsAcross = 16384;
+    static constexpr int MostPixelsAcross = 8192;
     // Where init finds the seven images: the program's built-in resources.
     static constexpr const char* BuiltInImages = ":/images/";
 

@@ -33,6 +33,11 @@ void EditView::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), Qt::black);
         return;
     }
+    // A window moved to a screen of another pixel ratio keeps its size but needs a new buffer.
+    if (devicePixelRatioF() != pixelRatio_) {
+        pixelRatio_ = devicePixelRatioF();
+        emit viewResized(width(), height(), pixelRatio_);
+    }
     if (!presentOnly_)
         painter_->frameTick();
     painter.drawImage(0, 0, painter_->renderer().image());
@@ -43,7 +48,8 @@ QSize EditView::sizeHint() const { return {Renderer::ViewWidth, Renderer::ViewHe
 
 void EditView::resizeEvent(QResizeEvent* event)
 {
-    emit viewResized(event->size().width(), event->size().height());
+    pixelRatio_ = devicePixelRatioF();
+    emit viewResized(event->size().width(), event->size().height(), pixelRatio_);
 }
 
 QPoint EditView::clamped(const QPointF& position) const

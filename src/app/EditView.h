@@ -23,7 +23,7 @@ signals:
     // A frame has been put on the screen.
     void framePresented();
     // The view now has this size, in its own (device-independent) pixels.
-    void viewResized(int width, int height);
+    void viewResized(int width, int height, double pixelRatio);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,4 +40,5 @@ private:
     FramePainter* painter_ = nullptr;
     QPoint lastMove_{-1, -1};
     bool presentOnly_ = false;
+    double pixelRatio_ = 1.0;
 };

@@ -80,8 +80,8 @@ Shell::~Shell()
 void Shell::connectInput()
 {
     EditView* view = window_->editView();
-    connect(view, &EditView::viewResized, this, [this](int width, int height) {
-        workspace_.resizeView(width, height);
+    connect(view, &EditView::viewResized, this, [this](int width, int height, double pixelRatio) {
+        workspace_.resizeView(width, height, pixelRatio);
         wantFrame();
     });
     // The chart's rectangles are in the stage's coordinates.

@@ -11,9 +11,10 @@ constexpr int32_t MostPixels = 8192;
 
 }  // namespace
 
-ViewLayout ViewLayout::of(int32_t width, int32_t height)
+ViewLayout ViewLayout::of(int32_t width, int32_t height, double pixelRatio)
 {
     ViewLayout layout;
+    layout.pixelRatio_ = std::isfinite(pixelRatio) ? std::clamp(pixelRatio, 1.0, 4.0) : 1.0;
     layout.width_ = std::clamp(width, BaseWidth, MostPixels);
     layout.height_ = std::clamp(height, BaseHeight, MostPixels);
     return layout;

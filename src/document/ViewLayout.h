@@ -24,10 +24,13 @@ public:
     ViewLayout() = default;
     // The layout of a view of this size; sizes below the base size count as the base size, so the
     // stage is never cut.
-    static ViewLayout of(int32_t width, int32_t height);
+    // `pixelRatio` is the screen's device pixels per view pixel (1, 1.5, 2...): the layout stays
+    // in view pixels, and the frame is drawn at the device's resolution.
+    static ViewLayout of(int32_t width, int32_t height, double pixelRatio = 1.0);
 
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
+    double pixelRatio() const { return pixelRatio_; }
     // The view x of the stage's x = 0.
     int32_t stageLeft() const { return (width_ - BaseWidth) / 2; }
 
@@ -54,4 +57,5 @@ public:
 private:
     int32_t width_ = BaseWidth;
     int32_t height_ = BaseHeight;
+    double pixelRatio_ = 1.0;
 };

@@ -14,10 +14,10 @@ void Workspace::startUpView(int positionBarHeight)
     positionBar.height = positionBarHeight;
 }
 
-void Workspace::resizeView(int width, int height)
+void Workspace::resizeView(int width, int height, double pixelRatio)
 {
     const int32_t oldHeight = viewLayout.height();
-    viewLayout = ViewLayout::of(width, height);
+    viewLayout = ViewLayout::of(width, height, pixelRatio);
     const StageRect bar = viewLayout.positionBar();
     positionBar.left = bar.left;
     positionBar.top = bar.top;

@@ -54,7 +54,7 @@ struct Workspace {
 
     // The view is now width x height: the layout, the position bar, the screen elements the mouse
     // grabs and the cursor row (kept at the same share of the height) follow it.
-    void resizeView(int width, int height);
+    void resizeView(int width, int height, double pixelRatio = 1.0);
 
     // Reads a song file into the song, its music and the chart; false after the reader's message.
     bool readSong(const std::string& path);

@@ -23,7 +23,7 @@ bool FramePainter::frameTick()
 {
     workspace_.musicPlayer.update();
     const ViewLayout& layout = workspace_.viewLayout;
-    renderer_.resize(layout.width(), layout.height());
+    renderer_.resize(layout.width(), layout.height(), layout.pixelRatio());
     renderer_.setOriginX(layout.stageLeft());
     renderer_.beginFrame();
     renderer_.drawWallpaper(255);

@@ -35,9 +35,13 @@ public:
     int init(const std::string& imageFolder = BuiltInImages);
     const std::string& initError() const { return initError_; }
     // A back buffer of another size (black until drawn); only between frames, false in one.
-    bool resize(int width, int height);
+    // The size is in logical pixels, the coordinates the layers draw in; at a device pixel ratio
+    // above 1 the buffer holds that many device pixels for each, and lines, fills, text and
+    // sprites are drawn at the device's resolution (sprites scaled without smoothing).
+    bool resize(int width, int height, double ratio = 1.0);
     int width() const;
     int height() const;
+    double pixelRatio() const;
     // The view x that x = 0 of every primitive lands on: the layers draw in the stage's
     // coordinates and the stage sits where the layout puts it. The wallpaper ignores it.
     void setOriginX(int x) { originX_ = x; }

@@ -50,6 +50,26 @@ void buildBusyChart(BeatChart& chart)
     chart.normalize();
 }
 
+struct LargeViewSession {
+    LargeViewSession(int width, int height, double ratio, int minutes)
+    {
+        workspace.startUpView(Renderer::ViewHeight - 2);
+        painter.init();
+        workspace.startUpChart();
+        workspace.resizeView(width, height, ratio);
+        workspace.musicPlayer.loadMusic(noiseSong(minutes), "bench");
+        buildBusyChart(workspace.beatChart);
+        workspace.musicPlayer.seek(90 * 44100);
+        workspace.zoomView.setShowWaveform(true);
+        workspace.beatChart.setLayerShown(ObjectKind::ArrowStop, true);
+        workspace.beatChart.setLayerShown(ObjectKind::Arrow, true);
+        workspace.musicPlayer.setSnap(4, true);
+    }
+    QGuiApplication& application = benchGuiApplication();
+    Workspace workspace;
+    FramePainter painter{workspace};
+};
+
 void ViewSizeFrame(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0));
@@ -57,22 +77,10 @@ void ViewSizeFrame(benchmark::State& state)
     const double ratio = static_cast<double>(state.range(2));
     const int zoom = static_cast<int>(state.range(3));
     const int minutes = static_cast<int>(state.range(4));
-    QGuiApplication& application = benchGuiApplication();
-    (void)application;
-    Workspace workspace;
-    FramePainter painter{workspace};
-    workspace.startUpView(Renderer::ViewHeight - 2);
-    painter.init();
-    workspace.startUpChart();
-    workspace.resizeView(width, height, ratio);
-    workspace.musicPlayer.loadMusic(noiseSong(minutes), "bench");
-    buildBusyChart(workspace.beatChart);
-    workspace.musicPlayer.seek(90 * 44100);
-    workspace.zoomView.setShowWaveform(true);
+    LargeViewSession session(width, height, ratio, minutes);
+    Workspace& workspace = session.workspace;
+    FramePainter& painter = session.painter;
     workspace.zoomView.zoom(zoom == 1 ? ZoomStep::InFull : ZoomStep::OutFull);
-    workspace.beatChart.setLayerShown(ObjectKind::ArrowStop, true);
-    workspace.beatChart.setLayerShown(ObjectKind::Arrow, true);
-    workspace.musicPlayer.setSnap(4, true);
     state.counters["arrows"] = static_cast<double>(workspace.beatChart.currentArrows().size());
     for (int frame = 0; frame < 20; ++frame)
         painter.frameTick();
@@ -88,3 +96,23 @@ BENCHMARK(ViewSizeFrame)
     ->ArgNames({"width", "height", "ratio", "zoom", "minutes"})
     ->ArgsProduct({{1920}, {1080}, {1, 2}, {1, 5}, {3, 30}})
     ->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// A window dragged larger and smaller: each step re-lays the view and draws a frame at the new
+// size, as the view's resize and paint do (1920 x 1080 and 20 pixels less each way, zoom 4).
+void ViewResize(benchmark::State& state)
+{
+    LargeViewSession session(1920, 1080, static_cast<double>(state.range(0)), 3);
+    bool smaller = false;
+    for (auto _ : state) {
+        smaller = !smaller;
+        session.workspace.resizeView(smaller ? 1900 : 1920, smaller ? 1060 : 1080, static_cast<double>(state.range(0)));
+        session.painter.frameTick();
+        benchmark::DoNotOptimize(session.painter.renderer().image().constBits());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(ViewResize)->ArgNames({"ratio"})->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

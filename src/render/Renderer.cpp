@@ -159,6 +159,7 @@ struct Renderer::Device {
     std::vector<std::vector<uint32_t>> crosshatchRows{PatternPeriod};
 
     bool wallpaperOpaque = false;
+    bool wallpaperChecked = false;
 
     // The back buffer's pixels while a frame is drawn, nullptr otherwise.
     uint32_t* pixels = nullptr;
@@ -264,14 +265,19 @@ void Renderer::Device::fitToBackBuffer()
 {
     wallpaperOnView = wallpaper.scaled(width(), height(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    wallpaperOpaque = true;
-    for (int y = 0; y < height() && wallpaperOpaque; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(wallpaperOnView.constScanLine(y));
-        for (int x = 0; x < width(); ++x)
-            if (qAlpha(line[x]) != 255) {
-                wallpaperOpaque = false;
-                break;
-            }
+    // Nearest texels only: the stretched wallpaper is opaque when the texture is, which is
+    // checked once (a resize must not scan every pixel again).
+    if (!wallpaperChecked) {
+        wallpaperChecked = true;
+        wallpaperOpaque = true;
+        for (int y = 0; y < wallpaper.height() && wallpaperOpaque; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(wallpaper.constScanLine(y));
+            for (int x = 0; x < wallpaper.width(); ++x)
+                if (qAlpha(line[x]) != 255) {
+                    wallpaperOpaque = false;
+                    break;
+                }
+        }
     }
     cachedBackground = QImage();
     cachedFills.clear();
@@ -427,15 +433,18 @@ bool Renderer::resize(int width, int height, double ratio)
     if (device.logicalWidth == width && device.logicalHeight == height && device.scale == ratio)
         return true;
     device.painter.reset();
+    // Sprites, scaled textures and labels depend on the ratio alone: a resize keeps them.
+    if (device.scale != ratio) {
+        device.sprites.clear();
+        device.scaledTextures.clear();
+        device.labels.clear();
+    }
     device.logicalWidth = width;
     device.logicalHeight = height;
     device.scale = ratio;
     device.backBuffer = QImage(device.device(width), device.device(height), QImage::Format_ARGB32_Premultiplied);
     device.backBuffer.setDevicePixelRatio(ratio);
     device.backBuffer.fill(Qt::black);
-    device.sprites.clear();
-    device.scaledTextures.clear();
-    device.labels.clear();
     device.fitToBackBuffer();
     device.repeatCrosshatch();
     device.dottedReady = false;

@@ -3,6 +3,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -11,7 +12,8 @@
 EditView::EditView(QWidget* parent)
     : QWidget(parent)
 {
-    setFixedSize(Renderer::ViewWidth, Renderer::ViewHeight);
+    setMinimumSize(Renderer::ViewWidth, Renderer::ViewHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -31,16 +33,29 @@ void EditView::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), Qt::black);
         return;
     }
+    // A window moved to a screen of another pixel ratio keeps its size but needs a new buffer.
+    if (devicePixelRatioF() != pixelRatio_) {
+        pixelRatio_ = devicePixelRatioF();
+        emit viewResized(width(), height(), pixelRatio_);
+    }
     if (!presentOnly_)
         painter_->frameTick();
     painter.drawImage(0, 0, painter_->renderer().image());
     emit framePresented();
 }
 
+QSize EditView::sizeHint() const { return {Renderer::ViewWidth, Renderer::ViewHeight}; }
+
+void EditView::resizeEvent(QResizeEvent* event)
+{
+    pixelRatio_ = devicePixelRatioF();
+    emit viewResized(event->size().width(), event->size().height(), pixelRatio_);
+}
+
 QPoint EditView::clamped(const QPointF& position) const
 {
-    const int x = std::clamp(static_cast<int>(position.x()), 0, Renderer::ViewWidth - 1);
-    const int y = std::clamp(static_cast<int>(position.y()), 0, Renderer::ViewHeight - 1);
+    const int x = std::clamp(static_cast<int>(position.x()), 0, std::max(width(), 1) - 1);
+    const int y = std::clamp(static_cast<int>(position.y()), 0, std::max(height(), 1) - 1);
     return {x, y};
 }
 

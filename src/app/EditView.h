@@ -4,7 +4,8 @@
 
 class FramePainter;
 
-// The 794 x 524 edit view. Every paint draws a frame, then presents the renderer's back buffer.
+// The edit view, 794 x 524 at the least and as large as the window makes it. Every paint draws a
+// frame, then presents the renderer's back buffer.
 class EditView : public QWidget {
     Q_OBJECT
 public:
@@ -21,9 +22,13 @@ signals:
     void wheelTurned(int delta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
     // A frame has been put on the screen.
     void framePresented();
+    // The view now has this size, in its own (device-independent) pixels.
+    void viewResized(int width, int height, double pixelRatio);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    QSize sizeHint() const override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -35,4 +40,5 @@ private:
     FramePainter* painter_ = nullptr;
     QPoint lastMove_{-1, -1};
     bool presentOnly_ = false;
+    double pixelRatio_ = 1.0;
 };

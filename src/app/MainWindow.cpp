@@ -37,7 +37,6 @@ MainWindow::MainWindow()
         }
     }
     statusBar()->setSizeGripEnabled(false);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
 }
 

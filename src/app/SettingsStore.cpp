@@ -7,6 +7,7 @@
 namespace {
 
 const QString RecentFilesKey = QStringLiteral("RecentFiles/files");
+const QString WindowGeometryKey = QStringLiteral("Window/geometry");
 
 }  // namespace
 
@@ -52,4 +53,20 @@ void SettingsStore::saveRecentFiles(const std::vector<std::string>& newestFirst)
     for (const std::string& path : newestFirst)
         entries.push_back(QByteArray::fromStdString(path));
     settings.setValue(RecentFilesKey, entries);
+}
+
+QByteArray SettingsStore::loadWindowGeometry() const
+{
+    if (path_.isEmpty())
+        return {};
+    QSettings settings(path_, QSettings::IniFormat);
+    return settings.value(WindowGeometryKey).toByteArray();
+}
+
+void SettingsStore::saveWindowGeometry(const QByteArray& geometry) const
+{
+    if (path_.isEmpty())
+        return;
+    QSettings settings(path_, QSettings::IniFormat);
+    settings.setValue(WindowGeometryKey, geometry);
 }

@@ -2,6 +2,7 @@
 #pragma once
 // The settings file: the view choices and the recent files, kept between runs. A file that is
 // missing, damaged or unreadable gives the start values; one that cannot be written is left be.
+#include <QByteArray>
 #include <QString>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ public:
     void saveView(const ViewChoices& choices) const;
     std::vector<std::string> loadRecentFiles() const;
     void saveRecentFiles(const std::vector<std::string>& newestFirst) const;
+    // The main window's size, position and maximised state as QWidget::saveGeometry gives them;
+    // empty when none was kept.
+    QByteArray loadWindowGeometry() const;
+    void saveWindowGeometry(const QByteArray& geometry) const;
 
 private:
     QString path_;

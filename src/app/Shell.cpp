@@ -80,8 +80,13 @@ Shell::~Shell()
 void Shell::connectInput()
 {
     EditView* view = window_->editView();
+    connect(view, &EditView::viewResized, this, [this](int width, int height, double pixelRatio) {
+        workspace_.resizeView(width, height, pixelRatio);
+        wantFrame();
+    });
+    // The chart's rectangles are in the stage's coordinates.
     connect(view, &EditView::mouseMoved, this, [this](int x, int y) {
-        routeMouseMove(workspace_, x, y);
+        routeMouseMove(workspace_, x - workspace_.viewLayout.stageLeft(), y);
         wantFrame();
         refreshMenuChecks();
     });
@@ -144,8 +149,7 @@ bool Shell::startUp()
     workspace_.windowServices.setTitle("Varnock Studio");
     // The window exists: the view timer runs from here on.
     FrameTimer::startTimer(workspace_.windowServices, 60, ShellState::ViewTimerId);
-    const int clientHeight = Renderer::ViewHeight;
-    workspace_.startUpView(clientHeight - 2);
+    workspace_.startUpView(workspace_.viewLayout.height() - 2);
     const int result = painter_.init();
     if (result < 0) {
         const std::string reason = painter_.renderer().initError().empty()
@@ -159,7 +163,8 @@ bool Shell::startUp()
         }
         return false;
     }
-    centreInWorkArea();
+    if (!window_->restoreGeometry(settings_.loadWindowGeometry()))
+        centreInWorkArea();
     window_->show();
     workspace_.startUpChart();
     painter_.renderer().setShowFramerate(false);
@@ -354,6 +359,7 @@ bool Shell::closeWindow()
 void Shell::quit()
 {
     settings_.saveView(currentViewChoices(workspace_, painter_.renderer()));
+    settings_.saveWindowGeometry(window_->saveGeometry());
     idleTimer_.stop();
     QCoreApplication::exit(0);
 }

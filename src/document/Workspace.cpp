@@ -14,6 +14,27 @@ void Workspace::startUpView(int positionBarHeight)
     positionBar.height = positionBarHeight;
 }
 
+void Workspace::resizeView(int width, int height, double pixelRatio)
+{
+    const int32_t oldHeight = viewLayout.height();
+    viewLayout = ViewLayout::of(width, height, pixelRatio);
+    const StageRect bar = viewLayout.positionBar();
+    positionBar.left = bar.left;
+    positionBar.top = bar.top;
+    positionBar.height = bar.bottom - bar.top;
+    zoomView.bottomRow = viewLayout.waveformBottom();
+    zoomView.cursorRow = viewLayout.scaledRow(zoomView.cursorRow, oldHeight);
+    zoomView.cursorHomeRow = viewLayout.scaledRow(zoomView.cursorHomeRow, oldHeight);
+    if (ChartObject* area = beatChart.overlay(ObjectKind::PositionBarArea))
+        area->left = bar.left, area->top = bar.top, area->right = bar.right, area->bottom = bar.bottom;
+    if (ChartObject* area = beatChart.overlay(ObjectKind::WaveformArea))
+        area->bottom = viewLayout.waveformBottom();
+    if (ChartObject* line = beatChart.overlay(ObjectKind::CursorLine))
+        line->top = zoomView.cursorRow - 3, line->bottom = zoomView.cursorRow + 3;
+    if (ChartObject* targets = beatChart.overlay(ObjectKind::TargetRow))
+        targets->top = zoomView.cursorRow - 32, targets->bottom = zoomView.cursorRow + 32;
+}
+
 void Workspace::startUpChart()
 {
     const PositionBar& bar = positionBar;

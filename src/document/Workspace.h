@@ -14,6 +14,7 @@
 #include "document/MusicPlayer.h"
 #include "document/PositionBar.h"
 #include "document/ShellState.h"
+#include "document/ViewLayout.h"
 #include "document/StatusBar.h"
 #include "document/WindowServices.h"
 #include "document/ZoomView.h"
@@ -42,12 +43,18 @@ struct Workspace {
     BeatRange beatRange;
     // The assist tick and the metronome, as the Sound menu sets them.
     ClickTrack clickTrack;
+    // Where the view's parts lie at the view's current size.
+    ViewLayout viewLayout;
 
     // Start-up once the window exists: status bar part 0 and the position bar's height.
     void startUpView(int positionBarHeight);
     // The rest of start-up once the window is shown: the four screen elements and every view
     // option at its start value.
     void startUpChart();
+
+    // The view is now width x height: the layout, the position bar, the screen elements the mouse
+    // grabs and the cursor row (kept at the same share of the height) follow it.
+    void resizeView(int width, int height, double pixelRatio = 1.0);
 
     // Reads a song file into the song, its music and the chart; false after the reader's message.
     bool readSong(const std::string& path);

@@ -73,7 +73,7 @@ bool ArrowLayer::draw()
     const std::vector<double>& endPositions = endPositions_->of(*chart, ends_);
     // The row of each body's end; an end with no place runs past the bottom of the view.
     auto endRowOf = [&](size_t i) {
-        return std::isnan(endPositions[i]) ? int32_t{Renderer::ViewHeight * 2} : zoom->rowOf(endPositions[i], now);
+        return std::isnan(endPositions[i]) ? int32_t{renderer_.height() * 2} : zoom->rowOf(endPositions[i], now);
     };
     for (size_t i = arrows.size(); i-- > 0;)
         if (arrows[i].hasEnd() && !std::isnan(positions[i]) && arrows[i].column >= 0 && arrows[i].column < 4)
@@ -90,9 +90,9 @@ bool ArrowLayer::draw()
         arrow->top = row - 32;
         // A hold or roll is grabbed anywhere on its body.
         arrow->bottom = arrow->hasEnd() ? std::max(row + 32, endRowOf(i)) : row + 32;
-        if (!viewrows::reachesView(arrow->top, arrow->bottom))
+        if (!viewrows::reachesView(arrow->top, arrow->bottom, renderer_.height()))
             continue;
-        if (arrow->column >= 0 && arrow->column < 4 && viewrows::reachesView(row - 32, row + 32))
+        if (arrow->column >= 0 && arrow->column < 4 && viewrows::reachesView(row - 32, row + 32, renderer_.height()))
             notekindart::drawHead(*renderer, *arrow, ColumnX[arrow->column], row, arrow->column,
                                   std::clamp(arrow->snapColour, 0, 7));
         if (arrow->selected && arrow->snapColour >= 0 && arrow->snapColour < 8) {

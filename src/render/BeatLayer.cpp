@@ -31,7 +31,7 @@ bool BeatLayer::draw()
         const int32_t row = zoom->rowOf(marker.samplePos, now);
         marker.top = row - 3;
         marker.bottom = row + 3;
-        if (!viewrows::reachesView(row - 3, row + 6))
+        if (!viewrows::reachesView(row - 3, row + 6, renderer_.height()))
             continue;
         renderer->drawLine(marker.left, row, marker.right, row, marker.alpha, marker.red, marker.green, marker.blue,
                            true);

@@ -3,22 +3,23 @@
 
 #include "chart/BeatChart.h"
 #include "chart/NoteCounts.h"
+#include "document/ViewLayout.h"
 #include "render/Renderer.h"
 #include "songfile/SmFile.h"
 
 namespace {
 
 const char* const SlotNames[4] = {"Easy", "Medium", "Hard", "Challenge"};
-constexpr int Left = 4;
-constexpr int Right = 250; // the chart's columns begin beyond
 constexpr int LineHeight = 24;
 
 }  // namespace
 
-ChartReadoutLayer::ChartReadoutLayer(Renderer& renderer, const BeatChart& chart, const SmFile& songFile)
+ChartReadoutLayer::ChartReadoutLayer(Renderer& renderer, const BeatChart& chart, const SmFile& songFile,
+                                     const ViewLayout& layout)
     : renderer_(renderer)
     , chart_(chart)
     , songFile_(songFile)
+    , layout_(layout)
 {
 }
 
@@ -44,9 +45,10 @@ bool ChartReadoutLayer::draw()
 {
     if (!chart_.layerShown(ObjectKind::Arrow))
         return true;
-    int top = 2;
+    const StageRect area = layout_.chartReadout();
+    int top = area.top;
     for (const std::string& line : lines()) {
-        renderer_.drawText(line, Left, top, Right, top + LineHeight, 255, 230, 230, 240);
+        renderer_.drawText(line, area.left, top, area.right, top + LineHeight, 255, 230, 230, 240);
         top += LineHeight;
     }
     return true;

@@ -8,10 +8,11 @@
 class BeatChart;
 class Renderer;
 class SmFile;
+class ViewLayout;
 
 class ChartReadoutLayer {
 public:
-    ChartReadoutLayer(Renderer& renderer, const BeatChart& chart, const SmFile& songFile);
+    ChartReadoutLayer(Renderer& renderer, const BeatChart& chart, const SmFile& songFile, const ViewLayout& layout);
     bool draw();
     // The lines drawn, top to bottom.
     std::vector<std::string> lines() const;
@@ -20,4 +21,5 @@ private:
     Renderer& renderer_;
     const BeatChart& chart_;
     const SmFile& songFile_;
+    const ViewLayout& layout_;
 };

@@ -4,6 +4,7 @@
 // workspace's chart, music and view state.
 #include "render/ArrowLayer.h"
 #include "render/BeatLayer.h"
+#include "render/ChartGuideLayer.h"
 #include "render/ChartReadoutLayer.h"
 #include "render/PositionBarLayer.h"
 #include "render/RangeLayer.h"
@@ -22,9 +23,10 @@ public:
 
     // Creates the renderer's device; negative on failure, with the reason in renderer().initError().
     int init();
-    // One frame, back to front: the music's clock, the wallpaper, the waveform, the beat, stop and
-    // arrow layers, the chosen beat range, the chart read-out, the status texts, the position bar and
-    // the selection box.
+    // One frame, back to front: the music's clock, the wallpaper, the waveform, the snap grid and
+    // measure bands, the beat, stop and arrow layers, the chosen beat range, the guides' labels,
+    // the chart read-out, the status texts, the position bar and the selection box. The renderer
+    // takes the layout's size first, and the layers draw in the stage's coordinates.
     bool frameTick();
 
     Renderer& renderer() { return renderer_; }
@@ -34,6 +36,7 @@ private:
     Workspace& workspace_;
     Renderer renderer_;
     WaveformLayer waveform_;
+    ChartGuideLayer guides_;
     BeatLayer beats_;
     StopLayer stops_;
     ArrowLayer arrows_;

@@ -30,7 +30,7 @@ void drawBody(Renderer& renderer, NoteKind kind, int32_t x, int64_t headRow, int
 {
     const int piece = kind == NoteKind::Roll ? RollBodyPiece : HoldBodyPiece;
     const int64_t top = std::max(headRow, -Margin);
-    const int64_t bottom = std::min(endRow, static_cast<int64_t>(Renderer::ViewHeight) + Margin);
+    const int64_t bottom = std::min(endRow, static_cast<int64_t>(renderer.height()) + Margin);
     if (top < bottom) {
         // The cell repeats from the head on; the first one drawn is the one over the top row.
         for (int64_t cell = headRow + (top - headRow) / CellRows * CellRows; cell < bottom; cell += CellRows) {
@@ -41,7 +41,7 @@ void drawBody(Renderer& renderer, NoteKind kind, int32_t x, int64_t headRow, int
                                    255);
         }
     }
-    if (endRow - EndCapRows / 2 < Renderer::ViewHeight + Margin && endRow + EndCapRows / 2 > -Margin)
+    if (endRow - EndCapRows / 2 < renderer.height() + Margin && endRow + EndCapRows / 2 > -Margin)
         renderer.drawNotePiece(kind == NoteKind::Roll ? RollEndPiece : HoldEndPiece, x - BodyHalfWidth,
                                static_cast<int>(endRow - EndCapRows / 2), x + BodyHalfWidth,
                                static_cast<int>(endRow + EndCapRows / 2), 0.0, double(EndCapRows) / CellRows, 255);

@@ -30,11 +30,12 @@ bool RangeLayer::draw()
         return true;
     const SamplePos now = music_.position();
     // A range of one row is still a visible band, as tall as an arrow's middle.
-    const int32_t top = std::clamp(zoom_.rowOf(*first, now), -10, 10000) - 4;
-    const int32_t bottom = std::clamp(zoom_.rowOf(*last, now), -10, 10000) + 4;
-    if (!viewrows::reachesView(top, bottom))
+    const int32_t height = renderer_.height();
+    const int32_t top = std::clamp(zoom_.rowOf(*first, now), -10, height + 10) - 4;
+    const int32_t bottom = std::clamp(zoom_.rowOf(*last, now), -10, height + 10) + 4;
+    if (!viewrows::reachesView(top, bottom, height))
         return true;
-    renderer_.drawRect(90, std::max(top, 0), 710, std::min(bottom, 524), 56, 255, 220, 64, true);
-    renderer_.drawRect(90, std::max(top, 0), 710, std::min(bottom, 524), 160, 255, 220, 64, false);
+    renderer_.drawRect(90, std::max(top, 0), 710, std::min(bottom, height), 56, 255, 220, 64, true);
+    renderer_.drawRect(90, std::max(top, 0), 710, std::min(bottom, height), 160, 255, 220, 64, false);
     return true;
 }

@@ -114,8 +114,30 @@ QRgb modulate(QRgb texel, const QColor& colour)
 // for sprites that are not drawn at their cell's size.
 struct Renderer::Device {
     QImage backBuffer{Renderer::ViewWidth, Renderer::ViewHeight, QImage::Format_ARGB32_Premultiplied};
+    // In device pixels; the layers' coordinates are logical pixels, `scale` device pixels each.
+    int width() const { return backBuffer.width(); }
+    int height() const { return backBuffer.height(); }
+    int logicalWidth = Renderer::ViewWidth, logicalHeight = Renderer::ViewHeight;
+    double scale = 1.0;
+    // A logical coordinate's device pixel: the edges of a logical pixel land on whole device pixels.
+    int device(int logical) const { return scale == 1.0 ? logical : static_cast<int>(std::lround(logical * scale)); }
+    // The device pixels of the logical pixels x1..x2-1, y1..y2-1.
+    QRect deviceRect(int x1, int y1, int x2, int y2) const
+    {
+        return QRect(QPoint(device(x1), device(y1)), QPoint(device(x2) - 1, device(y2) - 1));
+    }
+    // The patterns' period in device pixels.
+    int period() const { return static_cast<int>(std::lround(PatternPeriod * scale)); }
+    // The textures scaled to the device (nearest texel), made on first use at a scale other than 1.
+    std::map<const QImage*, QImage> scaledTextures;
+    const QImage& atScale(const QImage& texture);
     std::optional<QPainter> painter;
     std::optional<QFont> font;
+    std::optional<QFont> labelFont;
+    // Label pictures by colour and text; emptied when it grows past MostLabels.
+    static constexpr size_t MostLabels = 4096;
+    std::map<std::pair<QRgb, std::string>, QImage> labels;
+    const QImage& labelPicture(const std::string& text, QRgb colour);
 
     // The seven textures, colour keys already transparent.
     QImage wallpaper, receptors, animation, arrows, dotted, snapMarkers, crosshatch;
@@ -134,9 +156,10 @@ struct Renderer::Device {
     std::vector<uint32_t> dottedRow;
     bool dottedReady = false;
     // The crosshatch's rows repeated likewise.
-    std::vector<uint32_t> crosshatchRows[PatternPeriod];
+    std::vector<std::vector<uint32_t>> crosshatchRows{PatternPeriod};
 
     bool wallpaperOpaque = false;
+    bool wallpaperChecked = false;
 
     // The back buffer's pixels while a frame is drawn, nullptr otherwise.
     uint32_t* pixels = nullptr;
@@ -166,8 +189,8 @@ struct Renderer::Device {
             return nullptr;
         if (clearPending) {
             clearPending = false;
-            for (int y = 0; y < ViewHeight; ++y)
-                std::fill(row(y), row(y) + ViewWidth, 0xFF000000u);
+            for (int y = 0; y < height(); ++y)
+                std::fill(row(y), row(y) + width(), 0xFF000000u);
         }
         if (backgroundPending)
             drawBackground();
@@ -189,13 +212,20 @@ struct Renderer::Device {
     // Blends one pixel in the view; pixels outside it are left out.
     void plot(int x, int y, uint32_t colour)
     {
-        if (x >= 0 && x < ViewWidth && y >= 0 && y < ViewHeight)
+        if (x >= 0 && x < width() && y >= 0 && y < height())
             pixelblend::blendPixel(row(y)[x], colour);
     }
     void drawBackground();
+    // The wallpaper stretched over the back buffer, and whether it hides everything below it.
+    void fitToBackBuffer();
+    // The crosshatch's rows repeated over the back buffer's width and one period more.
+    void repeatCrosshatch();
     void copyOver(const QImage& image);
     void tintDotted(const QColor& colour);
     const SpriteRuns& spriteRuns(const QImage& texture, int left, int top, int width, int height);
+    // A line at a scale other than 1: each logical pixel a block of device pixels, the dotted
+    // pattern stretched with it.
+    void drawScaledLine(int x1, int y1, int x2, int y2, uint32_t solid, bool dotted);
     bool drawSprite(const QImage& texture, const QRect& target, double u1, double v1, double u2, double v2, int alpha);
 };
 
@@ -205,8 +235,77 @@ void Renderer::Device::copyOver(const QImage& image)
         std::memcpy(pixels, image.constBits(), static_cast<size_t>(image.sizeInBytes()));
         return;
     }
-    for (int y = 0; y < ViewHeight; ++y)
-        std::memcpy(row(y), image.constScanLine(y), static_cast<size_t>(ViewWidth) * 4);
+    for (int y = 0; y < height(); ++y)
+        std::memcpy(row(y), image.constScanLine(y), static_cast<size_t>(width()) * 4);
+}
+
+const QImage& Renderer::Device::labelPicture(const std::string& text, QRgb colour)
+{
+    const auto key = std::make_pair(colour, text);
+    if (auto found = labels.find(key); found != labels.end())
+        return found->second;
+    if (labels.size() >= MostLabels)
+        labels.clear();
+    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QFontMetrics metrics(*labelFont);
+    const int width = metrics.horizontalAdvance(shown) + 4;
+    QImage picture(device(std::max(width, 1)), device(Renderer::LabelHeight), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(QColor(0, 0, 0, 150));
+    {
+        QPainter painter(&picture);
+        painter.setFont(*labelFont);
+        painter.setPen(QColor::fromRgba(colour));
+        painter.drawText(QRect(2, 0, width - 4, Renderer::LabelHeight), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+    return labels.emplace(key, std::move(picture)).first->second;
+}
+
+void Renderer::Device::fitToBackBuffer()
+{
+    wallpaperOnView = wallpaper.scaled(width(), height(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                          .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Nearest texels only: the stretched wallpaper is opaque when the texture is, which is
+    // checked once (a resize must not scan every pixel again).
+    if (!wallpaperChecked) {
+        wallpaperChecked = true;
+        wallpaperOpaque = true;
+        for (int y = 0; y < wallpaper.height() && wallpaperOpaque; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(wallpaper.constScanLine(y));
+            for (int x = 0; x < wallpaper.width(); ++x)
+                if (qAlpha(line[x]) != 255) {
+                    wallpaperOpaque = false;
+                    break;
+                }
+        }
+    }
+    cachedBackground = QImage();
+    cachedFills.clear();
+}
+
+void Renderer::Device::repeatCrosshatch()
+{
+    // Each texel covers `scale` device pixels each way.
+    crosshatchRows.assign(static_cast<size_t>(period()), {});
+    for (int y = 0; y < period(); ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(crosshatchTile.constScanLine(static_cast<int>(y / scale) % PatternPeriod));
+        for (int x = 0; x < width() + period(); ++x)
+            crosshatchRows[static_cast<size_t>(y)].push_back(line[static_cast<int>((x % period()) / scale) % PatternPeriod]);
+    }
+}
+
+const QImage& Renderer::Device::atScale(const QImage& texture)
+{
+    if (scale == 1.0)
+        return texture;
+    auto found = scaledTextures.find(&texture);
+    if (found == scaledTextures.end())
+        found = scaledTextures
+                    .emplace(&texture, texture.scaled(static_cast<int>(std::lround(texture.width() * scale)),
+                                                      static_cast<int>(std::lround(texture.height() * scale)),
+                                                      Qt::IgnoreAspectRatio, Qt::FastTransformation))
+                    .first;
+    return found->second;
 }
 
 void Renderer::Device::drawBackground()
@@ -231,9 +330,10 @@ void Renderer::Device::tintDotted(const QColor& colour)
 {
     if (dottedReady && dottedColour == colour.rgba())
         return;
-    dottedRow.resize(ViewWidth + PatternPeriod);
+    dottedRow.resize(static_cast<size_t>(width() + period()));
+    const auto* texels = reinterpret_cast<const QRgb*>(dottedPeriod.constScanLine(0));
     for (size_t k = 0; k < dottedRow.size(); ++k)
-        dottedRow[k] = modulate(reinterpret_cast<const QRgb*>(dottedPeriod.constScanLine(0))[k % PatternPeriod], colour);
+        dottedRow[k] = modulate(texels[static_cast<int>((k % static_cast<size_t>(period())) / scale) % PatternPeriod], colour);
     dottedColour = colour.rgba();
     dottedReady = true;
 }
@@ -277,6 +377,15 @@ int Renderer::init(const std::string& imageFolder)
             break;
     }
     device->font = font;
+    QFont labelFont = font;
+    // The largest pixel size whose cell fits a label's height, less a pixel of margin.
+    for (int pixels = LabelHeight; pixels > 1; --pixels) {
+        labelFont.setPixelSize(pixels);
+        const QFontMetrics metrics(labelFont);
+        if (metrics.ascent() + metrics.descent() <= LabelHeight - 1)
+            break;
+    }
+    device->labelFont = labelFont;
 
     struct TextureFile {
         const char* name;
@@ -296,25 +405,13 @@ int Renderer::init(const std::string& imageFolder)
         (*device).*(file.texture) = std::move(*texture);
     }
 
-    device->wallpaperOnView = device->wallpaper.scaled(ViewWidth, ViewHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    device->wallpaperOpaque = true;
-    for (int y = 0; y < ViewHeight && device->wallpaperOpaque; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(device->wallpaperOnView.constScanLine(y));
-        for (int x = 0; x < ViewWidth; ++x)
-            if (qAlpha(line[x]) != 255) {
-                device->wallpaperOpaque = false;
-                break;
-            }
-    }
+    device->fitToBackBuffer();
     QImage tile(PatternPeriod, PatternPeriod, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < PatternPeriod; ++y)
         for (int x = 0; x < PatternPeriod; ++x)
             tile.setPixel(x, y, texelAt(device->crosshatch, double(x) / PatternPeriod, double(y) / PatternPeriod));
     device->crosshatchTile = tile;
-    for (int y = 0; y < PatternPeriod; ++y)
-        for (int x = 0; x < ViewWidth + PatternPeriod; ++x)
-            device->crosshatchRows[y].push_back(reinterpret_cast<const uint32_t*>(tile.constScanLine(y))[x % PatternPeriod]);
+    device->repeatCrosshatch();
     device->dottedPeriod = QImage(PatternPeriod, 1, QImage::Format_ARGB32_Premultiplied);
     for (int k = 0; k < PatternPeriod; ++k)
         device->dottedPeriod.setPixel(k, 0, texelAt(device->dotted, double(k) / PatternPeriod, 0.0));
@@ -322,6 +419,41 @@ int Renderer::init(const std::string& imageFolder)
     device_ = std::move(device);
     return 0;
 }
+
+bool Renderer::resize(int width, int height, double ratio)
+{
+    width = std::clamp(width, 1, MostPixelsAcross);
+    height = std::clamp(height, 1, MostPixelsAcross);
+    // Ratios past 4 are no screen's; the device buffer stays within the limit too.
+    ratio = std::isfinite(ratio) ? std::clamp(ratio, 1.0, 4.0) : 1.0;
+    ratio = std::min({ratio, double(MostPixelsAcross) / width, double(MostPixelsAcross) / height});
+    if (!device_ || device_->pixels)
+        return false;
+    Device& device = *device_;
+    if (device.logicalWidth == width && device.logicalHeight == height && device.scale == ratio)
+        return true;
+    device.painter.reset();
+    // Sprites, scaled textures and labels depend on the ratio alone: a resize keeps them.
+    if (device.scale != ratio) {
+        device.sprites.clear();
+        device.scaledTextures.clear();
+        device.labels.clear();
+    }
+    device.logicalWidth = width;
+    device.logicalHeight = height;
+    device.scale = ratio;
+    device.backBuffer = QImage(device.device(width), device.device(height), QImage::Format_ARGB32_Premultiplied);
+    device.backBuffer.setDevicePixelRatio(ratio);
+    device.backBuffer.fill(Qt::black);
+    device.fitToBackBuffer();
+    device.repeatCrosshatch();
+    device.dottedReady = false;
+    return true;
+}
+
+int Renderer::width() const { return device_ ? device_->logicalWidth : ViewWidth; }
+int Renderer::height() const { return device_ ? device_->logicalHeight : ViewHeight; }
+double Renderer::pixelRatio() const { return device_ ? device_->scale : 1.0; }
 
 bool Renderer::setShowFramerate(bool shown)
 {
@@ -347,8 +479,11 @@ int Renderer::endFrame()
     if (!device_ || !device_->canvas())
         return -1;
     if (showFramerate) {
-        drawText(std::to_string(framesPerSecond), 660, 2, 720, 40, 255, 255, 255, 255);
-        drawText("FPS", 720, 2, 800, 40, 255, 255, 255, 255);
+        // Beside the view's right edge, whatever the stage's origin.
+        const int right = device_->logicalWidth;
+        originX_ = 0;
+        drawText(std::to_string(framesPerSecond), right - 134, 2, right - 74, 40, 255, 255, 255, 255);
+        drawText("FPS", right - 74, 2, right + 6, 40, 255, 255, 255, 255);
     }
     device_->painter.reset();
     device_->pixels = nullptr;
@@ -373,9 +508,9 @@ bool Renderer::drawWallpaper(int alpha, int, int)
     }
     device.canvas();
     const int opacity = opacity256(alpha);
-    for (int y = 0; y < ViewHeight; ++y)
+    for (int y = 0; y < device.height(); ++y)
         pixelblend::blendSpanFaded(device.row(y), reinterpret_cast<const uint32_t*>(device.wallpaperOnView.constScanLine(y)),
-                                   ViewWidth, opacity);
+                                   device.width(), opacity);
     return true;
 }
 
@@ -383,12 +518,18 @@ bool Renderer::drawLine(int x1, int y1, int x2, int y2, int alpha, int red, int 
 {
     if (!device_ || !device_->canvas())
         return false;
+    x1 += originX_;
+    x2 += originX_;
     Device& device = *device_;
     const QColor colour = argb(alpha, red, green, blue);
     const bool vertical = x1 == x2;
     const uint32_t solid = premultiplied(colour);
     if (dotted)
         device.tintDotted(colour);
+    if (device.scale != 1.0) {
+        device.drawScaledLine(x1, y1, x2, y2, solid, dotted);
+        return true;
+    }
     // The pattern runs along the line from its start; along a non-vertical line it follows x alone.
     const auto colourAt = [&](int x, int y) {
         return !dotted ? solid : device.dottedRow[vertical ? wrapped(y - y1, PatternPeriod) : wrapped(x - x1, PatternPeriod)];
@@ -434,13 +575,53 @@ bool Renderer::drawLine(int x1, int y1, int x2, int y2, int alpha, int red, int 
     return true;
 }
 
+void Renderer::Device::drawScaledLine(int x1, int y1, int x2, int y2, uint32_t solid, bool dotted)
+{
+    const bool vertical = x1 == x2;
+    if (vertical || y1 == y2) {
+        const QRect span = vertical ? (y1 <= y2 ? QRect(x1, y1, 1, y2 - y1) : QRect(x1, y2 + 1, 1, y1 - y2))
+                                    : (x1 <= x2 ? QRect(x1, y1, x2 - x1, 1) : QRect(x2 + 1, y1, x1 - x2, 1));
+        const QRect area =
+            deviceRect(span.left(), span.top(), span.left() + span.width(), span.top() + span.height()) & backBuffer.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            uint32_t* line = row(y) + area.left();
+            if (dotted && !vertical)
+                pixelblend::blendSpan(line, dottedRow.data() + wrapped(area.left() - device(x1), period()), area.width());
+            else
+                pixelblend::blendColour(line, area.width(), dotted ? dottedRow[wrapped(y - device(y1), period())] : solid);
+        }
+        return;
+    }
+    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    const int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
+    int error = dx + dy;
+    for (int x = x1, y = y1; x != x2 || y != y2;) {
+        const uint32_t colour = !dotted ? solid : dottedRow[wrapped(device(x) - device(x1), period())];
+        const QRect block = deviceRect(x, y, x + 1, y + 1) & backBuffer.rect();
+        for (int r = block.top(); r <= block.bottom(); ++r)
+            pixelblend::blendColour(row(r) + block.left(), block.width(), colour);
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += stepY;
+        }
+    }
+}
+
 bool Renderer::drawRect(int x1, int y1, int x2, int y2, int alpha, int red, int green, int blue, bool filled)
 {
     if (!device_ || !device_->pixels)
         return false;
     Device& device = *device_;
     if (filled) {
-        const QRect area = fillArea(x1, y1, x2, y2) & device.backBuffer.rect();
+        const QRect logical = fillArea(x1 + originX_, y1, x2 + originX_, y2);
+        const QRect area = device.deviceRect(logical.left(), logical.top(), logical.left() + logical.width(),
+                                             logical.top() + logical.height()) &
+                           device.backBuffer.rect();
         if (area.isEmpty())
             return true;
         const uint32_t colour = premultiplied(argb(alpha, red, green, blue));
@@ -468,11 +649,14 @@ bool Renderer::drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, 
     Device& device = *device_;
     const uint32_t colour = premultiplied(argb(alpha, red, green, blue));
     for (const RowSpan& span : spans) {
-        if (span.row < 0 || span.row >= ViewHeight)
+        if (span.row < 0 || span.row >= device.logicalHeight)
             continue;
-        const int from = std::max(span.from, 0), to = std::min(span.to, static_cast<int>(ViewWidth));
-        if (from < to)
-            pixelblend::blendColour(device.row(span.row) + from, to - from, colour);
+        const int from = std::max(device.device(span.from + originX_), 0);
+        const int to = std::min(device.device(span.to + originX_), device.width());
+        if (from >= to)
+            continue;
+        for (int y = device.device(span.row), end = std::min(device.device(span.row + 1), device.height()); y < end; ++y)
+            pixelblend::blendColour(device.row(y) + from, to - from, colour);
     }
     return true;
 }
@@ -482,34 +666,48 @@ bool Renderer::drawCrosshatch(int x1, int y1, int x2, int y2)
     if (!device_ || !device_->canvas())
         return false;
     Device& device = *device_;
-    const QRect area = fillArea(x1, y1, x2, y2) & device.backBuffer.rect();
+    x1 += originX_;
+    x2 += originX_;
+    const QRect logical = fillArea(x1, y1, x2, y2);
+    const QRect area = device.deviceRect(logical.left(), logical.top(), logical.left() + logical.width(),
+                                         logical.top() + logical.height()) &
+                       device.backBuffer.rect();
+    // The pattern starts at the first corner given, in device pixels.
+    const int startX = device.device(x1), startY = device.device(y1), period = device.period();
     for (int y = area.top(); y <= area.bottom(); ++y)
         pixelblend::blendSpan(device.row(y) + area.left(),
-                              device.crosshatchRows[wrapped(y - y1, PatternPeriod)].data() + wrapped(area.left() - x1, PatternPeriod),
+                              device.crosshatchRows[static_cast<size_t>(wrapped(y - startY, period))].data() +
+                                  wrapped(area.left() - startX, period),
                               area.width());
     return true;
 }
 
 // A sprite: the texture's cell (u1, v1)..(u2, v2) drawn over target, faded by alpha. A cell drawn
 // at its own size is copied from its runs; any other goes through Qt, as it is scaled.
-bool Renderer::Device::drawSprite(const QImage& texture, const QRect& target, double u1, double v1, double u2,
-                                  double v2, int alpha)
+bool Renderer::Device::drawSprite(const QImage& logicalTexture, const QRect& logicalTarget, double u1, double v1,
+                                  double u2, double v2, int alpha)
 {
     Device& device = *this;
     if (!device.canvas())
         return false;
+    // At another scale the texture scaled to the device is drawn over the target's device pixels.
+    const QImage& texture = atScale(logicalTexture);
+    const QRect target = deviceRect(logicalTarget.left(), logicalTarget.top(), logicalTarget.left() + logicalTarget.width(),
+                                    logicalTarget.top() + logicalTarget.height());
     const QRectF source(u1 * texture.width(), v1 * texture.height(), (u2 - u1) * texture.width(),
                         (v2 - v1) * texture.height());
     const QRect whole = source.toRect();
     if (QRectF(whole) == source && whole.size() == target.size() && texture.rect().contains(whole)) {
         device.spriteRuns(texture, whole.x(), whole.y(), whole.width(), whole.height())
-            .draw(device.pixels, device.stride, Renderer::ViewWidth, Renderer::ViewHeight, target.x(), target.y(),
+            .draw(device.pixels, device.stride, device.width(), device.height(), target.x(), target.y(),
                   opacity256(alpha));
         return true;
     }
     QPainter* painter = device.qtPainter();
     painter->setOpacity(std::clamp(alpha, 0, 255) / 255.0);
-    painter->drawImage(target, texture, source);
+    // The painter draws in logical pixels.
+    painter->drawImage(QRectF(target.x() / scale, target.y() / scale, target.width() / scale, target.height() / scale),
+                       texture, source);
     painter->setOpacity(1.0);
     return true;
 }
@@ -518,7 +716,7 @@ bool Renderer::drawReceptor(int x, int y, int direction, int alpha)
 {
     if (!device_)
         return false;
-    return device_->drawSprite(device_->receptors, QRect(x - 32, y - 32, 64, 64), direction * 0.25, 0.0,
+    return device_->drawSprite(device_->receptors, QRect(x + originX_ - 32, y - 32, 64, 64), direction * 0.25, 0.0,
                       direction * 0.25 + 0.25, 1.0, alpha);
 }
 
@@ -526,7 +724,7 @@ bool Renderer::drawSnapMarker(int x, int y, int snapColour, int alpha)
 {
     if (!device_)
         return false;
-    return device_->drawSprite(device_->snapMarkers, QRect(x - 16, y - 32, 32, 64), snapColour * 0.125, 0.0,
+    return device_->drawSprite(device_->snapMarkers, QRect(x + originX_ - 16, y - 32, 32, 64), snapColour * 0.125, 0.0,
                       snapColour * 0.125 + 0.125, 1.0, alpha);
 }
 
@@ -534,7 +732,7 @@ bool Renderer::drawArrow(int x, int y, int direction, int snapColour, int alpha)
 {
     if (!device_)
         return false;
-    return device_->drawSprite(device_->arrows, QRect(x - 32, y - 32, 64, 64), direction * 0.25,
+    return device_->drawSprite(device_->arrows, QRect(x + originX_ - 32, y - 32, 64, 64), direction * 0.25,
                       snapColour * 0.125, direction * 0.25 + 0.25, snapColour * 0.125 + 0.125, alpha);
 }
 
@@ -542,7 +740,7 @@ bool Renderer::drawNotePiece(int piece, int x1, int y1, int x2, int y2, double v
 {
     if (!device_ || piece < 0 || piece > 7 || x2 <= x1 || y2 <= y1)
         return false;
-    return device_->drawSprite(device_->noteKinds, QRect(x1, y1, x2 - x1, y2 - y1), piece * 0.125, v1,
+    return device_->drawSprite(device_->noteKinds, QRect(x1 + originX_, y1, x2 - x1, y2 - y1), piece * 0.125, v1,
                                piece * 0.125 + 0.125, v2, alpha);
 }
 
@@ -556,8 +754,25 @@ bool Renderer::drawText(const std::string& text, int left, int top, int right, i
         return true;
     painter->setFont(*device_->font);
     painter->setPen(argb(alpha, red, green, blue));
-    painter->drawText(QRect(left, top, right - left, bottom - top), Qt::AlignLeft | Qt::AlignTop,
+    painter->drawText(QRect(left + originX_, top, right - left, bottom - top), Qt::AlignLeft | Qt::AlignTop,
                       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return true;
+}
+
+bool Renderer::drawLabel(const std::string& text, int x, int y, LabelAlign align, int red, int green, int blue)
+{
+    if (!device_ || !device_->labelFont || !device_->canvas())
+        return false;
+    Device& device = *device_;
+    const QImage& picture = device.labelPicture(text, argb(255, red, green, blue).rgba());
+    const int logicalWidth = static_cast<int>(std::lround(picture.width() / device.scale));
+    const int left = device.device((align == LabelAlign::Left ? x : x - logicalWidth) + originX_);
+    const int top = device.device(y - LabelHeight / 2);
+    const QRect area = QRect(left, top, picture.width(), picture.height()) & device.backBuffer.rect();
+    for (int row = area.top(); row <= area.bottom(); ++row)
+        pixelblend::blendSpan(device.row(row) + area.left(),
+                              reinterpret_cast<const uint32_t*>(picture.constScanLine(row - top)) + (area.left() - left),
+                              area.width());
     return true;
 }
 

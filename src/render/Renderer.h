@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Draws the edit view into a 794 x 524 back buffer: wallpaper, lines, rectangles, sprites and
-// text. The header keeps Qt out so every subsystem can draw through it.
+// Draws the edit view into a back buffer of the view's size (794 x 524 until resized):
+// wallpaper, lines, rectangles, sprites and text. The header keeps Qt out so every subsystem can
+// draw through it.
 //
-// Coordinates are view pixels. Fills cover the half-open ranges x1..x2-1 and y1..y2-1; lines
+// Coordinates are view pixels, counted from the origin (see setOriginX). Fills cover the half-open ranges x1..x2-1 and y1..y2-1; lines
 // leave out their end pixel. Colours are alpha, red, green, blue, each 0..255, blended over what
 // is already drawn.
 #include <cstdint>
@@ -19,6 +20,8 @@ class Renderer {
 public:
     static constexpr int ViewWidth = 794;
     static constexpr int ViewHeight = 524;
+    // No back buffer is made wider or taller than this, whatever the window asks.
+    static constexpr int MostPixelsAcross = 8192;
     // Where init finds the seven images: the program's built-in resources.
     static constexpr const char* BuiltInImages = ":/images/";
 
@@ -31,6 +34,18 @@ public:
     // ends in "/"); negative on failure, with the reason in initError().
     int init(const std::string& imageFolder = BuiltInImages);
     const std::string& initError() const { return initError_; }
+    // A back buffer of another size (black until drawn); only between frames, false in one.
+    // The size is in logical pixels, the coordinates the layers draw in; at a device pixel ratio
+    // above 1 the buffer holds that many device pixels for each, and lines, fills, text and
+    // sprites are drawn at the device's resolution (sprites scaled without smoothing).
+    bool resize(int width, int height, double ratio = 1.0);
+    int width() const;
+    int height() const;
+    double pixelRatio() const;
+    // The view x that x = 0 of every primitive lands on: the layers draw in the stage's
+    // coordinates and the stage sits where the layout puts it. The wallpaper ignores it.
+    void setOriginX(int x) { originX_ = x; }
+    int originX() const { return originX_; }
     bool setShowFramerate(bool shown);
     bool isShown() const { return showFramerate; }
 
@@ -64,6 +79,14 @@ public:
     bool drawText(const std::string& text, int left, int top, int right, int bottom, int alpha, int red,
                   int green, int blue);
 
+    // A label in the small font: its text's left (AlignLeft) or right (AlignRight) edge at x,
+    // its cell's middle on row y, over a dark backdrop so it stays legible on the waveform.
+    // Labels are drawn from a cache of their pictures, so the same text costs a copy.
+    enum class LabelAlign { Left, Right };
+    bool drawLabel(const std::string& text, int x, int y, LabelAlign align, int red, int green, int blue);
+    // The small font's cell height: labels closer than this overlap.
+    static constexpr int LabelHeight = 13;
+
     // The finished frame, for the view widget to present.
     const QImage& image() const;
 
@@ -75,4 +98,5 @@ private:
     struct Device;
     std::unique_ptr<Device> device_;
     std::string initError_;
+    int originX_ = 0;
 };

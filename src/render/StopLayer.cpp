@@ -50,7 +50,7 @@ bool StopLayer::draw()
 
     for (size_t i = 0; i < stops.size(); ++i) {
         const ChartObject* end = followingEnd(stops, i);
-        if (end && viewrows::reachesView(rowOfEnd(stops[i]), rowOfEnd(*end)))
+        if (end && viewrows::reachesView(rowOfEnd(stops[i]), rowOfEnd(*end), renderer_.height()))
             renderer->drawCrosshatch(stops[i].left, rowOfEnd(stops[i]), end->right, rowOfEnd(*end));
     }
 
@@ -58,14 +58,14 @@ bool StopLayer::draw()
         const ChartObject& stopEnd = stops[i];
         const int32_t row = rowOfEnd(stopEnd);
         const ChartObject* end = followingEnd(stops, i);
-        if (viewrows::reachesView(row - 3, row + 6)) {
+        if (viewrows::reachesView(row - 3, row + 6, renderer_.height())) {
             renderer->drawLine(stopEnd.left, row, stopEnd.right, row, stopEnd.alpha, stopEnd.red, stopEnd.green,
                                stopEnd.blue, false);
             if (stopEnd.selected)
                 renderer->drawRect(stopEnd.left, row - 3, stopEnd.right, row + 6, 64, stopEnd.red, stopEnd.green,
                                    stopEnd.blue, true);
         }
-        if (stopEnd.selected && end && viewrows::reachesView(row, rowOfEnd(*end)))
+        if (stopEnd.selected && end && viewrows::reachesView(row, rowOfEnd(*end), renderer_.height()))
             renderer->drawRect(stopEnd.left, row, end->right, rowOfEnd(*end), 64, 255, 255, 255, true);
     }
     return true;

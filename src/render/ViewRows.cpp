@@ -11,9 +11,9 @@
 
 namespace viewrows {
 
-bool reachesView(int64_t first, int64_t last)
+bool reachesView(int64_t first, int64_t last, int64_t viewHeight)
 {
-    return std::max(first, last) > 0 && std::min(first, last) < Renderer::ViewHeight;
+    return std::max(first, last) > 0 && std::min(first, last) < viewHeight;
 }
 
 std::optional<double> arrowPosition(const BeatChart& chart, double beat)

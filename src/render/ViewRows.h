@@ -12,8 +12,9 @@ class BeatChart;
 
 namespace viewrows {
 
-// True when the rows from first up to (not including) last, either way round, overlap the view.
-bool reachesView(int64_t first, int64_t last);
+// True when the rows from first up to (not including) last, either way round, overlap a view
+// of viewHeight rows.
+bool reachesView(int64_t first, int64_t last, int64_t viewHeight);
 
 // The music position of an arrow at `beat` (1.0 = the first marker). Between the markers the
 // music player's mapping; past the last marker the grid goes on at the tempo of the last interval

@@ -75,7 +75,7 @@ void WaveformLayer::draw()
         // The entry on the cursor row: the group holding the position (at level 1, the sample).
         const int64_t cursorEntry = floorDiv(now, samplesPerEntry);
         const int32_t firstRow = std::max(topRow, 0);
-        const int32_t lastRow = std::min(bottomRow, Renderer::ViewHeight - 1);
+        const int32_t lastRow = std::min(bottomRow, renderer->height() - 1);
         // The peaks are written as spans straight into the rows, all in one colour.
         std::vector<Renderer::RowSpan>& spans = spans_;
         spans.clear();

@@ -19,7 +19,7 @@ TEST(ChartReadout, NamesTheChartAndCountsItsNotesAsTheyAreEdited)
     text.replace(meter, 7, "     11:");
     text.replace(text.find("     :"), 6, "     by us:");
     ASSERT_TRUE(s.read(text));
-    ChartReadoutLayer readout(s.renderer(), s.chart(), s.sm());
+    ChartReadoutLayer readout(s.renderer(), s.chart(), s.sm(), s.workspace->viewLayout);
     s.chart().setDifficulty(2);
     EXPECT_EQ(readout.lines(), (std::vector<std::string>{"Hard 11: by us", "Taps 3  Jumps 1", "Holds 1  Rolls 1",
                                                           "Mines 1"}));

@@ -45,8 +45,9 @@ TEST(HighDensityFrame, AtRatioTwoLinesTextAndSpritesAreDrawnAtTheDevicesResoluti
         const bool dot = pixel(single, x, row) == Cyan;
         dots += dot ? 1 : 0;
         EXPECT_EQ(pixel(frame, 2 * x, 2 * row) == Cyan, dot);
-        if (dot)
+        if (dot) {
             EXPECT_TRUE(blockIsUniform(frame, x, row));
+        }
     }
     EXPECT_GT(dots, 10);
     EXPECT_NE(pixel(frame, 179, 2 * row), Cyan);

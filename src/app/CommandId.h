@@ -157,6 +157,9 @@ enum class CommandId : uint16_t {
     ExportAudio = 40700,
     AssistTick = 40701,
     Metronome = 40702,
+    // Fine zoom: a step of about 1.26x closer or farther (keypad + and -, Ctrl+wheel)
+    ZoomInStep = 40810,
+    ZoomOutStep = 40811,
 };
 
 // The modal dialogs by resource number.

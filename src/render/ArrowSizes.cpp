@@ -20,6 +20,7 @@ constexpr Rgb ClassColour[8] = {
     {238, 52, 214}, {255, 140, 36}, {44, 200, 70}, {70, 226, 240},
 };
 constexpr Rgb MineColour = {200, 200, 210};
+constexpr Rgb Rim = {18, 16, 28};
 constexpr int FakeAlpha = 150;
 // Half the width of a compact bar, a little narrower than a hold's body.
 constexpr int32_t BarHalfWidth = 22;
@@ -101,6 +102,9 @@ void drawHead(Renderer& renderer, const ChartObject& note, int32_t x, int32_t ro
     const Rgb rgb = note.note == NoteKind::Mine ? MineColour : ClassColour[std::clamp(colour, 0, 7)];
     const int alpha = note.note == NoteKind::Fake ? FakeAlpha : 255;
     const int32_t top = row - half;
+    // A dark rim, as the arrows have, keeps a bar apart from a waveform of its own colour.
+    renderer.drawRect(x - BarHalfWidth - 1, top - 1, x + BarHalfWidth + 1, top + size + 1, alpha, Rim.red, Rim.green,
+                      Rim.blue, true);
     renderer.drawRect(x - BarHalfWidth, top, x + BarHalfWidth, top + size, alpha, rgb.red, rgb.green, rgb.blue, true);
 }
 

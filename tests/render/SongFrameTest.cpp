@@ -311,8 +311,8 @@ TEST(ArrowLayer, ArrowsFollowTheGridWhenMarkersOrBeatsChangeBetweenFrames)
 
 TEST(ArrowLayer, ArrowsCloserThanTheirHeightAreDrawnSmallerOrAsBarsInTheirColour)
 {
-    // Beats 1.0 and 1.25 lie 10 rows apart at zoom 4: red and yellow bars 8 rows high, and
-    // nothing where a full-size arrow would reach.
+    // Beats 1.0 and 1.25 lie 10 rows apart at zoom 4: red and yellow bars 8 rows high in a dark
+    // rim, and nothing where a full-size arrow would reach.
     ArrowSession s;
     s.chart.insert(AddArrowAt, 0, 16, 0, 0, 1.0);
     s.chart.insert(AddArrowAt, 0, 16, 0, 0, 1.25);
@@ -321,7 +321,7 @@ TEST(ArrowLayer, ArrowsCloserThanTheirHeightAreDrawnSmallerOrAsBarsInTheirColour
     const QImage targetsOnly = s.expected([](Renderer&) {});
     EXPECT_EQ(pixel(frame, 284, 100), QColor(236, 44, 44));
     EXPECT_EQ(pixel(frame, 270, 110), QColor(250, 214, 30));
-    EXPECT_EQ(pixel(frame, 284, 105), pixel(targetsOnly, 284, 105));  // the rows between stay clear
+    EXPECT_EQ(pixel(frame, 284, 105), QColor(18, 16, 28));  // their dark rims meet between them
     EXPECT_EQ(pixel(frame, 284, 118), pixel(targetsOnly, 284, 118));
     // The mouse grabs what is drawn.
     EXPECT_EQ(std::make_pair(s.chart.arrows[0][1].top, s.chart.arrows[0][1].bottom), std::make_pair(106, 114));

@@ -102,9 +102,11 @@ void drawHead(Renderer& renderer, const ChartObject& note, int32_t x, int32_t ro
     const Rgb rgb = note.note == NoteKind::Mine ? MineColour : ClassColour[std::clamp(colour, 0, 7)];
     const int alpha = note.note == NoteKind::Fake ? FakeAlpha : 255;
     const int32_t top = row - half;
-    // A dark rim, as the arrows have, keeps a bar apart from a waveform of its own colour.
-    renderer.drawRect(x - BarHalfWidth - 1, top - 1, x + BarHalfWidth + 1, top + size + 1, alpha, Rim.red, Rim.green,
-                      Rim.blue, true);
+    // A dark rim, as the arrows have, keeps a bar apart from a waveform of its own colour; the
+    // thinnest bars, which touch their neighbours, go without, so a dense run keeps its colours.
+    if (size > 2)
+        renderer.drawRect(x - BarHalfWidth - 1, top - 1, x + BarHalfWidth + 1, top + size + 1, alpha, Rim.red, Rim.green,
+                          Rim.blue, true);
     renderer.drawRect(x - BarHalfWidth, top, x + BarHalfWidth, top + size, alpha, rgb.red, rgb.green, rgb.blue, true);
 }
 

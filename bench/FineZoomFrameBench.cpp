@@ -7,9 +7,9 @@
 //   varnock_bench --benchmark_filter='^FineZoomFrame'
 #include <benchmark/benchmark.h>
 
+#include "BenchSongs.h"
 #include "document/Workspace.h"
 #include "render/FramePainter.h"
-#include "BenchSongs.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -123,7 +123,8 @@ bool ZoomView::zoomFine(int32_t steps)
     // The nearest level stands for the fine zoom where only a level is kept.
     int32_t nearest = ClosestZoom;
     for (int32_t level = ClosestZoom; level <= FarthestZoom; ++level)
-        if (std::abs(zoomsteps::PresetStep[level - 1] - target) <= std::abs(zoomsteps::PresetStep[nearest - 1] - target))
+        if (std::abs(zoomsteps::PresetStep[level - 1] - target) <=
+            std::abs(zoomsteps::PresetStep[nearest - 1] - target))
             nearest = level;
     zoomLevel = nearest;
     return true;

@@ -16,8 +16,8 @@ struct Rgb {
 };
 // The colours of the arrow sheet's eight colour classes.
 constexpr Rgb ClassColour[8] = {
-    {236, 44, 44}, {46, 96, 255}, {156, 52, 204}, {250, 214, 30},
-    {238, 52, 214}, {255, 140, 36}, {44, 200, 70}, {70, 226, 240},
+    {236, 44, 44},  {46, 96, 255},  {156, 52, 204}, {250, 214, 30},
+    {238, 52, 214}, {255, 140, 36}, {44, 200, 70},  {70, 226, 240},
 };
 constexpr Rgb MineColour = {200, 200, 210};
 constexpr Rgb Rim = {18, 16, 28};
@@ -72,8 +72,8 @@ int32_t sizeForGap(int32_t gap)
 
 int32_t halfHeight(int32_t size) { return size >= SmallestArrow ? size / 2 : std::max(size / 2, 3); }
 
-void drawHead(Renderer& renderer, const ChartObject& note, int32_t x, int32_t row, int32_t direction,
-              int32_t colour, int32_t size)
+void drawHead(Renderer& renderer, const ChartObject& note, int32_t x, int32_t row, int32_t direction, int32_t colour,
+              int32_t size)
 {
     if (size >= FullSize) {
         notekindart::drawHead(renderer, note, x, row, direction, colour);
@@ -93,9 +93,7 @@ void drawHead(Renderer& renderer, const ChartObject& note, int32_t x, int32_t ro
             renderer.drawSmallArrow(x, row, direction, colour, size, FakeAlpha);
             renderer.drawNotePiece(FakeMarkPiece, x - half, row - half, x + half, row + half, 0.0, 1.0, 255);
             break;
-        default:
-            renderer.drawSmallArrow(x, row, direction, colour, size, 255);
-            break;
+        default: renderer.drawSmallArrow(x, row, direction, colour, size, 255); break;
         }
         return;
     }
@@ -105,8 +103,8 @@ void drawHead(Renderer& renderer, const ChartObject& note, int32_t x, int32_t ro
     // A dark rim, as the arrows have, keeps a bar apart from a waveform of its own colour; the
     // thinnest bars, which touch their neighbours, go without, so a dense run keeps its colours.
     if (size > 2)
-        renderer.drawRect(x - BarHalfWidth - 1, top - 1, x + BarHalfWidth + 1, top + size + 1, alpha, Rim.red, Rim.green,
-                          Rim.blue, true);
+        renderer.drawRect(x - BarHalfWidth - 1, top - 1, x + BarHalfWidth + 1, top + size + 1, alpha, Rim.red,
+                          Rim.green, Rim.blue, true);
     renderer.drawRect(x - BarHalfWidth, top, x + BarHalfWidth, top + size, alpha, rgb.red, rgb.green, rgb.blue, true);
 }
 

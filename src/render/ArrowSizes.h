@@ -33,7 +33,7 @@ int32_t halfHeight(int32_t size);
 
 // A note's head at its row at that size: notekindart::drawHead at full size, the arrow (and the
 // marks of mines, lifts and fakes) scaled down, or a bar in the arrow's colour.
-void drawHead(Renderer& renderer, const ChartObject& note, int32_t x, int32_t row, int32_t direction,
-              int32_t colour, int32_t size);
+void drawHead(Renderer& renderer, const ChartObject& note, int32_t x, int32_t row, int32_t direction, int32_t colour,
+              int32_t size);
 
 }  // namespace arrowsizes

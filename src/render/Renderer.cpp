@@ -549,8 +549,9 @@ bool Renderer::drawSmallArrow(int x, int y, int direction, int snapColour, int s
         // Scaled smoothly once, then drawn texel for texel like the full-size sheet.
         const QImage& sheet = device_->arrows;
         found = device_->smallArrowSheets
-                    .emplace(size, sheet.scaled(sheet.width() / 64 * size, sheet.height() / 64 * size,
-                                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .emplace(size, sheet
+                                       .scaled(sheet.width() / 64 * size, sheet.height() / 64 * size,
+                                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                        .convertToFormat(QImage::Format_ARGB32_Premultiplied))
                     .first;
     }

@@ -39,8 +39,8 @@ void addSpan(std::vector<Renderer::RowSpan>& spans, int32_t centre, int32_t row,
 }
 
 // One channel's row: the peaks, and the loudness inside them.
-void addRow(std::vector<Renderer::RowSpan>& peaks, std::vector<Renderer::RowSpan>& cores, int32_t centre,
-            int32_t row, const PeakTables::Span& span, int gain256)
+void addRow(std::vector<Renderer::RowSpan>& peaks, std::vector<Renderer::RowSpan>& cores, int32_t centre, int32_t row,
+            const PeakTables::Span& span, int gain256)
 {
     const int low = span.min * gain256 / 256;
     const int high = span.max * gain256 / 256;
@@ -80,9 +80,8 @@ void WaveformLayer::draw()
     if (!peaks.empty()) {
         using Channel = PeakTables::Channel;
         const int64_t perRow = zoom.samplesPerPixel();
-        const int gain256 = peaks.loudestPeak() > 0
-                                ? std::min(MaxGain256, LoudestPeakPixels * 256 / peaks.loudestPeak())
-                                : 256;
+        const int gain256 =
+            peaks.loudestPeak() > 0 ? std::min(MaxGain256, LoudestPeakPixels * 256 / peaks.loudestPeak()) : 256;
         // The group of frames on the cursor row: the one holding the position, so the waveform
         // moves in whole rows.
         const int64_t cursorGroup = floorDiv(now, perRow);

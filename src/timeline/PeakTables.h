@@ -6,10 +6,10 @@
 //
 // Level 1 is every frame's left and right sample, read from the decoded buffer itself (a copy
 // would cost half as much memory again as the music); levels 2 to 5 hold, per group of 8, 64,
-// 512 and 4096 frames, each channel's minimum and maximum, about a seventh of the buffer. Values are the 16-bit samples divided
-// by 256, rounded toward zero. A group's running minimum and maximum start at 0, so a minimum is
-// never above 0 and a maximum never below it. A last group with fewer frames is not stored:
-// level S holds floor(N / S) entries for N frames.
+// 512 and 4096 frames, each channel's minimum and maximum, about a seventh of the buffer. Values are the 16-bit samples
+// divided by 256, rounded toward zero. A group's running minimum and maximum start at 0, so a minimum is never above 0
+// and a maximum never below it. A last group with fewer frames is not stored: level S holds floor(N / S) entries for N
+// frames.
 //
 // Beside the peaks, each level 2..5 keeps the loudness of its groups per channel: the mean
 // square of the same 8-bit values (0..16384; a level's entry is the mean of the eight entries

@@ -63,7 +63,7 @@ public:
     uint16_t meanSquareAt(int level, Channel channel, int64_t k) const
     {
         if (level == 1) {
-            const int value = sampleAt(channel, k);
+            const int value = samples_[static_cast<size_t>(k) * 2 + static_cast<size_t>(channel)] / 256;
             return static_cast<uint16_t>(value * value);
         }
         return meanSquares_[static_cast<size_t>(2 * (level - 2)) + static_cast<size_t>(channel)][k];

@@ -166,6 +166,9 @@ enum class CommandId : uint16_t {
     // Typed offset and stop length
     SetOffset = 40610,
     SetStopLength = 40611,
+    // Fine zoom: a step of about 1.26x closer or farther (keypad + and -, Ctrl+wheel)
+    ZoomInStep = 40810,
+    ZoomOutStep = 40811,
 };
 
 // The modal dialogs by resource number.

@@ -173,6 +173,9 @@ std::vector<CommandRow> buildTable()
         item(ZoomIn, "Zoom In\tPlus", zoom, {"+", "="}),
         item(ZoomOut, "Zoom Out\tMinus", zoom, {"-"}),
         item(OutFull, "Out Full\tShift+Minus", zoom, {"Shift+-", "Shift+_"}),
+        separator(),
+        item(ZoomInStep, "Zoom In a Step\tKeypad Plus", zoomFine, {"Num++"}),
+        item(ZoomOutStep, "Zoom Out a Step\tKeypad Minus", zoomFine, {"Num+-"}),
         endMenu(),
         endMenu(),
 

@@ -165,6 +165,11 @@ void zoom(CommandContext& context, CommandId command)
     }
 }
 
+void zoomFine(CommandContext& context, CommandId command)
+{
+    context.workspace.zoomView.zoomFine(command == CommandId::ZoomInStep ? -1 : 1);
+}
+
 void markBeatHere(CommandContext& context, CommandId) { chartOf(context).insert(MarkBeatHere); }
 void markNextBeat(CommandContext& context, CommandId) { chartOf(context).insert(MarkNextBeat); }
 

@@ -39,6 +39,7 @@ void copyChart(CommandContext&, CommandId);
 void toggleFramerate(CommandContext&, CommandId);
 void chooseTimeFormat(CommandContext&, CommandId);
 void zoom(CommandContext&, CommandId);
+void zoomFine(CommandContext&, CommandId);
 void markBeatHere(CommandContext&, CommandId);
 void markNextBeat(CommandContext&, CommandId);
 void autofillBeats(CommandContext&, CommandId);

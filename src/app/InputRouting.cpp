@@ -80,6 +80,11 @@ void routeMouseRelease(Workspace& workspace, Qt::MouseButton button)
 
 void routeWheel(Workspace& workspace, int delta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
+    // Ctrl alone zooms in fine steps, a notch away from the user closer.
+    if (mouseKeys(modifiers, buttons) == MouseKeys::Control) {
+        workspace.zoomView.zoomFine(-delta / 120);
+        return;
+    }
     MusicPlayer& music = workspace.musicPlayer;
     const uint32_t divisions = music.snapDivisions();
     const WheelSteps steps =

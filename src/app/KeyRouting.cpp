@@ -17,8 +17,16 @@ constexpr quint32 QwertzPlusKey = 35;  // "+" with "*" on Shift (German, Swiss, 
 
 KeyDecision decideKey(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode)
 {
-    if (modifiers & Qt::KeypadModifier)
+    // Of the keypad only + and - act: the fine zoom.
+    if (modifiers & Qt::KeypadModifier) {
+        if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier))) {
+            if (key == Qt::Key_Plus)
+                return {true, CommandId::ZoomInStep};
+            if (key == Qt::Key_Minus)
+                return {true, CommandId::ZoomOutStep};
+        }
         return {true, CommandId::None};
+    }
     constexpr CommandId Digits[4] = {CommandId::LeftArrow, CommandId::DownArrow, CommandId::UpArrow,
                                      CommandId::RightArrow};
     constexpr CommandId Mines[4] = {CommandId::LeftMine, CommandId::DownMine, CommandId::UpMine, CommandId::RightMine};

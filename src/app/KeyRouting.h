@@ -2,9 +2,10 @@
 #pragma once
 // The keys whose meaning depends on the keyboard layout. The digits 1 to 4 act by their key on
 // the main keyboard on every layout (also where the digit needs Shift); Plus and Minus are the
-// keys beside the digits, with Shift for In Full and Out Full; keypad keys do nothing. With Ctrl
-// a digit places a mine, with Alt it turns a hold into a roll; held down, a digit's tap becomes a
-// hold when it is let go. Every other key acts through the window shortcuts of the command table.
+// keys beside the digits, with Shift for In Full and Out Full; of the keypad only + and - act
+// (the fine zoom). With Ctrl a digit places a mine, with Alt it turns a hold into a roll; held
+// down, a digit's tap becomes a hold when it is let go. Every other key acts through the window
+// shortcuts of the command table.
 #include <QObject>
 #include <functional>
 

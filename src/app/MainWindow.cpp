@@ -20,15 +20,25 @@ MainWindow::MainWindow()
     editView_ = new EditView(this);
     setCentralWidget(editView_);
 
-    // Parts end at x = 500, 600, 700 and the window's right edge.
-    int left = 0;
-    for (int part = 0; part < 4; ++part) {
+    // Parts end at x = 500, 600, 700 and the window's right edge; the zoom's part takes the
+    // end of part 0.
+    for (int part = 0; part <= StatusBar::ZoomPart; ++part) {
         statusParts_[part] = new QLabel(this);
         statusParts_[part]->setObjectName(QStringLiteral("statusPart%1").arg(part));
         // Status texts hold song titles and file names: never read as markup.
         statusParts_[part]->setTextFormat(Qt::PlainText);
+    }
+    statusParts_[StatusBar::ZoomPart]->setToolTip(QStringLiteral("Zoom: one row of the view is this many samples"));
+    int left = 0;
+    for (int part = 0; part < 4; ++part) {
         const int right = StatusBar::PartRightEdges[part];
-        if (right > 0) {
+        if (part == 0) {
+            statusParts_[0]->setFixedWidth(right - StatusBar::ZoomPartWidth);
+            statusBar()->addWidget(statusParts_[0]);
+            statusParts_[StatusBar::ZoomPart]->setFixedWidth(StatusBar::ZoomPartWidth);
+            statusBar()->addWidget(statusParts_[StatusBar::ZoomPart]);
+            left = right;
+        } else if (right > 0) {
             statusParts_[part]->setFixedWidth(right - left);
             left = right;
             statusBar()->addWidget(statusParts_[part]);

@@ -34,6 +34,6 @@ protected:
 
 private:
     EditView* editView_ = nullptr;
-    QLabel* statusParts_[4] = {};
+    QLabel* statusParts_[5] = {};
     std::map<CommandId, QAction*> actions_;
 };

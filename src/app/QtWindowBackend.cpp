@@ -12,6 +12,7 @@
 
 #include "app/EditView.h"
 #include "app/MainWindow.h"
+#include "document/StatusBar.h"
 
 QString toQString(const std::string& bytes)
 {
@@ -56,7 +57,7 @@ void QtWindowBackend::showMessage(const std::string& text, const std::string& ca
 
 void QtWindowBackend::setStatusText(int part, const std::string& text)
 {
-    if (part < 0 || part >= 4)
+    if (part < 0 || part > StatusBar::ZoomPart)
         return;
     QLabel* label = window_->statusPart(part);
     label->setTextFormat(Qt::PlainText);
@@ -90,7 +91,7 @@ void QtWindowBackend::setBusyCursor(bool busy)
 void QtWindowBackend::paintNow()
 {
     window_->editView()->presentNow();
-    for (int part = 0; part < 4; ++part)
+    for (int part = 0; part <= StatusBar::ZoomPart; ++part)
         window_->statusPart(part)->repaint();
 }
 

@@ -57,6 +57,8 @@ ViewChoices currentViewChoices(const Workspace& workspace, const Renderer& rende
     choices.timeFormat = workspace.musicPlayer.timeFormat;
     choices.snapDivisions = workspace.musicPlayer.snapDivisions();
     choices.zoomLevel = workspace.zoomView.zoomLevel;
+    if (workspace.zoomView.betweenLevels())
+        choices.zoomStep = workspace.zoomView.fineStep();
     return choices;
 }
 
@@ -71,7 +73,9 @@ void applyViewChoices(Workspace& workspace, Renderer& renderer, const ViewChoice
     renderer.setShowFramerate(choices.showFramerate);
     workspace.musicPlayer.setTimeFormat(choices.timeFormat);
     workspace.musicPlayer.setSnap(std::max(snapIndexOfDivisions(choices.snapDivisions), 0), true);
-    workspace.zoomView.zoomLevel = std::clamp(choices.zoomLevel, ClosestZoom, FarthestZoom);
+    workspace.zoomView.setPreset(std::clamp(choices.zoomLevel, ClosestZoom, FarthestZoom));
+    if (choices.zoomStep >= 0)
+        workspace.zoomView.zoomFine(choices.zoomStep - workspace.zoomView.fineStep());
 }
 
 ViewChoices loadViewChoices(QSettings& settings)
@@ -94,6 +98,7 @@ ViewChoices loadViewChoices(QSettings& settings)
     if (snapIndexOfDivisions(static_cast<uint32_t>(divisions)) >= 0)
         choices.snapDivisions = static_cast<uint32_t>(divisions);
     choices.zoomLevel = static_cast<int32_t>(readInt(settings, "zoomLevel", ClosestZoom, FarthestZoom, start.zoomLevel));
+    choices.zoomStep = static_cast<int32_t>(readInt(settings, "zoomStep", -1, 1000, start.zoomStep));
     settings.endGroup();
     return choices;
 }
@@ -112,5 +117,9 @@ void saveViewChoices(QSettings& settings, const ViewChoices& choices)
     settings.setValue(QStringLiteral("timeFormat"), QLatin1String(timeFormatName(choices.timeFormat)));
     settings.setValue(QStringLiteral("snapDivisions"), choices.snapDivisions);
     settings.setValue(QStringLiteral("zoomLevel"), choices.zoomLevel);
+    if (choices.zoomStep >= 0)
+        settings.setValue(QStringLiteral("zoomStep"), choices.zoomStep);
+    else
+        settings.remove(QStringLiteral("zoomStep"));
     settings.endGroup();
 }

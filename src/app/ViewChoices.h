@@ -22,6 +22,8 @@ struct ViewChoices {
     TimeFormat timeFormat = TimeFormat::Normal;
     uint32_t snapDivisions = 0;
     int32_t zoomLevel = 4;
+    // The fine zoom's step, or -1 while a level is shown.
+    int32_t zoomStep = -1;
 
     bool operator==(const ViewChoices&) const = default;
 };

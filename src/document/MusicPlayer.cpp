@@ -83,7 +83,7 @@ bool MusicPlayer::loadMusic(const std::string& path, const std::string& displayN
     const bool decoded = transport_.load(path);
     if (decoded)
         zoom_.loadWaveform(*transport_.music());
-    zoom_.zoomLevel = 4;
+    zoom_.setPreset(4);
 
     statusBar_.setTitle(displayName);
     // A file cut short plays what it holds; the user learns that the rest is missing.

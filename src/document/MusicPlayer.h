@@ -115,6 +115,7 @@ public:
     std::string lastSnapKey;
     std::string lastTempoText;
     std::string lastTimeText;
+    std::string lastZoomText;
     std::string musicPath;
 
 private:

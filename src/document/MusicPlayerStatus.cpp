@@ -4,6 +4,7 @@
 
 #include "document/MusicPlayer.h"
 #include "document/StatusBar.h"
+#include "document/ZoomView.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ std::string threeDecimals(double value)
 
 }  // namespace
 
-// Status bar parts 1 to 3: the snap, the tempo at the position and the time. Each part is
+// Status bar parts 1 to 3: the snap, the tempo at the position and the time, and the zoom in
+// part 4. Each part is
 // sent only when its text changed, so a paused editor sends nothing.
 void MusicPlayer::updateStatusTexts()
 {
@@ -47,5 +49,11 @@ void MusicPlayer::updateStatusTexts()
     if (timeText != lastTimeText) {
         lastTimeText = timeText;
         statusBar->setText(3, timeText);
+    }
+
+    const std::string zoomText = zoom_.statusText();
+    if (zoomText != lastZoomText) {
+        lastZoomText = zoomText;
+        statusBar->setText(StatusBar::ZoomPart, zoomText);
     }
 }

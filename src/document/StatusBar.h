@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The four-part status bar and the window title.
+// The status bar (four parts and the zoom's) and the window title.
 #include <string>
 
 class WindowServices;
@@ -8,6 +8,9 @@ class WindowServices;
 class StatusBar {
 public:
     static constexpr int PartRightEdges[4] = {500, 600, 700, -1};
+    // The zoom's part, drawn between parts 0 and 1 and cut from the end of part 0.
+    static constexpr int ZoomPart = 4;
+    static constexpr int ZoomPartWidth = 90;
 
     explicit StatusBar(WindowServices& ui);
     StatusBar(const StatusBar&) = delete;

@@ -23,6 +23,7 @@ void Workspace::resizeView(int width, int height, double pixelRatio)
     positionBar.top = bar.top;
     positionBar.height = bar.bottom - bar.top;
     zoomView.bottomRow = viewLayout.waveformBottom();
+    zoomView.viewRows = viewLayout.height();
     zoomView.cursorRow = viewLayout.scaledRow(zoomView.cursorRow, oldHeight);
     zoomView.cursorHomeRow = viewLayout.scaledRow(zoomView.cursorHomeRow, oldHeight);
     if (ChartObject* area = beatChart.overlay(ObjectKind::PositionBarArea))

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "chart/BeatChart.h"
 #include "timeline/AudioDecoder.h"
@@ -11,8 +12,40 @@ namespace {
 
 constexpr int32_t ClosestZoom = 1;
 constexpr int32_t FarthestZoom = 5;
+constexpr int64_t PresetSamples[5] = {1, 8, 64, 512, 4096};
+// Past 2^24 samples per row a view of 524 rows holds some 55 hours of music.
+constexpr int32_t LastStep = 69;
 
 }  // namespace
+
+namespace zoomsteps {
+
+int64_t samplesAtStep(int32_t step)
+{
+    // Below 8 samples per row whole samples cannot keep the ratio; above, a third of an octave
+    // per step, rounded.
+    constexpr int64_t Closest[7] = {1, 2, 3, 4, 5, 6, 8};
+    step = std::clamp(step, 0, LastStep);
+    if (step < 7)
+        return Closest[step];
+    return std::llround(std::exp2((9 + (step - 6)) / 3.0));
+}
+
+int32_t stepAtOrAbove(int64_t samples)
+{
+    for (int32_t step = 0; step < LastStep; ++step)
+        if (samplesAtStep(step) >= samples)
+            return step;
+    return LastStep;
+}
+
+int32_t farthestStep(int64_t frames, int32_t rows)
+{
+    const int64_t perRow = rows > 0 && frames > 0 ? (frames + rows - 1) / rows : 0;
+    return std::max(PresetStep[FarthestZoom - 1], stepAtOrAbove(perRow));
+}
+
+}  // namespace zoomsteps
 
 ZoomView::ZoomView(BeatChart& chart)
     : chart_(chart)
@@ -21,6 +54,8 @@ ZoomView::ZoomView(BeatChart& chart)
 
 int ZoomView::samplesPerPixel() const
 {
+    if (fineSamples_ > 0)
+        return static_cast<int>(fineSamples_);
     switch (zoomLevel) {
     case 1: return 1;
     case 2: return 8;
@@ -32,6 +67,31 @@ int ZoomView::samplesPerPixel() const
 
 bool ZoomView::zoom(ZoomStep step)
 {
+    if (fineSamples_ > 0) {
+        const int64_t fine = fineSamples_;
+        fineSamples_ = 0;
+        // The neighbouring level in the step's direction; past the farthest level, a step
+        // farther stays where it is.
+        if (step == ZoomStep::In) {
+            zoomLevel = ClosestZoom;
+            for (int32_t level = FarthestZoom; level >= ClosestZoom; --level)
+                if (PresetSamples[level - 1] < fine) {
+                    zoomLevel = level;
+                    break;
+                }
+            return true;
+        }
+        if (step == ZoomStep::Out) {
+            zoomLevel = FarthestZoom;
+            for (int32_t level = ClosestZoom; level <= FarthestZoom; ++level)
+                if (PresetSamples[level - 1] > fine) {
+                    zoomLevel = level;
+                    return true;
+                }
+            fineSamples_ = fine;
+            return true;
+        }
+    }
     switch (step) {
     case ZoomStep::In:
         zoomLevel = std::max(zoomLevel - 1, ClosestZoom);
@@ -48,6 +108,37 @@ bool ZoomView::zoom(ZoomStep step)
     }
     return true;
 }
+
+bool ZoomView::zoomFine(int32_t steps)
+{
+    const int32_t now = fineStep();
+    const int32_t farthest = std::max(zoomsteps::farthestStep(peaks_.entryCount(1), viewRows), now);
+    const int32_t target = std::clamp(now + std::clamp(steps, -LastStep, LastStep), 0, farthest);
+    for (int32_t level = ClosestZoom; level <= FarthestZoom; ++level)
+        if (zoomsteps::PresetStep[level - 1] == target) {
+            setPreset(level);
+            return true;
+        }
+    fineSamples_ = zoomsteps::samplesAtStep(target);
+    // The nearest level stands for the fine zoom where only a level is kept.
+    int32_t nearest = ClosestZoom;
+    for (int32_t level = ClosestZoom; level <= FarthestZoom; ++level)
+        if (std::abs(zoomsteps::PresetStep[level - 1] - target) <=
+            std::abs(zoomsteps::PresetStep[nearest - 1] - target))
+            nearest = level;
+    zoomLevel = nearest;
+    return true;
+}
+
+void ZoomView::setPreset(int32_t level)
+{
+    fineSamples_ = 0;
+    zoomLevel = level >= ClosestZoom && level <= FarthestZoom ? level : FarthestZoom;
+}
+
+int32_t ZoomView::fineStep() const { return zoomsteps::stepAtOrAbove(samplesPerPixel()); }
+
+std::string ZoomView::statusText() const { return "Zoom 1:" + std::to_string(samplesPerPixel()); }
 
 void ZoomView::creepTick(bool playing)
 {

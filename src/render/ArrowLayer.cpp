@@ -9,6 +9,7 @@
 #include "chart/BeatChart.h"
 #include "document/MusicPlayer.h"
 #include "document/ZoomView.h"
+#include "render/ArrowSizes.h"
 #include "render/NoteKindArt.h"
 #include "render/Renderer.h"
 #include "render/ViewRows.h"
@@ -80,6 +81,13 @@ bool ArrowLayer::draw()
             notekindart::drawBody(*renderer, arrows[i].note, ColumnX[arrows[i].column], zoom->rowOf(positions[i], now),
                                   endRowOf(i));
 
+    rows_.resize(arrows.size());
+    for (size_t i = 0; i < arrows.size(); ++i)
+        rows_[i] = std::isnan(positions[i]) || arrows[i].column < 0 || arrows[i].column >= 4
+                       ? arrowsizes::NotDrawn
+                       : zoom->rowOf(positions[i], now);
+    arrowsizes::nearestGaps(rows_, gaps_);
+
     for (size_t i = arrows.size(); i-- > 0;) {
         ChartObject* arrow = &arrows[i];
         if (std::isnan(positions[i])) {
@@ -87,14 +95,16 @@ bool ArrowLayer::draw()
             continue;
         }
         const int32_t row = zoom->rowOf(positions[i], now);
-        arrow->top = row - 32;
+        const int32_t size = arrowsizes::sizeForGap(gaps_[i]);
+        const int32_t half = arrowsizes::halfHeight(size);
+        arrow->top = row - half;
         // A hold or roll is grabbed anywhere on its body.
-        arrow->bottom = arrow->hasEnd() ? std::max(row + 32, endRowOf(i)) : row + 32;
+        arrow->bottom = arrow->hasEnd() ? std::max(row + half, endRowOf(i)) : row + half;
         if (!viewrows::reachesView(arrow->top, arrow->bottom, renderer_.height()))
             continue;
         if (arrow->column >= 0 && arrow->column < 4 && viewrows::reachesView(row - 32, row + 32, renderer_.height()))
-            notekindart::drawHead(*renderer, *arrow, ColumnX[arrow->column], row, arrow->column,
-                                  std::clamp(arrow->snapColour, 0, 7));
+            arrowsizes::drawHead(*renderer, *arrow, ColumnX[arrow->column], row, arrow->column,
+                                 std::clamp(arrow->snapColour, 0, 7), size);
         if (arrow->selected && arrow->snapColour >= 0 && arrow->snapColour < 8) {
             const Rgb colour = Highlight[arrow->snapColour];
             renderer->drawRect(arrow->left, arrow->top, arrow->right, arrow->bottom, 64, colour.red, colour.green,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The receptors, the snap markers and the notes of the current difficulty (bodies under heads). Shown while the
-// chart's arrow layer is.
+// chart's arrow layer is. Arrows closer together than their own height are drawn smaller.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,4 +32,7 @@ private:
     // their positions.
     std::vector<ChartObject> ends_;
     std::unique_ptr<ArrowPositions> endPositions_;
+    // Each arrow's row and the rows to its nearest neighbour, which decide how big it is drawn.
+    std::vector<int32_t> rows_;
+    std::vector<int32_t> gaps_;
 };

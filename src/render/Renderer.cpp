@@ -181,6 +181,8 @@ struct Renderer::Device {
 
     // Sprite cells cut into runs, by texture and cell.
     std::map<std::tuple<const QImage*, int, int, int, int>, SpriteRuns> sprites;
+    // The arrow sheet scaled once per cell size, for arrows drawn smaller.
+    std::map<int, QImage> smallArrowSheets;
 
     // The frame's pixels with everything that waited drawn; nullptr outside a frame.
     uint32_t* canvas()
@@ -734,6 +736,25 @@ bool Renderer::drawArrow(int x, int y, int direction, int snapColour, int alpha)
         return false;
     return device_->drawSprite(device_->arrows, QRect(x + originX_ - 32, y - 32, 64, 64), direction * 0.25,
                       snapColour * 0.125, direction * 0.25 + 0.25, snapColour * 0.125 + 0.125, alpha);
+}
+
+bool Renderer::drawSmallArrow(int x, int y, int direction, int snapColour, int size, int alpha)
+{
+    if (!device_ || size < 1 || size > 64)
+        return false;
+    auto found = device_->smallArrowSheets.find(size);
+    if (found == device_->smallArrowSheets.end()) {
+        // Scaled smoothly once, then drawn texel for texel like the full-size sheet.
+        const QImage& sheet = device_->arrows;
+        found = device_->smallArrowSheets
+                    .emplace(size, sheet
+                                       .scaled(sheet.width() / 64 * size, sheet.height() / 64 * size,
+                                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                       .convertToFormat(QImage::Format_ARGB32_Premultiplied))
+                    .first;
+    }
+    return device_->drawSprite(found->second, QRect(x - size / 2, y - size / 2, size, size), direction * 0.25,
+                               snapColour * 0.125, direction * 0.25 + 0.25, snapColour * 0.125 + 0.125, alpha);
 }
 
 bool Renderer::drawNotePiece(int piece, int x1, int y1, int x2, int y2, double v1, double v2, int alpha)

@@ -71,6 +71,8 @@ public:
     bool drawReceptor(int x, int y, int direction, int alpha);
     bool drawSnapMarker(int x, int y, int snapColour, int alpha);
     bool drawArrow(int x, int y, int direction, int snapColour, int alpha);
+    // The arrow at size x size pixels (1..64), centred on (x, y).
+    bool drawSmallArrow(int x, int y, int direction, int snapColour, int size, int alpha);
     // A cell of the note-kind sheet (0 mine, 1 hold body, 2 roll body, 3 hold end, 4 roll end,
     // 5 lift mark, 6 fake mark) over x1..x2, y1..y2; v1..v2 is the part of the cell's height drawn,
     // so a body can be cut where the view cuts it.

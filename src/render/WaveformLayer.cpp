@@ -2,6 +2,7 @@
 #include "render/WaveformLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,13 @@
 
 namespace {
 
-constexpr int LineAlpha = 255, LineRed = 255, LineGreen = 255, LineBlue = 84;
+// Peaks in a dim amber, the loudness inside them in a bright yellow.
+constexpr int PeakAlpha = 255, PeakRed = 170, PeakGreen = 140, PeakBlue = 40;
+constexpr int CoreAlpha = 255, CoreRed = 255, CoreGreen = 240, CoreBlue = 110;
+// The loudest peak's distance from the centre line, in pixels of a half panel of 128; quiet
+// songs are drawn larger, up to four times.
+constexpr int LoudestPeakPixels = 96;
+constexpr int MaxGain256 = 4 * 256;
 
 // Floor division for a position that may lie before 0.
 int64_t floorDiv(int64_t value, int64_t divisor)
@@ -21,21 +28,25 @@ int64_t floorDiv(int64_t value, int64_t divisor)
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
-// One channel's peak on a row: the line from the centre to centre + minimum and the one from
-// the centre to centre + maximum, each without its end pixel. The lines are opaque, so the two
-// are drawn as the one span they cover together (a level 1 sample passes its value as the
-// minimum, whichever its sign).
-void addPeak(std::vector<Renderer::RowSpan>& spans, int32_t centre, int32_t row, int minimum, int maximum)
+// The covered pixels of the line from the centre to centre + minimum and the one to centre +
+// maximum, each without its end pixel: from..to-1.
+void addSpan(std::vector<Renderer::RowSpan>& spans, int32_t centre, int32_t row, int minimum, int maximum)
 {
-    int from = centre, to = centre;  // covered pixels: from..to-1
-    for (int value : {minimum, maximum}) {
-        if (value < 0)
-            from = std::min(from, centre + value + 1), to = std::max(to, centre + 1);
-        else if (value > 0)
-            to = std::max(to, centre + value);
-    }
+    const int from = minimum < 0 ? centre + minimum + 1 : centre;
+    const int to = minimum < 0 ? std::max(centre + 1, centre + maximum) : centre + maximum;
     if (from < to)
         spans.push_back({row, from, to});
+}
+
+// One channel's row: the peaks, and the loudness inside them.
+void addRow(std::vector<Renderer::RowSpan>& peaks, std::vector<Renderer::RowSpan>& cores, int32_t centre, int32_t row,
+            const PeakTables::Span& span, int gain256)
+{
+    const int low = span.min * gain256 / 256;
+    const int high = span.max * gain256 / 256;
+    const int loudness = static_cast<int>(std::sqrt(static_cast<double>(span.meanSquare)) * gain256 / 256);
+    addSpan(peaks, centre, row, low, high);
+    addSpan(cores, centre, row, std::max(low, -loudness), std::min(high, loudness));
 }
 
 }  // namespace
@@ -58,7 +69,6 @@ void WaveformLayer::draw()
     const int32_t topRow = zoom.topRow;
     const int32_t bottomRow = zoom.bottomRow;
     const int32_t cursorRow = zoom.cursorRow;
-    const int32_t zoomLevel = zoom.zoomLevel;
     const PeakTables& peaks = zoom.peaks();
     const int64_t now = music_.position();
     const int32_t leftCentre = panelCentreX;
@@ -67,32 +77,29 @@ void WaveformLayer::draw()
     renderer->drawRect(panelCentreX - 128, topRow, panelCentreX + 128, bottomRow, 128, 128, 245, 66, true);
     renderer->drawRect(panelCentreX + 172, topRow, panelCentreX + 428, bottomRow, 128, 128, 245, 66, true);
 
-    const int level = zoomLevel >= 1 && zoomLevel <= 4 ? zoomLevel : 5;
-    const int64_t entries = peaks.entryCount(level);
-    if (entries > 0) {
+    if (!peaks.empty()) {
         using Channel = PeakTables::Channel;
-        const int64_t samplesPerEntry = PeakTables::framesPerEntry(level);
-        // The entry on the cursor row: the group holding the position (at level 1, the sample).
-        const int64_t cursorEntry = floorDiv(now, samplesPerEntry);
+        const int64_t perRow = zoom.samplesPerPixel();
+        const int gain256 =
+            peaks.loudestPeak() > 0 ? std::min(MaxGain256, LoudestPeakPixels * 256 / peaks.loudestPeak()) : 256;
+        // The group of frames on the cursor row: the one holding the position, so the waveform
+        // moves in whole rows.
+        const int64_t cursorGroup = floorDiv(now, perRow);
         const int32_t firstRow = std::max(topRow, 0);
         const int32_t lastRow = std::min(bottomRow, renderer->height() - 1);
-        // The peaks are written as spans straight into the rows, all in one colour.
-        std::vector<Renderer::RowSpan>& spans = spans_;
-        spans.clear();
+        spans_.clear();
+        coreSpans_.clear();
         for (int32_t row = firstRow; row <= lastRow; ++row) {
-            const int64_t k = cursorEntry + (row - cursorRow);
-            if (k < 0 || k >= entries)
+            const int64_t first = (cursorGroup + (row - cursorRow)) * perRow;
+            const std::optional<PeakTables::Span> left = peaks.span(Channel::Left, first, perRow);
+            if (!left)
                 continue;
-            if (level == 1) {
-                addPeak(spans, leftCentre, row, peaks.minAt(1, Channel::Left, k), 0);
-                addPeak(spans, rightCentre, row, peaks.minAt(1, Channel::Right, k), 0);
-            } else {
-                addPeak(spans, leftCentre, row, peaks.minAt(level, Channel::Left, k), peaks.maxAt(level, Channel::Left, k));
-                addPeak(spans, rightCentre, row, peaks.minAt(level, Channel::Right, k),
-                        peaks.maxAt(level, Channel::Right, k));
-            }
+            addRow(spans_, coreSpans_, leftCentre, row, *left, gain256);
+            if (const std::optional<PeakTables::Span> right = peaks.span(Channel::Right, first, perRow))
+                addRow(spans_, coreSpans_, rightCentre, row, *right, gain256);
         }
-        renderer->drawSpans(spans, LineAlpha, LineRed, LineGreen, LineBlue);
+        renderer->drawSpans(spans_, PeakAlpha, PeakRed, PeakGreen, PeakBlue);
+        renderer->drawSpans(coreSpans_, CoreAlpha, CoreRed, CoreGreen, CoreBlue);
     }
 
     renderer->drawLine(panelCentreX - 128, cursorRow, panelCentreX + 128, cursorRow, 255, 255, 255, 255, false);

@@ -2,6 +2,10 @@
 #pragma once
 // The two channel panels of the waveform, one row of peaks per screen row around the position,
 // and the cursor lines across both. Shown while the zoom view's waveform switch is on.
+//
+// Each row shows its peaks in a dim colour and, inside them, its loudness (the root mean
+// square) in a bright one, so the beat of a loud, compressed song still shows. Both are scaled
+// so that the song's loudest peak reaches three quarters of the panel's half width.
 #include <vector>
 
 #include "render/Renderer.h"
@@ -18,5 +22,7 @@ private:
     Renderer& renderer_;
     const ZoomView& zoom_;
     const MusicPlayer& music_;
-    std::vector<Renderer::RowSpan> spans_;  // kept from frame to frame, so no frame allocates
+    // Kept from frame to frame, so no frame allocates.
+    std::vector<Renderer::RowSpan> spans_;
+    std::vector<Renderer::RowSpan> coreSpans_;
 };

@@ -26,6 +26,8 @@ struct LowLevels {
     int8_t* minRight;
     int8_t* maxLeft;
     int8_t* maxRight;
+    uint16_t* squareLeft;
+    uint16_t* squareRight;
 };
 
 // Frames [first, last) of the buffer, `first` at a group boundary; a last partial group gives no
@@ -35,6 +37,7 @@ void lowLevelsScalar(const int16_t* samples, size_t first, size_t last, const Lo
     for (size_t base = first; base < last; base += 8) {
         const size_t end = std::min(base + 8, last);
         int8_t loL = 0, loR = 0, hiL = 0, hiR = 0;
+        int sumL = 0, sumR = 0;
         for (size_t i = base; i < end; ++i) {
             const int8_t l = toPeak(samples[2 * i]);
             const int8_t r = toPeak(samples[2 * i + 1]);
@@ -42,6 +45,8 @@ void lowLevelsScalar(const int16_t* samples, size_t first, size_t last, const Lo
             loR = std::min(loR, r);
             hiL = std::max(hiL, l);
             hiR = std::max(hiR, r);
+            sumL += l * l;
+            sumR += r * r;
         }
         if (end - base == 8) {
             const size_t g = base / 8;
@@ -49,6 +54,8 @@ void lowLevelsScalar(const int16_t* samples, size_t first, size_t last, const Lo
             out.minRight[g] = loR;
             out.maxLeft[g] = hiL;
             out.maxRight[g] = hiR;
+            out.squareLeft[g] = static_cast<uint16_t>(sumL / 8);
+            out.squareRight[g] = static_cast<uint16_t>(sumR / 8);
         }
     }
 }
@@ -75,6 +82,26 @@ __m128i reduceGroups(__m128i a, __m128i b, __m128i c, __m128i d, Op op)
     return op(m, _mm_setzero_si128());
 }
 
+// The sums of squares of one group of eight frames (two registers of interleaved lanes): lane 0
+// the left channel's, lane 1 the right's.
+__m128i squareSums(__m128i a, __m128i b)
+{
+    // Left, left, right, right in each half, so that each multiply-add pairs one channel.
+    auto pairChannels = [](__m128i v) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 1, 2, 0)), _MM_SHUFFLE(3, 1, 2, 0));
+    };
+    const __m128i qa = pairChannels(a);
+    const __m128i qb = pairChannels(b);
+    const __m128i sums = _mm_add_epi32(_mm_madd_epi16(qa, qa), _mm_madd_epi16(qb, qb));
+    return _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2)));
+}
+
+void storeSquares(const LowLevels& out, size_t g, __m128i sums)
+{
+    out.squareLeft[g] = static_cast<uint16_t>(_mm_cvtsi128_si32(sums) / 8);
+    out.squareRight[g] = static_cast<uint16_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(sums, 1)) / 8);
+}
+
 // Sixteen frames at a time: the two level-2 groups they hold.
 size_t lowLevelsSse2(const int16_t* samples, size_t frames, const LowLevels& out)
 {
@@ -97,6 +124,8 @@ size_t lowLevelsSse2(const int16_t* samples, size_t frames, const LowLevels& out
         out.maxRight[g] = static_cast<int8_t>(_mm_extract_epi16(hi, 1));
         out.maxLeft[g + 1] = static_cast<int8_t>(_mm_extract_epi16(hi, 4));
         out.maxRight[g + 1] = static_cast<int8_t>(_mm_extract_epi16(hi, 5));
+        storeSquares(out, g, squareSums(p0, p1));
+        storeSquares(out, g + 1, squareSums(p2, p3));
     }
     return blocks * 16;
 }
@@ -132,6 +161,19 @@ void foldGroups(const std::vector<int8_t>& lowMin, const std::vector<int8_t>& lo
     }
 }
 
+// Means of groups of 8 mean squares, rounded down; a last partial group is dropped.
+void foldSquares(const std::vector<uint16_t>& low, std::vector<uint16_t>& out)
+{
+    const size_t groups = low.size() / 8;
+    out.resize(groups);
+    for (size_t g = 0; g < groups; ++g) {
+        uint32_t sum = 0;
+        for (size_t i = g * 8; i < g * 8 + 8; ++i)
+            sum += low[i];
+        out[g] = static_cast<uint16_t>(sum / 8);
+    }
+}
+
 }  // namespace
 
 void PeakTables::build(const DecodedAudio& audio)
@@ -141,9 +183,12 @@ void PeakTables::build(const DecodedAudio& audio)
     auto tableAt = [this](int number) -> std::vector<int8_t>& { return tables_[static_cast<size_t>(number - 1)]; };
     for (int number = minTable(2, Channel::Left); number <= maxTable(2, Channel::Right); ++number)
         tableAt(number).resize(frames / 8);
+    meanSquares_[0].resize(frames / 8);
+    meanSquares_[1].resize(frames / 8);
     buildLowLevels(audio.samples.data(), frames,
                    LowLevels{tableAt(minTable(2, Channel::Left)).data(), tableAt(minTable(2, Channel::Right)).data(),
-                             tableAt(maxTable(2, Channel::Left)).data(), tableAt(maxTable(2, Channel::Right)).data()});
+                             tableAt(maxTable(2, Channel::Left)).data(), tableAt(maxTable(2, Channel::Right)).data(),
+                             meanSquares_[0].data(), meanSquares_[1].data()});
     samples_ = audio.samples.data();
     frames_ = static_cast<int64_t>(frames);
 
@@ -151,7 +196,15 @@ void PeakTables::build(const DecodedAudio& audio)
         for (Channel channel : {Channel::Left, Channel::Right}) {
             foldGroups(table(minTable(level - 1, channel)), table(maxTable(level - 1, channel)),
                        tableAt(minTable(level, channel)), tableAt(maxTable(level, channel)));
+            const size_t index = static_cast<size_t>(2 * (level - 2)) + static_cast<size_t>(channel);
+            foldSquares(meanSquares_[index - 2], meanSquares_[index]);
         }
+    }
+    for (Channel channel : {Channel::Left, Channel::Right}) {
+        for (int8_t value : table(minTable(3, channel)))
+            loudestPeak_ = std::max(loudestPeak_, -int{value});
+        for (int8_t value : table(maxTable(3, channel)))
+            loudestPeak_ = std::max(loudestPeak_, int{value});
     }
 }
 
@@ -160,6 +213,9 @@ void PeakTables::clear()
     for (std::vector<int8_t>& table : tables_) {
         std::vector<int8_t>().swap(table);
     }
+    for (std::vector<uint16_t>& squares : meanSquares_)
+        std::vector<uint16_t>().swap(squares);
+    loudestPeak_ = 0;
     samples_ = nullptr;
     frames_ = 0;
 }
@@ -181,6 +237,42 @@ size_t PeakTables::tableBytes() const
     for (const std::vector<int8_t>& table : tables_) {
         bytes += table.size();
     }
+    return bytes;
+}
+
+int PeakTables::levelFor(int64_t count)
+{
+    int level = kLevels;
+    while (level > 1 && framesPerEntry(level) > count)
+        --level;
+    return level;
+}
+
+std::optional<PeakTables::Span> PeakTables::span(Channel channel, int64_t first, int64_t count) const
+{
+    const int level = levelFor(count);
+    const int64_t size = framesPerEntry(level);
+    const int64_t entries = entryCount(level);
+    if (first < 0 || count < 1 || first / size >= entries)
+        return std::nullopt;
+    const int64_t from = first / size;
+    const int64_t to = std::clamp((first + count) / size, from + 1, entries);
+    Span out;
+    uint64_t squares = 0;
+    for (int64_t k = from; k < to; ++k) {
+        out.min = std::min(out.min, minAt(level, channel, k));
+        out.max = std::max(out.max, maxAt(level, channel, k));
+        squares += meanSquareAt(level, channel, k);
+    }
+    out.meanSquare = static_cast<uint16_t>(squares / static_cast<uint64_t>(to - from));
+    return out;
+}
+
+size_t PeakTables::meanSquareBytes() const
+{
+    size_t bytes = 0;
+    for (const std::vector<uint16_t>& squares : meanSquares_)
+        bytes += squares.size() * sizeof(uint16_t);
     return bytes;
 }
 

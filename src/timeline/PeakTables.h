@@ -6,10 +6,15 @@
 //
 // Level 1 is every frame's left and right sample, read from the decoded buffer itself (a copy
 // would cost half as much memory again as the music); levels 2 to 5 hold, per group of 8, 64,
-// 512 and 4096 frames, each channel's minimum and maximum, about a seventh of the buffer. Values are the 16-bit samples divided
-// by 256, rounded toward zero. A group's running minimum and maximum start at 0, so a minimum is
-// never above 0 and a maximum never below it. A last group with fewer frames is not stored:
-// level S holds floor(N / S) entries for N frames.
+// 512 and 4096 frames, each channel's minimum and maximum, about a seventh of the buffer. Values are the 16-bit samples
+// divided by 256, rounded toward zero. A group's running minimum and maximum start at 0, so a minimum is never above 0
+// and a maximum never below it. A last group with fewer frames is not stored: level S holds floor(N / S) entries for N
+// frames.
+//
+// Beside the peaks, each level 2..5 keeps the loudness of its groups per channel: the mean
+// square of the same 8-bit values (0..16384; a level's entry is the mean of the eight entries
+// below it, rounded down), so the waveform can draw its louder core inside the peaks. They cost
+// a quarter of the peaks' bytes again.
 
 #include <array>
 #include <cstdint>
@@ -53,11 +58,37 @@ public:
         return level == 1 ? sampleAt(channel, k) : table(maxTable(level, channel))[k];
     }
 
+    // The mean square of entry k (at level 1 the square of the sample), for drawing loops
+    // that have checked k.
+    uint16_t meanSquareAt(int level, Channel channel, int64_t k) const
+    {
+        if (level == 1) {
+            const int value = samples_[static_cast<size_t>(k) * 2 + static_cast<size_t>(channel)] / 256;
+            return static_cast<uint16_t>(value * value);
+        }
+        return meanSquares_[static_cast<size_t>(2 * (level - 2)) + static_cast<size_t>(channel)][k];
+    }
+    // What a screen row of any zoom shows: the peaks and the mean square of the frames
+    // first..first+count-1, read from the coarsest level whose entries are no longer than
+    // `count` frames (its entries from the one holding `first` up to, not including, the one
+    // holding first+count; at a level's own size exactly one entry). Nothing when the frames
+    // lie before 0 or past the stored entries; cut to them otherwise.
+    struct Span {
+        int8_t min = 0;
+        int8_t max = 0;
+        uint16_t meanSquare = 0;
+    };
+    static int levelFor(int64_t count);
+    std::optional<Span> span(Channel channel, int64_t first, int64_t count) const;
+    // The largest distance from the centre any stored peak of level 3 reaches (0..128).
+    int loudestPeak() const { return loudestPeak_; }
+
     // Table 3..18 in the documented order: per level 2..5 the left minimum, right minimum, left
     // maximum, right maximum. Tables 1 and 2 (level 1) are not stored and stay empty.
     const std::vector<int8_t>& table(int number) const { return tables_[static_cast<size_t>(number - 1)]; }
-    // The bytes the stored tables hold.
+    // The bytes the stored tables hold, and those of the mean squares.
     size_t tableBytes() const;
+    size_t meanSquareBytes() const;
 
 private:
     static int minTable(int level, Channel channel)
@@ -75,6 +106,9 @@ private:
     }
 
     std::array<std::vector<int8_t>, kTableCount> tables_;
+    // Levels 2..5, left then right.
+    std::array<std::vector<uint16_t>, 8> meanSquares_;
+    int loudestPeak_ = 0;
     const int16_t* samples_ = nullptr;
     int64_t frames_ = 0;
 };

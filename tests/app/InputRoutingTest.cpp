@@ -32,10 +32,10 @@ TEST(Wheel, MovesByNotchesPagesPixelsOrGridSteps)
         {"half a notch moves nothing", 60, Qt::NoModifier, 0, {}, 0},
         {"two notches away: two pages up", 240, Qt::NoModifier, 0, {}, -2 * Page},
         {"three notches toward: three pages down", -360, Qt::NoModifier, 0, {}, 3 * Page},
-        {"Ctrl: one pixel per notch", 120, Qt::ControlModifier, 0, {}, -Pixel},
+        {"Ctrl zooms and moves nothing", 120, Qt::ControlModifier, 0, {}, 0},
         {"Ctrl+Shift is not Ctrl alone: a page", 120, Qt::ControlModifier | Qt::ShiftModifier, 0, {}, -Page},
         {"snap with one marker: a page", 120, Qt::NoModifier, 1, {88200}, -Page},
-        {"snap with markers: grid steps, Ctrl ignored", -120, Qt::ControlModifier, 1, FiveMarkers, 44100},
+        {"snap with markers: grid steps", -120, Qt::NoModifier, 1, FiveMarkers, 44100},
         {"snap with markers, two notches", 240, Qt::NoModifier, 1, FiveMarkers, -88200},
     };
     for (const Case& c : cases) {

@@ -38,6 +38,7 @@ const std::vector<std::string> DocumentedMenu = {
     "  -", "  Show Framerate", "  -",
     "  Time Format", "    Normal", "    Samples", "    Beats",
     "  Zoom", "    In Full\tShift+Plus", "    Zoom In\tPlus", "    Zoom Out\tMinus", "    Out Full\tShift+Minus",
+    "    -", "    Zoom In a Step\tKeypad Plus", "    Zoom Out a Step\tKeypad Minus",
     "&Sync",
     "  Mark Beat Here\tB", "  Mark Next Beat\tN", "  Autofill Beats...", "  -",
     "  Detect Tempo...", "  Sync Check...", "  Set Tempo...", "  Set Offset...", "  Set Stop Length...", "  Nudge Markers", "    1 ms Earlier\tCtrl+Left", "    1 ms Later\tCtrl+Right",
@@ -62,6 +63,8 @@ std::string keyText(const QKeySequence& sequence)
         text += "Alt+";
     if (combination.keyboardModifiers() & Qt::ShiftModifier)
         text += "Shift+";
+    if (combination.keyboardModifiers() & Qt::KeypadModifier)
+        text += "Keypad ";
     switch (combination.key()) {
     case Qt::Key_Plus: return text + "Plus";
     case Qt::Key_Minus: return text + "Minus";
@@ -151,7 +154,9 @@ TEST(Keys, LayoutDependentKeysAreDecidedByTheirKey)
         {"the 4 key on AZERTY with Shift", Qt::Key_4, Qt::ShiftModifier, 13, {true, CommandId::RightArrow}},
         {"digit 2 without a known key", Qt::Key_2, Qt::NoModifier, 0, {false, CommandId::None}},
         {"keypad 1", Qt::Key_1, Qt::KeypadModifier, 87, {true, CommandId::None}},
-        {"keypad plus", Qt::Key_Plus, Qt::KeypadModifier, 86, {true, CommandId::None}},
+        {"keypad plus: a fine step in", Qt::Key_Plus, Qt::KeypadModifier, 86, {true, CommandId::ZoomInStep}},
+        {"keypad minus: a fine step out", Qt::Key_Minus, Qt::KeypadModifier, 82, {true, CommandId::ZoomOutStep}},
+        {"keypad plus with Ctrl", Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier, 86, {true, CommandId::None}},
         {"keypad Up", Qt::Key_Up, Qt::KeypadModifier, 80, {true, CommandId::None}},
         {"= on US", Qt::Key_Equal, Qt::NoModifier, 21, {true, CommandId::ZoomIn}},
         {"Shift with = on US gives +", Qt::Key_Plus, Qt::ShiftModifier, 21, {true, CommandId::InFull}},

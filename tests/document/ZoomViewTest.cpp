@@ -134,3 +134,94 @@ TEST(PositionBar, ASongShorterThanTheBarStillFillsIt)
     song.bar().clickAt(780, 521);
     EXPECT_EQ(song.music().position(), 100);
 }
+
+TEST(Zoom, FineStepsRunFromSingleSamplesToTheWholeSongThroughEveryLevel)
+{
+    using namespace zoomsteps;
+    // Whole samples below 8 a row; from there on a third of an octave a step, each level
+    // exactly every ninth step.
+    const int64_t closest[] = {1, 2, 3, 4, 5, 6, 8, 10, 13, 16, 20, 25, 32, 40, 51, 64};
+    for (int32_t step = 0; step < 16; ++step)
+        EXPECT_EQ(samplesAtStep(step), closest[step]) << step;
+    const int64_t levels[5] = {1, 8, 64, 512, 4096};
+    for (int level = 0; level < 5; ++level)
+        EXPECT_EQ(samplesAtStep(PresetStep[level]), levels[level]);
+    for (int32_t step = 7; step < 69; ++step) {
+        const double ratio = double(samplesAtStep(step)) / double(samplesAtStep(step - 1));
+        EXPECT_GT(ratio, 1.2) << step;
+        EXPECT_LT(ratio, 1.32) << step;
+    }
+
+    // A 30-minute song on 524 rows: the first step that holds it all.
+    const int64_t song = int64_t{30} * 60 * 44100;
+    const int32_t farthest = farthestStep(song, 524);
+    EXPECT_GE(samplesAtStep(farthest) * 524, song);
+    EXPECT_LT(samplesAtStep(farthest - 1) * 524, song);
+    // A short song still reaches the farthest level; nothing and no rows give no crash.
+    EXPECT_EQ(farthestStep(44100, 524), PresetStep[4]);
+    EXPECT_EQ(farthestStep(0, 0), PresetStep[4]);
+    EXPECT_EQ(samplesAtStep(-5), 1);
+    EXPECT_EQ(samplesAtStep(1000), samplesAtStep(69));
+}
+
+TEST(Zoom, EachFineStepKeepsTheRowUnderTheCursorAndStopsAtTheLimits)
+{
+    // Five minutes of music, standing at 3 minutes.
+    WorkspaceSession song(44100 * 300);
+    song.moveTo(44100 * 180);
+    ZoomView& zoom = song.zoom();
+    const SamplePos now = song.music().position();
+    zoom.cursorRow = 140;
+    const int32_t farthest = zoomsteps::farthestStep(44100 * 300, zoom.viewRows);
+    int previous = zoom.samplesPerPixel();
+    // Out step by step to the whole song; one more changes nothing.
+    for (int32_t step = zoom.fineStep() + 1; step <= farthest; ++step) {
+        EXPECT_TRUE(zoom.zoomFine(1));
+        EXPECT_EQ(zoom.fineStep(), step);
+        EXPECT_GT(zoom.samplesPerPixel(), previous);
+        previous = zoom.samplesPerPixel();
+        EXPECT_EQ(zoom.rowOf(double(now), now), 140);
+        EXPECT_EQ(zoom.positionOfRow(140, now), now);
+        EXPECT_EQ(zoom.statusText(), "Zoom 1:" + std::to_string(previous));
+    }
+    EXPECT_GE(int64_t{zoom.samplesPerPixel()} * zoom.viewRows, 44100 * 300);
+    zoom.zoomFine(1);
+    EXPECT_EQ(zoom.fineStep(), farthest);
+    // In, by wheel notches of several steps, to single samples; a position 40 rows on at 64
+    // samples a row stays 40 x 64 samples on.
+    zoom.setPreset(3);
+    EXPECT_EQ(zoom.rowOf(double(now + 40 * 64), now), 180);
+    zoom.zoomFine(-3);
+    EXPECT_EQ(zoom.samplesPerPixel(), 32);
+    EXPECT_EQ(zoom.rowOf(double(now + 40 * 64), now), 220);
+    EXPECT_EQ(zoom.rowOf(double(now), now), 140);
+    zoom.zoomFine(-100);
+    EXPECT_EQ(zoom.samplesPerPixel(), 1);
+    EXPECT_EQ(zoom.zoomLevel, 1);
+    EXPECT_FALSE(zoom.betweenLevels());
+}
+
+TEST(Zoom, PresetKeysFromAFineZoomGoToTheNeighbouringLevel)
+{
+    WorkspaceSession song(44100 * 600);
+    ZoomView& zoom = song.zoom();
+    struct Case {
+        int32_t fromStep;
+        ZoomStep step;
+        int samples;
+    } cases[] = {
+        {20, ZoomStep::In, 64},      {20, ZoomStep::Out, 512},      {16, ZoomStep::In, 64},
+        {7, ZoomStep::In, 8},        {3, ZoomStep::In, 1},          {3, ZoomStep::Out, 8},
+        {40, ZoomStep::In, 4096},    {40, ZoomStep::Out, 0},        {40, ZoomStep::OutFull, 4096},
+        {20, ZoomStep::InFull, 1},
+    };
+    for (const Case& c : cases) {
+        zoom.setPreset(1);
+        zoom.zoomFine(c.fromStep);
+        ASSERT_EQ(zoom.fineStep(), c.fromStep);
+        const int before = zoom.samplesPerPixel();
+        zoom.zoom(c.step);
+        // Past the farthest level a step farther stays where it is.
+        EXPECT_EQ(zoom.samplesPerPixel(), c.samples == 0 ? before : c.samples) << c.fromStep;
+    }
+}

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <cmath>
 #include <sndfile.h>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "render/ArrowLayer.h"
 #include "render/PositionBarLayer.h"
 #include "render/WaveformLayer.h"
+#include "timeline/PeakTables.h"
 
 using renderprobe::frameOf;
 using renderprobe::isBlack;
@@ -22,7 +24,8 @@ using renderprobe::pixel;
 
 namespace {
 
-const QColor PeakColour(255, 255, 84);
+const QColor PeakColour(170, 140, 40);
+const QColor CoreColour(255, 240, 110);
 const QColor PanelOverBlack(64, 123, 33);  // (128, 128, 245, 66) over black
 const QColor White(255, 255, 255);
 
@@ -51,14 +54,28 @@ QImage waveformOnly(PaintedSession& session)
     return frameOf(session.renderer(), [&](Renderer&) { layer.draw(); });
 }
 
-// The pixels of a peak row of one channel centred at `centre`: the lines centre..centre+min and
-// centre..centre+max, each without its end pixel.
-void expectPeakRow(const QImage& frame, int row, int centre, int min, int max)
+// Whether x lies on the line from the centre to centre + value, without its end pixel.
+bool onLine(int x, int centre, int value)
+{
+    return (value < 0 && x > centre + value && x <= centre) || (value > 0 && x >= centre && x < centre + value);
+}
+
+// The pixels of one channel's row centred at `centre`: the peaks from min to max in the dim
+// colour, and inside them, out to the loudness on either side, the bright core.
+void expectPeakRow(const QImage& frame, int row, int centre, int min, int max, int loudness = 0)
 {
     for (int x = centre - 128; x < centre + 128; ++x) {
-        const bool onPeak = (min < 0 && x > centre + min && x <= centre) || (max > 0 && x >= centre && x < centre + max);
-        EXPECT_EQ(pixel(frame, x, row), onPeak ? PeakColour : PanelOverBlack) << "row " << row << " x " << x;
+        const bool core = onLine(x, centre, std::max(min, -loudness)) || onLine(x, centre, std::min(max, loudness));
+        const bool peak = onLine(x, centre, min) || onLine(x, centre, max);
+        EXPECT_EQ(pixel(frame, x, row), core ? CoreColour : peak ? PeakColour : PanelOverBlack)
+            << "row " << row << " x " << x;
     }
+}
+
+// The loudness the tables hold for a group of 512 frames, in pixels at a gain of 1.
+int loudnessOf(const PeakTables& peaks, PeakTables::Channel channel, int64_t group)
+{
+    return static_cast<int>(std::sqrt(double(peaks.span(channel, group * 512, 512)->meanSquare)));
 }
 
 bool sameRegion(const QImage& a, const QImage& b, const QRect& region)
@@ -77,7 +94,8 @@ TEST(Waveform, AtZoomFourEachRowShowsTheGroupOfItsOffsetFromTheCursor)
     PaintedSession session;
     Song song(4096);
     // Group k of 512 frames: its left minimum and maximum, right minimum and maximum (x 256).
-    const int peaks[3][4] = {{-5, 10, -40, 30}, {-70, 60, -120, 100}, {-3, 90, 0, 7}};
+    // The loudest peak is 96, which the waveform draws at its own size.
+    const int peaks[3][4] = {{-5, 10, -40, 30}, {-70, 60, -96, 90}, {-3, 90, 0, 7}};
     for (int k = 0; k < 3; ++k) {
         song.set(512 * k + 3, peaks[k][0] * 256, peaks[k][2] * 256);
         song.set(512 * k + 200, peaks[k][1] * 256 + 255, peaks[k][3] * 256);
@@ -90,10 +108,12 @@ TEST(Waveform, AtZoomFourEachRowShowsTheGroupOfItsOffsetFromTheCursor)
     // Position 1000 lies in group 1, which sits under the cursor line on row 100; row 99 shows
     // group 0, row 101 group 2, and row 98 (before the start) nothing.
     const QImage frame = waveformOnly(session);
+    const PeakTables& tables = session.zoom().peaks();
     for (int side = 0; side < 2; ++side) {
         const int centre = 250 + 300 * side;
-        expectPeakRow(frame, 99, centre, peaks[0][2 * side], peaks[0][2 * side + 1]);
-        expectPeakRow(frame, 101, centre, peaks[2][2 * side], peaks[2][2 * side + 1]);
+        const auto channel = side == 0 ? PeakTables::Channel::Left : PeakTables::Channel::Right;
+        expectPeakRow(frame, 99, centre, peaks[0][2 * side], peaks[0][2 * side + 1], loudnessOf(tables, channel, 0));
+        expectPeakRow(frame, 101, centre, peaks[2][2 * side], peaks[2][2 * side + 1], loudnessOf(tables, channel, 2));
         expectPeakRow(frame, 98, centre, 0, 0);
     }
     // The panels span rows 0 to the view's bottom, 256 pixels each; the gap between is empty.
@@ -137,11 +157,62 @@ TEST(Waveform, AtZoomOneRowsBeforeTheStartStayEmpty)
         expectPeakRow(frame, row, 250, 0, 0);
         expectPeakRow(frame, row, 550, 0, 0);
     }
-    // Sample values show one per row, from the centre out.
+    // Sample values show one per row, from the centre out, all core; a quiet song is drawn
+    // larger, its loudest peak (50) at 96 * 256 / 50 / 256 of its size: 95 pixels.
     for (int row : {101, 150, Renderer::ViewHeight - 1}) {
-        expectPeakRow(frame, row, 250, 0, 50);
-        expectPeakRow(frame, row, 550, -50, 0);
+        expectPeakRow(frame, row, 250, 0, 95, 95);
+        expectPeakRow(frame, row, 550, -95, 0, 95);
     }
+}
+
+TEST(Waveform, TheLoudCoreShowsInsideThePeaksAndALoudSongLeavesTheEdgesFree)
+{
+    // Group 0 of 512 frames: a steady square wave at 64 (as loud as its peaks); group 1: a quiet
+    // square wave at 16 with one full-scale click in it.
+    PaintedSession session;
+    Song song(4096);
+    for (int frame = 0; frame < 1024; ++frame) {
+        const int level = frame < 512 ? 64 : 16;
+        const int sign = frame % 2 == 0 ? 1 : -1;
+        song.set(frame, sign * level * 256, sign * level * 256);
+    }
+    song.set(700, 32767, 32767);
+    song.load(session);
+    // Group 2 sits under the cursor line; group 1 is on row 99, group 0 on row 98.
+    session.music().seek(1024);
+    const QImage frame = waveformOnly(session);
+    // The click (127) reaches 95 pixels: the panel's last 33 on each side stay free.
+    for (int centre : {250, 550}) {
+        EXPECT_EQ(pixel(frame, centre + 94, 99), PeakColour);
+        EXPECT_EQ(pixel(frame, centre + 96, 99), PanelOverBlack);
+        EXPECT_EQ(pixel(frame, centre + 120, 99), PanelOverBlack);
+        // Its row's loudness is low: a core of 12 pixels inside the click's peak.
+        EXPECT_EQ(pixel(frame, centre + 5, 99), CoreColour);
+        EXPECT_EQ(pixel(frame, centre - 5, 99), CoreColour);
+        EXPECT_EQ(pixel(frame, centre + 30, 99), PeakColour);
+        EXPECT_EQ(pixel(frame, centre - 30, 99), PanelOverBlack);
+        // The steady wave's core fills its peaks (64 x 96 / 127: 48 pixels).
+        EXPECT_EQ(pixel(frame, centre + 45, 98), CoreColour);
+        EXPECT_EQ(pixel(frame, centre - 45, 98), CoreColour);
+        EXPECT_EQ(pixel(frame, centre + 50, 98), PanelOverBlack);
+    }
+}
+
+TEST(Waveform, AFineZoomShowsAllFramesOfEachRow)
+{
+    // At 40 samples a row (between levels 2 and 3), row 100 + k shows frames 40k..40k+39.
+    PaintedSession session;
+    Song song(4096);
+    song.set(40 * 3 + 39, 96 * 256, 0);
+    song.load(session);
+    session.zoom().setPreset(3);
+    session.zoom().zoomFine(-2);
+    ASSERT_EQ(session.zoom().samplesPerPixel(), 40);
+    session.music().seek(0);
+    const QImage frame = waveformOnly(session);
+    EXPECT_EQ(pixel(frame, 250 + 90, 103), PeakColour);
+    EXPECT_EQ(pixel(frame, 250 + 90, 102), PanelOverBlack);
+    EXPECT_EQ(pixel(frame, 250 + 90, 104), PanelOverBlack);
 }
 
 TEST(PositionBar, TheFrameAndAMarkerOnTheRowOfThePosition)
@@ -238,24 +309,65 @@ TEST(ArrowLayer, ArrowsFollowTheGridWhenMarkersOrBeatsChangeBetweenFrames)
     EXPECT_EQ(s.chart.arrows[0][0].top + 32, 80);
 }
 
-TEST(ArrowLayer, EarlierArrowsLieOverLaterOnes)
+TEST(ArrowLayer, ArrowsCloserThanTheirHeightAreDrawnSmallerOrAsBarsInTheirColour)
 {
+    // Beats 1.0 and 1.25 lie 10 rows apart at zoom 4: red and yellow bars 8 rows high in a dark
+    // rim, and nothing where a full-size arrow would reach.
     ArrowSession s;
     s.chart.insert(AddArrowAt, 0, 16, 0, 0, 1.0);
     s.chart.insert(AddArrowAt, 0, 16, 0, 0, 1.25);
     ASSERT_EQ(s.chart.arrows[0][1].snapColour, 3);
-    const QImage frame = s.drawLayer();
-    EXPECT_EQ(s.chart.arrows[0][1].top, 110 - 32);
-    const QImage earlierOnTop = s.expected([](Renderer& r) {
-        r.drawArrow(284, 110, 0, 3, 255);
-        r.drawArrow(284, 100, 0, 0, 255);
-    });
-    const QImage laterOnTop = s.expected([](Renderer& r) {
-        r.drawArrow(284, 100, 0, 0, 255);
-        r.drawArrow(284, 110, 0, 3, 255);
-    });
-    ASSERT_FALSE(sameRegion(earlierOnTop, laterOnTop, ChartArea));
-    EXPECT_TRUE(sameRegion(frame, earlierOnTop, ChartArea));
+    QImage frame = s.drawLayer();
+    const QImage targetsOnly = s.expected([](Renderer&) {});
+    EXPECT_EQ(pixel(frame, 284, 100), QColor(236, 44, 44));
+    EXPECT_EQ(pixel(frame, 270, 110), QColor(250, 214, 30));
+    EXPECT_EQ(pixel(frame, 284, 105), QColor(18, 16, 28));  // their dark rims meet between them
+    EXPECT_EQ(pixel(frame, 284, 118), pixel(targetsOnly, 284, 118));
+    // The mouse grabs what is drawn.
+    EXPECT_EQ(std::make_pair(s.chart.arrows[0][1].top, s.chart.arrows[0][1].bottom), std::make_pair(106, 114));
+
+    // Zoomed in to 128 samples a row they are 43 rows apart: arrows 40 pixels high.
+    s.zoom().zoomFine(-6);
+    ASSERT_EQ(s.zoom().samplesPerPixel(), 128);
+    frame = s.drawLayer();
+    EXPECT_TRUE(sameRegion(frame, s.expected([](Renderer& r) {
+                               r.drawSmallArrow(284, 143, 0, 3, 40, 255);
+                               r.drawSmallArrow(284, 100, 0, 0, 40, 255);
+                           }),
+                           ChartArea));
+    EXPECT_EQ(s.chart.arrows[0][0].top, 80);
+
+    // An arrow with no neighbour near stays full size however far out the view is.
+    s.chart.insert(AddArrowAt, 3, 16, 0, 0, 3.0);
+    s.zoom().setPreset(4);
+    frame = s.drawLayer();
+    EXPECT_EQ(s.chart.arrows[0][2].bottom - s.chart.arrows[0][2].top, 64);
+}
+
+TEST(ArrowLayer, AStreamOfSixteenthsAt210BpmStaysReadableZoomedOut)
+{
+    // A 16th every 3150 samples, about six rows at zoom 4: each note is a bar of its own, on its
+    // row, in its column and colour, with clear rows between.
+    PaintedSession session;
+    Song song(44100 * 8);
+    song.load(session);
+    BeatChart& chart = session.workspace->beatChart;
+    for (int beat = 0; beat < 20; ++beat)
+        chart.insert(AddBeatAt, 1000 + beat * 12600);
+    session.music().seek(1000);
+    for (int n = 0; n < 32; ++n)
+        chart.insert(AddArrowAt, n % 4, 16, 0, 0, 1.0 + n * 0.25);
+    ArrowLayer layer(session.renderer(), chart, session.zoom(), session.music());
+    const QImage frame = frameOf(session.renderer(), [&](Renderer&) { layer.draw(); });
+    const QColor red(236, 44, 44), yellow(250, 214, 30), blue(46, 96, 255);
+    for (int n = 0; n < 32; ++n) {
+        const int row = 100 + static_cast<int>(n * 3150 / 512.0);
+        const int x = 284 + 70 * (n % 4);
+        const QColor expected = n % 4 == 0 ? red : n % 2 == 0 ? blue : yellow;
+        EXPECT_EQ(pixel(frame, x, row), expected) << n;
+        // Where the next note of the same column would lie 24 rows on, only its own bar.
+        EXPECT_NE(pixel(frame, x, row + 3), expected) << n;
+    }
 }
 
 TEST(ArrowLayer, ASelectedArrowIsTintedInItsColourClassOverItsRectangle)

@@ -199,3 +199,77 @@ TEST(PeakTables, RebuildAndClearEmptyTheOldTables)
     EXPECT_TRUE(tables.empty());
     EXPECT_EQ(tables.entryCount(1), 0);
 }
+
+// The loudness beside the peaks and what a row of any zoom reads, against sums over the frames.
+TEST(PeakTables, MeanSquaresAndRowSpansMatchSumsOverTheFrames)
+{
+    std::mt19937 random(777);
+    std::uniform_int_distribution<int> sample(-32768, 32767);
+    DecodedAudio audio;
+    const int64_t frames = 2 * 4096 + 1000;  // partial groups at every level, an odd SIMD tail
+    for (int64_t i = 0; i < frames; ++i) {
+        const int scale = (i / 500) % 2 == 0 ? 1 : 40;
+        audio.samples.push_back(static_cast<int16_t>(sample(random) / scale));
+        audio.samples.push_back(static_cast<int16_t>(sample(random) / (scale == 1 ? 3 : 1)));
+    }
+    PeakTables tables;
+    tables.build(audio);
+    auto value = [&](Channel channel, int64_t i) {
+        return (channel == Channel::Left ? audio.left(i) : audio.right(i)) / 256;
+    };
+    // Level 2: the mean of the squares of eight frames; above, the mean of eight below, rounded down.
+    for (Channel channel : {Channel::Left, Channel::Right}) {
+        std::vector<int64_t> below;
+        for (int64_t k = 0; k < tables.entryCount(2); ++k) {
+            int64_t sum = 0;
+            for (int64_t i = 8 * k; i < 8 * k + 8; ++i)
+                sum += value(channel, i) * value(channel, i);
+            ASSERT_EQ(tables.meanSquareAt(2, channel, k), sum / 8) << k;
+            below.push_back(sum / 8);
+        }
+        for (int level = 3; level <= 5; ++level) {
+            std::vector<int64_t> here;
+            ASSERT_EQ(tables.entryCount(level), static_cast<int64_t>(below.size() / 8));
+            for (size_t k = 0; k < below.size() / 8; ++k) {
+                int64_t sum = 0;
+                for (size_t i = 8 * k; i < 8 * k + 8; ++i)
+                    sum += below[i];
+                ASSERT_EQ(tables.meanSquareAt(level, channel, static_cast<int64_t>(k)), sum / 8) << level << " " << k;
+                here.push_back(sum / 8);
+            }
+            below = here;
+        }
+    }
+    EXPECT_EQ(tables.meanSquareBytes(), 2 * sizeof(uint16_t) * size_t(1149 + 143 + 17 + 2));
+
+    // A row of 1, 5, 40, 100, 3000 or 9000 frames reads the coarsest level whose entries fit.
+    struct Row {
+        int64_t first, count;
+    } rows[] = {{5, 1}, {3, 5}, {80, 40}, {1000, 100}, {6000, 3000}, {0, 9000}, {8190, 8}};
+    for (const Row& row : rows) {
+        const int level = PeakTables::levelFor(row.count);
+        const int64_t size = PeakTables::framesPerEntry(level);
+        EXPECT_LE(size, row.count);
+        EXPECT_GT(size * 8, std::min<int64_t>(row.count, 4096 * 8 - 1));
+        const int64_t from = row.first / size;
+        const int64_t to = std::clamp((row.first + row.count) / size, from + 1, tables.entryCount(level));
+        int lo = 0, hi = 0;
+        for (int64_t i = from * size; i < to * size; ++i) {
+            lo = std::min(lo, value(Channel::Left, i));
+            hi = std::max(hi, value(Channel::Left, i));
+        }
+        const auto span = tables.span(Channel::Left, row.first, row.count);
+        ASSERT_TRUE(span.has_value()) << row.first;
+        EXPECT_EQ(span->min, lo) << row.first << "+" << row.count;
+        EXPECT_EQ(span->max, hi) << row.first << "+" << row.count;
+    }
+    // Before the start, past the stored entries, or empty: nothing.
+    EXPECT_FALSE(tables.span(Channel::Left, -8, 8).has_value());
+    EXPECT_FALSE(tables.span(Channel::Left, frames, 1).has_value());
+    EXPECT_FALSE(tables.span(Channel::Left, 0, 0).has_value());
+    EXPECT_FALSE(tables.span(Channel::Left, 4096 * 2, 4096).has_value());
+    EXPECT_GT(tables.loudestPeak(), 120);
+    tables.clear();
+    EXPECT_EQ(tables.meanSquareBytes(), 0u);
+    EXPECT_EQ(tables.loudestPeak(), 0);
+}

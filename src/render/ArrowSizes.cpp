@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "render/ArrowSizes.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "render/NoteKindArt.h"
+#include "render/Renderer.h"
+
+namespace arrowsizes {
+
+namespace {
+
+struct Rgb {
+    int red, green, blue;
+};
+// The colours of the arrow sheet's eight colour classes.
+constexpr Rgb ClassColour[8] = {
+    {236, 44, 44},  {46, 96, 255},  {156, 52, 204}, {250, 214, 30},
+    {238, 52, 214}, {255, 140, 36}, {44, 200, 70},  {70, 226, 240},
+};
+constexpr Rgb MineColour = {200, 200, 210};
+constexpr Rgb Rim = {18, 16, 28};
+constexpr int FakeAlpha = 150;
+// Half the width of a compact bar, a little narrower than a hold's body.
+constexpr int32_t BarHalfWidth = 22;
+// Note-kind sheet cells drawn over a small arrow.
+constexpr int MinePiece = 0;
+constexpr int LiftMarkPiece = 5;
+constexpr int FakeMarkPiece = 6;
+
+}  // namespace
+
+void nearestGaps(const std::vector<int32_t>& rows, std::vector<int32_t>& gaps)
+{
+    const size_t count = rows.size();
+    gaps.assign(count, FullSize);
+    // Forward: the distance to the last earlier row that differs from this one.
+    int32_t current = NotDrawn, previous = NotDrawn;
+    for (size_t i = 0; i < count; ++i) {
+        if (rows[i] == NotDrawn)
+            continue;
+        if (rows[i] != current) {
+            previous = current;
+            current = rows[i];
+        }
+        if (previous != NotDrawn)
+            gaps[i] = static_cast<int32_t>(std::min<int64_t>(FullSize, std::llabs(int64_t{current} - previous)));
+    }
+    current = previous = NotDrawn;
+    for (size_t i = count; i-- > 0;) {
+        if (rows[i] == NotDrawn)
+            continue;
+        if (rows[i] != current) {
+            previous = current;
+            current = rows[i];
+        }
+        if (previous != NotDrawn)
+            gaps[i] = static_cast<int32_t>(std::min<int64_t>(gaps[i], std::llabs(int64_t{current} - previous)));
+    }
+}
+
+int32_t sizeForGap(int32_t gap)
+{
+    if (gap >= FullSize)
+        return FullSize;
+    if (gap >= SmallestArrow)
+        return gap / 8 * 8;
+    // Bars keep two rows between them where they can.
+    return std::clamp(gap - 2, 2, 12);
+}
+
+int32_t halfHeight(int32_t size) { return size >= SmallestArrow ? size / 2 : std::max(size / 2, 3); }
+
+void drawHead(Renderer& renderer, const ChartObject& note, int32_t x, int32_t row, int32_t direction, int32_t colour,
+              int32_t size)
+{
+    if (size >= FullSize) {
+        notekindart::drawHead(renderer, note, x, row, direction, colour);
+        return;
+    }
+    const int32_t half = size / 2;
+    if (size >= SmallestArrow) {
+        switch (note.note) {
+        case NoteKind::Mine:
+            renderer.drawNotePiece(MinePiece, x - half, row - half, x + half, row + half, 0.0, 1.0, 255);
+            break;
+        case NoteKind::Lift:
+            renderer.drawSmallArrow(x, row, direction, colour, size, 255);
+            renderer.drawNotePiece(LiftMarkPiece, x - half, row - half, x + half, row + half, 0.0, 1.0, 255);
+            break;
+        case NoteKind::Fake:
+            renderer.drawSmallArrow(x, row, direction, colour, size, FakeAlpha);
+            renderer.drawNotePiece(FakeMarkPiece, x - half, row - half, x + half, row + half, 0.0, 1.0, 255);
+            break;
+        default: renderer.drawSmallArrow(x, row, direction, colour, size, 255); break;
+        }
+        return;
+    }
+    const Rgb rgb = note.note == NoteKind::Mine ? MineColour : ClassColour[std::clamp(colour, 0, 7)];
+    const int alpha = note.note == NoteKind::Fake ? FakeAlpha : 255;
+    const int32_t top = row - half;
+    // A dark rim, as the arrows have, keeps a bar apart from a waveform of its own colour; the
+    // thinnest bars, which touch their neighbours, go without, so a dense run keeps its colours.
+    if (size > 2)
+        renderer.drawRect(x - BarHalfWidth - 1, top - 1, x + BarHalfWidth + 1, top + size + 1, alpha, Rim.red,
+                          Rim.green, Rim.blue, true);
+    renderer.drawRect(x - BarHalfWidth, top, x + BarHalfWidth, top + size, alpha, rgb.red, rgb.green, rgb.blue, true);
+}
+
+}  // namespace arrowsizes

@@ -6,6 +6,7 @@
 
 Transport::Transport()
     : output_(std::make_unique<AudioOutput>())
+    , decodeThreads_(defaultDecodeThreads())
 {
 }
 
@@ -105,10 +106,19 @@ bool Transport::load(const std::string& path)
 {
     close();
     loadError_.clear();
-    std::optional<DecodedAudio> decoded = decodeAudioFile(path, &loadError_);
+    std::optional<DecodedAudio> decoded = decodeAudioFile(path, &loadError_, DecodeOptions{decodeThreads_, nullptr});
     if (!decoded)
         return false;
-    music_ = std::make_shared<const DecodedAudio>(std::move(*decoded));
+    return adopt(std::make_shared<const DecodedAudio>(std::move(*decoded)), std::string());
+}
+
+bool Transport::adopt(std::shared_ptr<const DecodedAudio> music, const std::string& error)
+{
+    close();
+    loadError_ = error;
+    if (!music)
+        return false;
+    music_ = std::move(music);
     output_->setBuffer(music_);
     output_->stop();
     heldPosition_ = 0;

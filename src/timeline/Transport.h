@@ -23,6 +23,9 @@ public:
     // Decodes a file and makes it the music, stopped at 0. False when it cannot be decoded: there
     // is then no music, and loadError() says why.
     bool load(const std::string& path);
+    // Makes music decoded elsewhere (a load in the background) the music, stopped at 0, as load
+    // does; null music is a failed load, and `error` says why.
+    bool adopt(std::shared_ptr<const DecodedAudio> music, const std::string& error);
     // Stops and forgets the music.
     void close();
 
@@ -42,6 +45,9 @@ public:
     const std::shared_ptr<const DecodedAudio>& music() const { return music_; }
     // Why the last load found no music; empty after a load that decoded.
     const std::string& loadError() const { return loadError_; }
+    // The threads a load decodes with (1: from start to end on the calling thread).
+    void setDecodeThreads(int threads) { decodeThreads_ = threads < 1 ? 1 : threads; }
+    int decodeThreads() const { return decodeThreads_; }
 
     // The assist ticks and metronome clicks the output mixes in at their samples.
     void setClicks(std::shared_ptr<const std::vector<Click>> clicks);
@@ -62,4 +68,5 @@ private:
     std::shared_ptr<const DecodedAudio> music_;
     std::unique_ptr<AudioOutput> output_;
     std::string loadError_;
+    int decodeThreads_;
 };

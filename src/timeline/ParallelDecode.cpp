@@ -1,0 +1,346 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "timeline/ParallelDecode.h"
+
+#include "timeline/AudioDecoder.h"
+#include "timeline/DecodeHelpers.h"
+#include "timeline/MemoryBudget.h"
+
+#include <fcntl.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace decoding {
+namespace {
+
+// Below this many frames (about 12 seconds) a file decodes fast enough on one thread.
+constexpr int64_t kMinParallelFrames = 1 << 19;
+constexpr int64_t kReadFrames = 8192;
+// Frames a libsndfile thread decodes before its stretch and drops, in case a codec's seek lands
+// on the right frame with its filter not yet filled.
+constexpr int64_t kSndfilePreroll = 4096;
+// MPEG frames an MP3 thread decodes before its stretch and drops: the bit reservoir reaches back
+// at most 511 bytes (five frames at 32 kbit/s), the overlap and the synthesis filter one frame.
+constexpr int64_t kMp3PrerollFrames = 10;
+// libmpg123's synthesis filter moves through its ring buffer by one of 16 places every 32
+// samples, and its sums start where it stands: the same frame decoded at another place can round
+// a sample the other way. A thread therefore starts on a frame whose place is that of the decode
+// from the file's start: a multiple of 16 frames from the first.
+constexpr int64_t kMp3StartAlignment = 16;
+
+// The same room the whole-file decode asks for: the buffer and the waveform tables built from it.
+bool fitsInMemory(int64_t frames)
+{
+    constexpr double kBytesPerFrame = 4.0 * (1.0 + 1.0 / 7.0);
+    return static_cast<double>(frames) * kBytesPerFrame <= static_cast<double>(availableMemoryBytes());
+}
+
+bool cancelled(const DecodeProgress* progress) { return progress != nullptr && progress->cancelled.load(); }
+
+void addDone(DecodeProgress* progress, int64_t frames)
+{
+    if (progress != nullptr)
+        progress->framesDone.fetch_add(frames, std::memory_order_relaxed);
+}
+
+// Runs work(first, end) for `threads` stretches of [0, count), the first on the calling thread.
+template <typename Work>
+void inStretches(int64_t count, int threads, Work work)
+{
+    const int64_t each = (count + threads - 1) / threads;
+    std::vector<std::thread> others;
+    for (int t = 1; t < threads; ++t) {
+        const int64_t first = std::min(count, each * t);
+        const int64_t end = std::min(count, first + each);
+        if (first < end)
+            others.emplace_back([&work, first, end] { work(first, end); });
+    }
+    work(0, std::min(count, each));
+    for (std::thread& thread : others)
+        thread.join();
+}
+
+struct SndfileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+// ---------------------------------------------------------------------------------------------
+// libmpg123
+
+// Where every MPEG frame of a file starts, and the one format they all share.
+struct FrameMap {
+    std::vector<int64_t> starts;
+    long rate = 0;
+    int channels = 0;
+    int64_t samplesPerFrame = 0;
+    FirstFrameTag tag = FirstFrameTag::None;
+};
+
+// Walks the frame headers as the whole-file decode does, without decoding. False for anything
+// that decode would treat otherwise than as a clean run of frames: a change of format, damage,
+// a cut-off end, another rate.
+bool mapFrames(const std::string& path, const DecodeProgress* progress, FrameMap* map)
+{
+    initMpg123Once();
+    int err = MPG123_OK;
+    Mpg123Ptr handle(mpg123_new(nullptr, &err));
+    if (!handle)
+        return false;
+    mpg123_handle* h = handle.get();
+    configureMpg123(h);
+    if (mpg123_open(h, path.c_str()) != MPG123_OK)
+        return false;
+    int64_t taggedFrames = 0;
+    int64_t lastFrameEnd = -1;
+    for (;;) {
+        const int next = mpg123_framebyframe_next(h);
+        if (next == MPG123_DONE)
+            break;
+        if (next == MPG123_NEW_FORMAT) {
+            if (map->rate != 0)
+                return false;
+            int encoding = 0;
+            mpg123_getformat(h, &map->rate, &map->channels, &encoding);
+            if (encoding != MPG123_ENC_SIGNED_16 || (map->channels != 1 && map->channels != 2) ||
+                map->rate != kMusicFrameRate)
+                return false;
+            map->samplesPerFrame = mpg123_spf(h);
+        } else if (next != MPG123_OK || map->rate == 0) {
+            return false;
+        }
+        if (mpg123_spf(h) != map->samplesPerFrame || map->samplesPerFrame <= 0)
+            return false;
+        unsigned long header = 0;
+        unsigned char* body = nullptr;
+        size_t bodyBytes = 0;
+        const off_t start = mpg123_framepos(h);
+        if (start < 0 || mpg123_framedata(h, &header, &body, &bodyBytes) != MPG123_OK)
+            return false;
+        if (map->starts.empty()) {
+            const FirstFrame first = tagOfFrame(header, body, bodyBytes);
+            map->tag = first.tag;
+            taggedFrames = first.tag != FirstFrameTag::None ? first.frames : 0;
+        }
+        map->starts.push_back(static_cast<int64_t>(start));
+        lastFrameEnd = static_cast<int64_t>(start) + 4 + static_cast<int64_t>(bodyBytes);
+        if ((map->starts.size() & 1023) == 0 && cancelled(progress))
+            return false;
+    }
+    const int64_t count = static_cast<int64_t>(map->starts.size());
+    if (count == 0 || (taggedFrames > 0 && count - 1 < taggedFrames))
+        return false;
+    return !startsCutOffFrame(path, lastFrameEnd);
+}
+
+// A view of the file from `base` on, so that libmpg123 starts reading at a frame of our choice.
+struct FileWindow {
+    int fd = -1;
+    int64_t base = 0;
+    int64_t size = 0;  // of the whole file
+    int64_t at = 0;    // relative to base
+};
+
+mpg123_ssize_t readWindow(void* handle, void* buffer, size_t bytes)
+{
+    auto* window = static_cast<FileWindow*>(handle);
+    const ssize_t got = pread(window->fd, buffer, bytes, static_cast<off_t>(window->base + window->at));
+    if (got > 0)
+        window->at += got;
+    return got;
+}
+
+off_t seekWindow(void* handle, off_t offset, int whence)
+{
+    auto* window = static_cast<FileWindow*>(handle);
+    int64_t to = offset;
+    if (whence == SEEK_CUR)
+        to += window->at;
+    else if (whence == SEEK_END)
+        to += window->size - window->base;
+    if (to < 0)
+        return -1;
+    window->at = to;
+    return static_cast<off_t>(to);
+}
+
+// Decodes frames [first, end) into the buffer; false when anything differs from the map.
+bool decodeFrames(const std::string& path, const FrameMap& map, int64_t first, int64_t end, int16_t* out,
+                  DecodeProgress* progress, const std::atomic<bool>& failed)
+{
+    Mpg123Ptr handle(mpg123_new(nullptr, nullptr));
+    if (!handle)
+        return false;
+    mpg123_handle* h = handle.get();
+    configureMpg123(h);
+    const int64_t from = std::max<int64_t>(0, first - kMp3PrerollFrames) / kMp3StartAlignment * kMp3StartAlignment;
+    FileWindow window;
+    struct FdCloser {
+        int fd;
+        ~FdCloser()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } fdCloser{-1};
+    if (from == 0) {
+        // The first stretch opens the file as the whole-file decode does, tags before the audio and all.
+        if (mpg123_open(h, path.c_str()) != MPG123_OK)
+            return false;
+    } else {
+        window.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fdCloser.fd = window.fd;
+        if (window.fd < 0)
+            return false;
+        window.size = lseek(window.fd, 0, SEEK_END);
+        window.base = map.starts[static_cast<size_t>(from)];
+        if (mpg123_replace_reader_handle(h, readWindow, seekWindow, nullptr) != MPG123_OK ||
+            mpg123_open_handle(h, &window) != MPG123_OK)
+            return false;
+    }
+    const int64_t dropped = map.tag == FirstFrameTag::Xing ? 1 : 0;
+    const size_t frameBytes = static_cast<size_t>(map.samplesPerFrame) * static_cast<size_t>(map.channels) * 2;
+    bool formatSeen = false;
+    for (int64_t frame = from; frame < end; ++frame) {
+        if (failed.load(std::memory_order_relaxed) || cancelled(progress))
+            return false;
+        const int next = mpg123_framebyframe_next(h);
+        if (next == MPG123_NEW_FORMAT) {
+            long rate = 0;
+            int channels = 0;
+            int encoding = 0;
+            mpg123_getformat(h, &rate, &channels, &encoding);
+            if (formatSeen || rate != map.rate || channels != map.channels || encoding != MPG123_ENC_SIGNED_16)
+                return false;
+            formatSeen = true;
+        } else if (next != MPG123_OK) {
+            return false;
+        }
+        if (mpg123_framepos(h) + window.base != map.starts[static_cast<size_t>(frame)])
+            return false;
+        off_t number = 0;
+        unsigned char* audio = nullptr;
+        size_t bytes = 0;
+        const int decoded = mpg123_framebyframe_decode(h, &number, &audio, &bytes);
+        if (frame < first || (frame == 0 && map.tag != FirstFrameTag::None))
+            continue;  // before the stretch; or the tag frame, silence (already zero) or nothing
+        if ((decoded != MPG123_OK && decoded != MPG123_NEW_FORMAT) || audio == nullptr || bytes != frameBytes)
+            return false;
+        const auto* pcm = reinterpret_cast<const int16_t*>(audio);
+        int16_t* to = out + static_cast<size_t>((frame - dropped) * map.samplesPerFrame) * 2;
+        if (map.channels == 2) {
+            std::copy(pcm, pcm + map.samplesPerFrame * 2, to);
+        } else {
+            for (int64_t i = 0; i < map.samplesPerFrame; ++i) {
+                to[i * 2] = pcm[i];
+                to[i * 2 + 1] = pcm[i];
+            }
+        }
+        addDone(progress, map.samplesPerFrame);
+    }
+    return true;
+}
+
+}  // namespace
+
+ParallelOutcome decodeSndfileInParallel(const std::string& path, int threads, DecodeProgress* progress,
+                                        DecodedAudio* result)
+{
+    SF_INFO info{};
+    {
+        SndfilePtr probe(sf_open(path.c_str(), SFM_READ, &info));
+        if (!probe)
+            return ParallelOutcome::Declined;
+    }
+    const int64_t frames = info.frames;
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG || !info.seekable || info.samplerate != kMusicFrameRate ||
+        info.channels <= 0 || info.channels > 1024 || frames == SF_COUNT_MAX || frames < kMinParallelFrames ||
+        frames > kMaxDecodedFrames || !fitsInMemory(frames) || dataChunkCutShort(path))
+        return ParallelOutcome::Declined;
+    if (progress != nullptr)
+        progress->framesExpected.store(frames);
+
+    DecodedAudio audio;
+    audio.samples.resize(static_cast<size_t>(frames) * 2);
+    std::atomic<bool> failed{false};
+    const size_t channels = static_cast<size_t>(info.channels);
+    inStretches(frames, threads, [&](int64_t first, int64_t end) {
+        auto fail = [&failed] { failed.store(true); };
+        SF_INFO own{};
+        SndfilePtr file(sf_open(path.c_str(), SFM_READ, &own));
+        if (!file || own.frames != frames || own.channels != info.channels)
+            return fail();
+        sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+        int64_t at = std::max<int64_t>(0, first - kSndfilePreroll);
+        if (at > 0 && sf_seek(file.get(), at, SEEK_SET) != at)
+            return fail();
+        std::vector<float> raw(static_cast<size_t>(kReadFrames) * channels);
+        std::vector<float> stereo(static_cast<size_t>(kReadFrames) * 2);
+        while (at < end) {
+            if (failed.load(std::memory_order_relaxed) || cancelled(progress))
+                return fail();
+            const int64_t want = std::min(kReadFrames, end - at);
+            if (sf_readf_float(file.get(), raw.data(), want) != want)
+                return fail();
+            const int64_t skip = std::max<int64_t>(0, first - at);
+            const float* from = raw.data();
+            if (channels != 2) {
+                for (int64_t i = 0; i < want; ++i) {
+                    const float* frame = raw.data() + static_cast<size_t>(i) * channels;
+                    stereo[static_cast<size_t>(i) * 2] = frame[0];
+                    stereo[static_cast<size_t>(i) * 2 + 1] = channels > 2 ? frame[1] : frame[0];
+                }
+                from = stereo.data();
+            }
+            floatsToInt16(from + skip * 2, static_cast<size_t>(want - skip) * 2,
+                          audio.samples.data() + static_cast<size_t>(at + skip) * 2);
+            addDone(progress, want - skip);
+            at += want;
+        }
+        // The whole-file decode reads until the file ends: so must the last stretch.
+        if (end == frames && sf_readf_float(file.get(), raw.data(), 1) != 0)
+            return fail();
+        if (sf_error(file.get()) != SF_ERR_NO_ERROR)
+            return fail();
+    });
+    if (cancelled(progress))
+        return ParallelOutcome::Cancelled;
+    if (failed.load())
+        return ParallelOutcome::Declined;
+    *result = std::move(audio);
+    return ParallelOutcome::Decoded;
+}
+
+ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, DecodeProgress* progress,
+                                    DecodedAudio* result)
+{
+    FrameMap map;
+    if (!mapFrames(path, progress, &map))
+        return cancelled(progress) ? ParallelOutcome::Cancelled : ParallelOutcome::Declined;
+    const int64_t count = static_cast<int64_t>(map.starts.size());
+    const int64_t frames = (count - (map.tag == FirstFrameTag::Xing ? 1 : 0)) * map.samplesPerFrame;
+    if (frames < kMinParallelFrames || frames > kMaxDecodedFrames || !fitsInMemory(frames))
+        return ParallelOutcome::Declined;
+    if (progress != nullptr)
+        progress->framesExpected.store(frames);
+
+    DecodedAudio audio;
+    audio.samples.resize(static_cast<size_t>(frames) * 2);
+    std::atomic<bool> failed{false};
+    inStretches(count, threads, [&](int64_t first, int64_t end) {
+        if (!decodeFrames(path, map, first, end, audio.samples.data(), progress, failed))
+            failed.store(true);
+    });
+    if (cancelled(progress))
+        return ParallelOutcome::Cancelled;
+    if (failed.load())
+        return ParallelOutcome::Declined;
+    *result = std::move(audio);
+    return ParallelOutcome::Decoded;
+}
+
+}  // namespace decoding

@@ -7,10 +7,12 @@
 
 #include <fcntl.h>
 #include <sndfile.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -47,21 +49,52 @@ void addDone(DecodeProgress* progress, int64_t frames)
         progress->framesDone.fetch_add(frames, std::memory_order_relaxed);
 }
 
-// Runs work(first, end) for `threads` stretches of [0, count), the first on the calling thread.
+// Runs work(first, end) for `pieces` stretches of [0, count) on `threads` threads (the calling
+// thread one of them), each taking the next stretch when done: on a busy machine a thread that
+// gets less time then holds up less.
 template <typename Work>
-void inStretches(int64_t count, int threads, Work work)
+void inStretches(int64_t count, int threads, int64_t pieces, Work work)
 {
-    const int64_t each = (count + threads - 1) / threads;
+    const int64_t each = std::max<int64_t>(1, (count + pieces - 1) / pieces);
+    std::atomic<int64_t> next{0};
+    auto run = [&] {
+        for (int64_t first; (first = next.fetch_add(each)) < count;)
+            work(first, std::min(count, first + each));
+    };
     std::vector<std::thread> others;
-    for (int t = 1; t < threads; ++t) {
-        const int64_t first = std::min(count, each * t);
-        const int64_t end = std::min(count, first + each);
-        if (first < end)
-            others.emplace_back([&work, first, end] { work(first, end); });
-    }
-    work(0, std::min(count, each));
+    for (int t = 1; t < threads; ++t)
+        others.emplace_back(run);
+    run();
     for (std::thread& thread : others)
         thread.join();
+}
+
+// Stretches per thread in a decode: enough to even out threads that get less time, few enough
+// that the seeks and the decoder's lead-in stay a small share.
+constexpr int64_t kStretchesPerThread = 4;
+
+// Sizes the buffer for `samples` samples. Zeroing fresh memory costs one page fault per page,
+// which on a single thread is a fair part of a parallel load: the threads fault their part of
+// the pages in first (where the kernel can), and the zeroing then runs over memory that is there.
+void sizeBuffer(std::vector<int16_t>& buffer, size_t samples, int threads)
+{
+#if defined(MADV_POPULATE_WRITE)
+    buffer.reserve(samples);
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<uintptr_t>(buffer.data()) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<uintptr_t>(buffer.data() + samples)) / page * page;
+    if (page > 0 && end > start) {
+        const int64_t pages = static_cast<int64_t>((end - start) / page);
+        inStretches(pages, threads, threads, [&](int64_t first, int64_t last) {
+            // Failure (an older kernel) only leaves the faults to the zeroing.
+            madvise(reinterpret_cast<void*>(start + static_cast<uintptr_t>(first) * page),
+                    static_cast<size_t>(last - first) * page, MADV_POPULATE_WRITE);
+        });
+    }
+#else
+    (void)threads;
+#endif
+    buffer.resize(samples);
 }
 
 struct SndfileCloser {
@@ -265,10 +298,10 @@ ParallelOutcome decodeSndfileInParallel(const std::string& path, int threads, De
         progress->framesExpected.store(frames);
 
     DecodedAudio audio;
-    audio.samples.resize(static_cast<size_t>(frames) * 2);
+    sizeBuffer(audio.samples, static_cast<size_t>(frames) * 2, threads);
     std::atomic<bool> failed{false};
     const size_t channels = static_cast<size_t>(info.channels);
-    inStretches(frames, threads, [&](int64_t first, int64_t end) {
+    inStretches(frames, threads, threads * kStretchesPerThread, [&](int64_t first, int64_t end) {
         auto fail = [&failed] { failed.store(true); };
         SF_INFO own{};
         SndfilePtr file(sf_open(path.c_str(), SFM_READ, &own));
@@ -329,9 +362,9 @@ ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, Decode
         progress->framesExpected.store(frames);
 
     DecodedAudio audio;
-    audio.samples.resize(static_cast<size_t>(frames) * 2);
+    sizeBuffer(audio.samples, static_cast<size_t>(frames) * 2, threads);
     std::atomic<bool> failed{false};
-    inStretches(count, threads, [&](int64_t first, int64_t end) {
+    inStretches(count, threads, threads * kStretchesPerThread, [&](int64_t first, int64_t end) {
         if (!decodeFrames(path, map, first, end, audio.samples.data(), progress, failed))
             failed.store(true);
     });

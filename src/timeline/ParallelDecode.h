@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Decoding one music file on several threads at once, each thread decoding its own stretch of
-// the file straight into its own part of the buffer. Only files the whole-file decode reads
+// Decoding one music file on several threads at once: the file is cut into stretches, and each
+// thread decodes one stretch after another straight into that stretch's part of the buffer. Only files the whole-file decode reads
 // cleanly from start to end are taken (the length known, nothing damaged or cut short, 44100 Hz,
 // one format throughout); the samples are then those of the whole-file decode, bit for bit.
 // Everything else is declined and decoded from start to end as before. Private to the timeline.

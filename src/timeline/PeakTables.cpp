@@ -4,6 +4,7 @@
 #include "timeline/AudioDecoder.h"
 
 #include <algorithm>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -134,16 +135,33 @@ void foldGroups(const std::vector<int8_t>& lowMin, const std::vector<int8_t>& lo
 
 }  // namespace
 
-void PeakTables::build(const DecodedAudio& audio)
+void PeakTables::build(const DecodedAudio& audio) { build(audio, 1); }
+
+void PeakTables::build(const DecodedAudio& audio, int threads)
 {
     clear();
     const size_t frames = static_cast<size_t>(audio.frames());
     auto tableAt = [this](int number) -> std::vector<int8_t>& { return tables_[static_cast<size_t>(number - 1)]; };
     for (int number = minTable(2, Channel::Left); number <= maxTable(2, Channel::Right); ++number)
         tableAt(number).resize(frames / 8);
-    buildLowLevels(audio.samples.data(), frames,
-                   LowLevels{tableAt(minTable(2, Channel::Left)).data(), tableAt(minTable(2, Channel::Right)).data(),
-                             tableAt(maxTable(2, Channel::Left)).data(), tableAt(maxTable(2, Channel::Right)).data()});
+    // Stretches of whole 16-frame blocks, so that every level-2 group lies in one stretch.
+    const size_t stretches = static_cast<size_t>(std::clamp(threads, 1, 16));
+    const size_t each = (frames / stretches + 15) / 16 * 16;
+    auto buildStretch = [&](size_t first) {
+        const size_t count = std::min(each, frames - first);
+        const size_t group = first / 8;
+        buildLowLevels(audio.samples.data() + first * 2, count,
+                       LowLevels{tableAt(minTable(2, Channel::Left)).data() + group,
+                                 tableAt(minTable(2, Channel::Right)).data() + group,
+                                 tableAt(maxTable(2, Channel::Left)).data() + group,
+                                 tableAt(maxTable(2, Channel::Right)).data() + group});
+    };
+    std::vector<std::thread> others;
+    for (size_t first = each; each > 0 && first < frames; first += each)
+        others.emplace_back(buildStretch, first);
+    buildStretch(0);
+    for (std::thread& thread : others)
+        thread.join();
     samples_ = audio.samples.data();
     frames_ = static_cast<int64_t>(frames);
 

@@ -107,8 +107,9 @@ TEST(ParallelDecode, EveryFormatRateAndLengthGivesTheSameSamples)
                           : decoding::decodeSndfileInParallel(path, 4, nullptr, &threaded);
         EXPECT_EQ(outcome, c.parallel ? decoding::ParallelOutcome::Decoded : decoding::ParallelOutcome::Declined);
         const DecodedAudio whole = decodeWith(path, 1);
-        if (c.parallel)
+        if (c.parallel) {
             EXPECT_EQ(firstDifference(threaded, whole), -1);
+        }
         // Through the public entry, with other numbers of stretches too: each starts at its own
         // place in the decoder's filter.
         for (int threads : {2, 3, 4, 5, 7}) {

@@ -83,4 +83,8 @@ private:
     std::string pendingPath_;
     std::string statusBeforeLoad_;
     int shownPercent_ = -1;
+    // The question about unsaved work was answered before the load: edits made while it ran
+    // must be asked about again before the new song replaces them.
+    bool unsavedAtLoadStart_ = false;
+    uint64_t editsAtLoadStart_ = 0;
 };

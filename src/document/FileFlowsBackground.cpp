@@ -24,6 +24,8 @@ void FileFlows::startBackgroundOpen(const std::string& path)
         return;
     }
     statusBeforeLoad_ = workspace_.windowServices.statusText(0);
+    unsavedAtLoadStart_ = hasUnsavedWork();
+    editsAtLoadStart_ = workspace_.beatChart.contentEdits;
     pendingPath_ = path;
     shownPercent_ = -1;
     job_ = std::make_unique<MusicLoadJob>(music, workspace_.transport.decodeThreads());
@@ -50,6 +52,10 @@ bool FileFlows::pollLoad()
     const std::unique_ptr<MusicLoadJob> job = std::move(job_);
     LoadedMusic loaded = job->take();
     workspace_.statusBar.setText(0, statusBeforeLoad_);
+    const bool editedWhileLoading =
+        hasUnsavedWork() && (!unsavedAtLoadStart_ || workspace_.beatChart.contentEdits != editsAtLoadStart_);
+    if (editedWhileLoading && !confirmDiscard())
+        return true;  // the user keeps the song, edits and all
     if (!loaded.music && !isSongFile(pendingPath_)) {
         // Music that cannot be decoded is no load: the open song stays. (A song whose music
         // fails is still read, without music, as ever.)

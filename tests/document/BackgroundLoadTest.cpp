@@ -137,3 +137,23 @@ TEST(BackgroundLoad, CancelFailAndSecondOpenLeaveTheEditorAsItWas)
         EXPECT_TRUE(s.messageTexts().empty());
     }
 }
+
+// Edits made while the music loads are not lost unasked: the question comes again, and Cancel
+// keeps the song with them.
+TEST(BackgroundLoad, EditsMadeDuringTheLoadAreAskedAboutAgain)
+{
+    for (const SaveChangesAnswer answer : {SaveChangesAnswer::Cancel, SaveChangesAnswer::Discard}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        BackgroundSession s;
+        s.flows.openPath(writeLongMusic(s, "long.wav"));
+        ASSERT_TRUE(s.flows.loading());
+        s.moveTo(30000);
+        s.chart().insert(MarkBeatHere);
+        ASSERT_TRUE(s.flows.hasUnsavedWork());
+        s.script.saveChanges.push_back(answer);
+        s.finishLoad();
+        EXPECT_TRUE(s.script.saveChanges.empty());  // the question was asked
+        EXPECT_EQ(s.music().length(), answer == SaveChangesAnswer::Cancel ? 44100 * 4 : 44100 * 20);
+        EXPECT_EQ(s.markers().size(), answer == SaveChangesAnswer::Cancel ? 5u : 0u);
+    }
+}

@@ -79,6 +79,14 @@ TEST(BackgroundLoad, StartShowsProgressAndLeavesTheEditorUntilTheMusicIsReady)
     EXPECT_EQ(s.zoom().peaks().entryCount(2), 44100 * 20 / 8);
     EXPECT_FALSE(s.flows.pollLoad());
     EXPECT_TRUE(s.messageTexts().empty());
+
+    // Music cut short says so once loaded, as a blocking load does.
+    const std::string bytes = audiofixtures::readBytes(path);
+    const std::string cut = s.dir.file("cut.wav");
+    ASSERT_TRUE(audiofixtures::writeBytes(cut, bytes.substr(0, 44 + 4 * 44100 * 15)));
+    s.flows.openPath(cut);
+    s.finishLoad();
+    EXPECT_EQ(s.window().statusText(0), "The music file ends early: only its first 15.0 seconds could be read.");
 }
 
 TEST(BackgroundLoad, ASongReadsItsMusicLengthFromTheLoad)

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -112,13 +114,94 @@ struct FrameMap {
     int channels = 0;
     int64_t samplesPerFrame = 0;
     FirstFrameTag tag = FirstFrameTag::None;
+    int64_t taggedFrames = 0;  // the frames after the first that its tag counts; 0: not said
+    int64_t end = 0;           // where the last frame ends
 };
+
+// The frames of the plainest and commonest MP3 read straight from the bytes, which is many times
+// faster than libmpg123's walk: MPEG-1 Layer III at 44100 Hz without free format, after at most
+// an ID3v2 tag, frame after frame up to the end or a tag that follows the audio (ID3v1, APE,
+// Lyrics3). False for anything else, which libmpg123 then walks. The threads check every
+// position against libmpg123's own, and the end of the last frame, so a file read otherwise
+// here is declined rather than decoded otherwise.
+bool mapPlainFrames(const std::string& path, FrameMap* map)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    std::vector<unsigned char> bytes;
+    constexpr size_t kLargest = size_t{1} << 28;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        if (size > 0 && static_cast<size_t>(size) < kLargest && std::fseek(file, 0, SEEK_SET) == 0) {
+            bytes.resize(static_cast<size_t>(size));
+            if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+                bytes.clear();
+        }
+    }
+    std::fclose(file);
+    size_t at = 0;
+    if (bytes.size() >= 10 && std::memcmp(bytes.data(), "ID3", 3) == 0) {
+        const unsigned char* h = bytes.data();
+        if (((h[6] | h[7] | h[8] | h[9]) & 0x80) != 0)
+            return false;
+        at = 10 + ((size_t{h[6]} << 21) | (size_t{h[7]} << 14) | (size_t{h[8]} << 7) | size_t{h[9]});
+        if ((h[5] & 0x10) != 0)
+            at += 10;  // a footer
+    }
+    static constexpr int kKbps[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    int channels = 0;
+    while (at + 4 <= bytes.size()) {
+        const unsigned char* h = bytes.data() + at;
+        if (h[0] != 0xFF || (h[1] & 0xFE) != 0xFA) {
+            // MPEG-1 Layer III sync ends; only a tag that follows the audio may stand here.
+            const size_t rest = bytes.size() - at;
+            const bool tag = (rest == 128 && std::memcmp(h, "TAG", 3) == 0) ||
+                             (rest >= 8 && std::memcmp(h, "APETAGEX", 8) == 0) ||
+                             (rest >= 6 && std::memcmp(h, "LYRICS", 6) == 0);
+            if (!tag)
+                return false;
+            break;
+        }
+        const int kbps = kKbps[h[2] >> 4];
+        const int rateIndex = (h[2] >> 2) & 3;
+        const int frameChannels = ((h[3] >> 6) & 3) == 3 ? 1 : 2;
+        if (kbps == 0 || rateIndex != 0 || (channels != 0 && frameChannels != channels))
+            return false;
+        channels = frameChannels;
+        const size_t size = static_cast<size_t>(144000 * kbps / 44100 + ((h[2] >> 1) & 1));
+        if (at + size > bytes.size())
+            return false;  // cut off: left to libmpg123's walk
+        if (map->starts.empty()) {
+            using Word = unsigned long;
+            const Word header = (Word{h[0]} << 24) | (Word{h[1]} << 16) | (Word{h[2]} << 8) | Word{h[3]};
+            const FirstFrame first = tagOfFrame(header, h + 4, size - 4);
+            map->tag = first.tag;
+            if (first.tag != FirstFrameTag::None && first.frames > 0)
+                map->taggedFrames = first.frames;
+        }
+        map->starts.push_back(static_cast<int64_t>(at));
+        at += size;
+    }
+    if (map->starts.empty())
+        return false;
+    map->rate = kMusicFrameRate;
+    map->channels = channels;
+    map->samplesPerFrame = 1152;
+    map->end = static_cast<int64_t>(at);
+    return true;
+}
 
 // Walks the frame headers as the whole-file decode does, without decoding. False for anything
 // that decode would treat otherwise than as a clean run of frames: a change of format, damage,
 // a cut-off end, another rate.
 bool mapFrames(const std::string& path, const DecodeProgress* progress, FrameMap* map)
 {
+    if (mapPlainFrames(path, map)) {
+        const int64_t count = static_cast<int64_t>(map->starts.size());
+        return !(map->taggedFrames > 0 && count - 1 < map->taggedFrames) && !startsCutOffFrame(path, map->end);
+    }
+    *map = FrameMap{};
     initMpg123Once();
     int err = MPG123_OK;
     Mpg123Ptr handle(mpg123_new(nullptr, &err));
@@ -275,7 +358,8 @@ bool decodeFrames(const std::string& path, const FrameMap& map, int64_t first, i
         }
         addDone(progress, map.samplesPerFrame);
     }
-    return true;
+    // The last stretch ends where libmpg123 ends the stream: no frame was missed after it.
+    return end < static_cast<int64_t>(map.starts.size()) || mpg123_framebyframe_next(h) == MPG123_DONE;
 }
 
 }  // namespace

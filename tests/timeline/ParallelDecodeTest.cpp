@@ -83,6 +83,9 @@ TEST(ParallelDecode, EveryFormatRateAndLengthGivesTheSameSamples)
         {"no-tag.mp3", 0, 44100, 2, 13.5, {"-t"}, true},
         {"low-rate.mp3", 0, 44100, 2, 13.5, {"-b", "32", "--resample", "44.1"}, true},
         {"mono.mp3", 0, 44100, 1, 16.0, {"-m", "m"}, true},
+        {"tagged.mp3", 0, 44100, 2, 13.2, {"--tt", "A title", "--add-id3v2", "--pad-id3v2"}, true},
+        {"id3v2-only.mp3", 0, 44100, 2, 13.2, {"--tt", "A title", "--id3v2-only"}, true},
+        {"crc.mp3", 0, 44100, 2, 13.2, {"-p"}, true},
         {"rate48.mp3", 0, 48000, 2, 13.0, {}, false},
     };
     for (const Case& c : cases) {

@@ -23,12 +23,18 @@ void FileFlows::startBackgroundOpen(const std::string& path)
         openChosenWith(path, std::string(), nullptr);
         return;
     }
+    try {
+        job_ = std::make_unique<MusicLoadJob>(music, workspace_.transport.decodeThreads());
+    } catch (const std::system_error&) {
+        // No thread to be had: the open blocks, as on the command line.
+        openChosenWith(path, std::string(), nullptr);
+        return;
+    }
     statusBeforeLoad_ = workspace_.windowServices.statusText(0);
     unsavedAtLoadStart_ = hasUnsavedWork();
     editsAtLoadStart_ = workspace_.beatChart.contentEdits;
     pendingPath_ = path;
     shownPercent_ = -1;
-    job_ = std::make_unique<MusicLoadJob>(music, workspace_.transport.decodeThreads());
     showLoadProgress();
 }
 

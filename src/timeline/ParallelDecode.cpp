@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -64,8 +65,12 @@ void inStretches(int64_t count, int threads, int64_t pieces, Work work)
             work(first, std::min(count, first + each));
     };
     std::vector<std::thread> others;
-    for (int t = 1; t < threads; ++t)
-        others.emplace_back(run);
+    try {
+        for (int t = 1; t < threads; ++t)
+            others.emplace_back(run);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those there are share the stretches.
+    }
     run();
     for (std::thread& thread : others)
         thread.join();

@@ -4,6 +4,7 @@
 #include "timeline/AudioDecoder.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 #if defined(__SSE2__)
@@ -157,8 +158,15 @@ void PeakTables::build(const DecodedAudio& audio, int threads)
                                  tableAt(maxTable(2, Channel::Right)).data() + group});
     };
     std::vector<std::thread> others;
-    for (size_t first = each; each > 0 && first < frames; first += each)
-        others.emplace_back(buildStretch, first);
+    size_t first = each;
+    try {
+        for (; each > 0 && first < frames; first += each)
+            others.emplace_back(buildStretch, first);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the rest is built here.
+        for (; first < frames; first += each)
+            buildStretch(first);
+    }
     buildStretch(0);
     for (std::thread& thread : others)
         thread.join();

@@ -198,4 +198,57 @@ void BM_MusicLoadResidentMemory(benchmark::State& state)
 }
 BENCHMARK(BM_MusicLoadResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same loads with the file decoded on one thread (the decode from start to end) or on four.
+// Each threads:N run takes turns with a one-thread load of the same file, so "ratioToOneThread"
+// (best against best; target for four threads: at most 0.35) is measured in the same run.
+double timedLoad(Workspace& workspace, const std::string& path, int threads)
+{
+    workspace.transport.setDecodeThreads(threads);
+    const auto start = std::chrono::steady_clock::now();
+    workspace.musicPlayer.loadMusic(path, path);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void loadWithThreads(benchmark::State& state, const std::string& path, int threads)
+{
+    if (path.empty()) {
+        state.SkipWithError("could not write the song");
+        return;
+    }
+    Editor editor;
+    Workspace& workspace = *editor.workspace;
+    double best = 1e9;
+    double bestOneThread = 1e9;
+    for (auto _ : state) {
+        const double seconds = timedLoad(workspace, path, threads);
+        best = std::min(best, seconds);
+        state.SetIterationTime(seconds);
+        state.PauseTiming();
+        bestOneThread = std::min(bestOneThread, threads == 1 ? seconds : timedLoad(workspace, path, 1));
+        state.ResumeTiming();
+    }
+    state.counters["ratioToOneThread"] = best / bestOneThread;
+    state.counters["frames"] = static_cast<double>(workspace.musicPlayer.length());
+}
+
+const bool registered = [] {
+    for (int threads : {1, 4}) {
+        benchmark::RegisterBenchmark(("MusicLoad/ogg/threads:" + std::to_string(threads)).c_str(),
+                                     [threads](benchmark::State& state) {
+                                         loadWithThreads(state, oggSong(), threads);
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark(("MusicLoad/mp3/threads:" + std::to_string(threads)).c_str(),
+                                     [threads](benchmark::State& state) {
+                                         loadWithThreads(state, mp3Song(), threads);
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    }
+    return true;
+}();
+
 }  // namespace

@@ -45,6 +45,9 @@ void deleteSelected(CommandContext& context, CommandId) { chartOf(context).delet
 void selectAll(CommandContext& context, CommandId) { chartOf(context).setSelection(true, false); }
 void selectNone(CommandContext& context, CommandId)
 {
+    // While music loads in the background, Esc stops that load first.
+    if (context.files.cancelLoad())
+        return;
     chartOf(context).setSelection(false, false);
     context.workspace.beatRange.clear();
 }

@@ -189,6 +189,11 @@ void Shell::idleFrame()
     workspace_.clickTrack.refresh(workspace_.beatChart, workspace_.transport);
     if (QApplication::activeModalWidget())
         return;
+    // The music loading in the background: its progress, and the open once it is ready.
+    if (files_.pollLoad()) {
+        frameWanted_ = true;
+        refreshMenuChecks();
+    }
     const bool playing = workspace_.musicPlayer.isPlaying();
     if (!frameWanted_ && !playing && !playedLastTick_ && !painter_.renderer().showFramerate)
         return;

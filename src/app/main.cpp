@@ -112,6 +112,8 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(programIcon());
 
     Shell shell(workspace, SettingsStore::userSettingsPath());
+    // The window stays responsive while music decodes.
+    shell.files().loadInBackground = true;
     // Unsaved work is kept in the program's own data folder, never beside the user's files.
     RecoveryGuard recovery(shell, workspace, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
     recovery.watchSignals();

@@ -130,6 +130,14 @@ bool FileFlows::openPath(const std::string& path)
 
 void FileFlows::openChosen(const std::string& path)
 {
+    if (loadInBackground)
+        startBackgroundOpen(path);
+    else
+        openChosenWith(path, std::string(), nullptr);
+}
+
+void FileFlows::openChosenWith(const std::string& path, const std::string& musicPath, LoadedMusic* loaded)
+{
     WindowServices* services = &workspace_.windowServices;
     ShellState* shell = &workspace_.shellState;
     if (isSongFile(path)) {
@@ -147,7 +155,7 @@ void FileFlows::openChosen(const std::string& path)
         if (check.music)
             workspace_.transport.offerDecoded(check.musicPath, check.music);
         workspace_.songInfo.reset();
-        if (workspace_.readSong(path)) {
+        if (loaded != nullptr ? workspace_.readSong(path, musicPath, std::move(*loaded)) : workspace_.readSong(path)) {
             shell->songPath = path;
             shell->songPathKnown = true;
             if (fileOpened)
@@ -163,7 +171,10 @@ void FileFlows::openChosen(const std::string& path)
         workspace_.smFile.clear();
         services->setBusyCursor(true);
         drawFrameNow_();
-        workspace_.openMusic(path);
+        if (loaded != nullptr)
+            workspace_.openMusic(path, std::move(*loaded));
+        else
+            workspace_.openMusic(path);
         services->setBusyCursor(false);
         // Music that could not be decoded is no file to offer again.
         if (workspace_.musicPlayer.hasMusic() && fileOpened)
@@ -188,6 +199,7 @@ bool FileFlows::close()
 {
     if (!confirmDiscard())
         return false;
+    cancelLoad();
     clearDocument();
     return true;
 }

@@ -2,7 +2,10 @@
 #pragma once
 // Open, Close, Save and Save As, with the question before unsaved work would be lost.
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "document/MusicLoadJob.h"
 
 class EditHistoryPort;
 struct Workspace;
@@ -12,6 +15,9 @@ public:
     // `drawFrameNow` draws a frame and shows it at once, so the user sees the view (and
     // "Loading...") before blocking work.
     FileFlows(Workspace& workspace, std::function<void()> drawFrameNow);
+    ~FileFlows();
+    FileFlows(const FileFlows&) = delete;
+    FileFlows& operator=(const FileFlows&) = delete;
 
     // Pauses, asks about unsaved work, lets the user choose a file and opens it.
     void open();
@@ -34,6 +40,18 @@ public:
     // history is forgotten whenever another song (or none) replaces the chart.
     void setHistory(EditHistoryPort* history) { history_ = history; }
 
+    // Loading in the background: with this on, an open decodes the music on a thread of its own
+    // while the editor stays as it is and shows the progress in status part 0; pollLoad, called
+    // from the frame timer, finishes the open once the music is ready. Off, an open blocks until
+    // it is done (the command line, and tests that open files).
+    bool loadInBackground = false;
+    bool loading() const { return job_ != nullptr; }
+    // Shows the progress, and finishes the open when the music is ready. True while a load runs
+    // and on the call that finished it.
+    bool pollLoad();
+    // Stops a running load; the editor stays as it was before it started. False when none ran.
+    bool cancelLoad();
+
     // Told the path of each song or music file opened and of each song saved under a new name.
     std::function<void(const std::string& path)> fileOpened;
 
@@ -48,6 +66,11 @@ private:
     // Offers to copy music that lies outside the folder a song is saved to; the copy becomes the music.
     void offerMusicCopy(const std::string& songPath);
     void openChosen(const std::string& path);
+    // Opens the file with the music decoded in the background from `musicPath`, or (null)
+    // decoded here.
+    void openChosenWith(const std::string& path, const std::string& musicPath, LoadedMusic* loaded);
+    void startBackgroundOpen(const std::string& path);
+    void showLoadProgress();
     void clearDocument();
 
     void forgetHistory();
@@ -55,4 +78,13 @@ private:
     Workspace& workspace_;
     std::function<void()> drawFrameNow_;
     EditHistoryPort* history_ = nullptr;
+    // The load in the background: the file being opened and what status part 0 said before.
+    std::unique_ptr<MusicLoadJob> job_;
+    std::string pendingPath_;
+    std::string statusBeforeLoad_;
+    int shownPercent_ = -1;
+    // The question about unsaved work was answered before the load: edits made while it ran
+    // must be asked about again before the new song replaces them.
+    bool unsavedAtLoadStart_ = false;
+    uint64_t editsAtLoadStart_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "document/MusicPlayer.h"
 
 #include "chart/BeatChart.h"
+#include "document/MusicLoadJob.h"
 #include "document/PositionBar.h"
 #include "document/ShellState.h"
 #include "document/StatusBar.h"
@@ -82,7 +83,22 @@ bool MusicPlayer::loadMusic(const std::string& path, const std::string& displayN
     statusBar_.setText(0, "Loading...");
     const bool decoded = transport_.load(path);
     if (decoded)
-        zoom_.loadWaveform(*transport_.music());
+        zoom_.loadWaveform(*transport_.music(), transport_.decodeThreads());
+    return showLoaded(decoded, path, displayName);
+}
+
+bool MusicPlayer::loadDecodedMusic(const std::string& path, const std::string& displayName, LoadedMusic&& loaded)
+{
+    closeMusic();
+    musicPath = path;
+    const bool decoded = transport_.adopt(std::move(loaded.music), loaded.error);
+    if (decoded)
+        zoom_.adoptWaveform(std::move(loaded.peaks));
+    return showLoaded(decoded, path, displayName);
+}
+
+bool MusicPlayer::showLoaded(bool decoded, const std::string& path, const std::string& displayName)
+{
     zoom_.setPreset(4);
 
     statusBar_.setTitle(displayName);

@@ -10,6 +10,7 @@
 #include "chart/BeatGrid.h"
 
 struct DecodedAudio;
+struct LoadedMusic;
 
 // The cursor moves; the numbers are what the command table passes. Any other number moves back
 // to where the last playback started.
@@ -67,6 +68,8 @@ public:
     // shows the song as `displayName` in the title. A file that cannot be decoded leaves the editor
     // without music, after a message naming it; an empty path is a song without music.
     bool loadMusic(const std::string& path, const std::string& displayName);
+    // The same with music decoded in the background from `path` (no music: its error is shown).
+    bool loadDecodedMusic(const std::string& path, const std::string& displayName, LoadedMusic&& loaded);
     bool closeMusic();
     bool play();
     bool pause();
@@ -119,6 +122,9 @@ public:
     std::string musicPath;
 
 private:
+    // The rest of a load once the music is decoded (or not): title, status, position bar, layers.
+    bool showLoaded(bool decoded, const std::string& path, const std::string& displayName);
+
     Transport& transport_;
     BeatChart& chart_;
     ZoomView& zoom_;

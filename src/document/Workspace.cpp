@@ -68,6 +68,32 @@ bool Workspace::readSong(const std::string& path)
 
 void Workspace::openMusic(const std::string& path) { musicPlayer.loadMusic(path, path); }
 
+bool Workspace::readSong(const std::string& path, const std::string& musicPath, LoadedMusic&& loaded)
+{
+    return smFile.read(path, [this, &path, &musicPath, &loaded](const std::string& named) {
+        const std::string title = smFile.firstValue("#TITLE");
+        if (named == musicPath)
+            musicPlayer.loadDecodedMusic(named, title.empty() ? path : title, std::move(loaded));
+        else
+            musicPlayer.loadMusic(named, title.empty() ? path : title);
+    });
+}
+
+void Workspace::openMusic(const std::string& path, LoadedMusic&& loaded)
+{
+    musicPlayer.loadDecodedMusic(path, path, std::move(loaded));
+}
+
+std::string Workspace::musicOfSong(const std::string& path)
+{
+    // A read into a workspace of its own, whose messages nobody sees; only the music it names
+    // is kept.
+    Workspace scratch;
+    std::string named;
+    scratch.smFile.read(path, [&named](const std::string& musicPath) { named = musicPath; });
+    return named;
+}
+
 bool Workspace::writeSong(const std::string& path)
 {
     statusBar.setText(0, "Saving Stepmania Format...");

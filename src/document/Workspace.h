@@ -11,6 +11,7 @@
 #include "document/ClickTrack.h"
 #include "document/EditorHost.h"
 #include "document/FrameTimer.h"
+#include "document/MusicLoadJob.h"
 #include "document/MusicPlayer.h"
 #include "document/PositionBar.h"
 #include "document/ShellState.h"
@@ -60,6 +61,14 @@ struct Workspace {
     bool readSong(const std::string& path);
     // Opens a plain music file: the song file's state is cleared first.
     void openMusic(const std::string& path);
+
+    // The same two with the music decoded in the background (MusicLoadJob) from `musicPath`:
+    // a song naming another file decodes that one here, as readSong would.
+    bool readSong(const std::string& path, const std::string& musicPath, LoadedMusic&& loaded);
+    void openMusic(const std::string& path, LoadedMusic&& loaded);
+    // The music file a song file names, found as a read finds it, without touching the open
+    // song; empty when it names none or cannot be read that far.
+    static std::string musicOfSong(const std::string& path);
     // Writes the song to `path`, telling the user how it went; true when it was written.
     bool writeSong(const std::string& path);
 };

@@ -180,10 +180,10 @@ SamplePos ZoomView::positionOfRow(int32_t row, SamplePos now) const
     return now + (row - cursorRow) * samplesPerPixel();
 }
 
-bool ZoomView::loadWaveform(const DecodedAudio& audio)
+bool ZoomView::loadWaveform(const DecodedAudio& audio, int threads)
 {
     clearWaveform();
-    peaks_.build(audio);
+    peaks_.build(audio, threads);
     return true;
 }
 

@@ -62,10 +62,16 @@ public:
 
     // Rebuilds the peak tables from the music as the player decoded it; the tables read it until
     // the next load or clear, so it must stay until then.
-    bool loadWaveform(const DecodedAudio& audio);
+    bool loadWaveform(const DecodedAudio& audio, int threads = 1);
     // Decodes a file on its own, keeps it, and builds the tables from it (nothing when it cannot
     // be read).
     bool loadWaveform(const std::string& path);
+    // Takes tables built elsewhere (a load in the background) from the music the player holds.
+    void adoptWaveform(PeakTables&& tables)
+    {
+        clearWaveform();
+        peaks_ = std::move(tables);
+    }
     bool clearWaveform();
     const PeakTables& peaks() const { return peaks_; }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AudioDecoder.h"
 
+#include "timeline/DecodeHelpers.h"
 #include "timeline/MemoryBudget.h"
+#include "timeline/ParallelDecode.h"
 
 #include <mpg123.h>
 #include <sndfile.h>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,8 +25,11 @@
 
 namespace {
 
+using namespace decoding;
+
 // Every position is a signed 32-bit frame count; longer music cannot be edited.
 constexpr const char* kTooLong = "the music is longer than the editor can count (about 13.5 hours)";
+constexpr const char* kCancelled = "cancelled";
 
 
 // Source rates outside this range are refused rather than resampled: nothing real uses them, and
@@ -33,6 +39,9 @@ constexpr double kMaxSourceRate = 1'000'000.0;
 
 constexpr size_t kChunkFrames = 8192;
 
+}  // namespace
+
+namespace decoding {
 int16_t floatToInt16(float value)
 {
     const float scaled = value * 32768.0f;
@@ -71,6 +80,10 @@ void floatsToInt16(const float* in, size_t count, int16_t* out)
         out[i] = floatToInt16(in[i]);
     }
 }
+
+}  // namespace decoding
+
+namespace {
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
@@ -318,6 +331,9 @@ private:
 // ---------------------------------------------------------------------------------------------
 // libsndfile
 
+}  // namespace
+
+namespace decoding {
 // True when a RIFF WAV file's data chunk says it holds more bytes than the file has after it:
 // libsndfile then reads what there is without saying that the rest is missing.
 bool dataChunkCutShort(const std::string& path)
@@ -354,6 +370,10 @@ bool dataChunkCutShort(const std::string& path)
     return cut;
 }
 
+}  // namespace decoding
+
+namespace {
+
 struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
@@ -361,7 +381,7 @@ using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
 
 enum class Outcome { Decoded, Failed, NotForSndfile };
 
-Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::string* why)
+Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::string* why, DecodeProgress* progress)
 {
     SF_INFO info{};
     SndfilePtr file(sf_open(path.c_str(), SFM_READ, &info));
@@ -395,6 +415,9 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
         *why = sink.failure();
         return Outcome::Failed;
     }
+    if (progress != nullptr) {
+        progress->framesExpected.store(lengthKnown ? info.frames : 0);
+    }
 
     const size_t channels = static_cast<size_t>(info.channels);
     std::vector<float> raw(kChunkFrames * channels);
@@ -406,6 +429,13 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
             break;
         }
         sourceFrames += got;
+        if (progress != nullptr) {
+            if (progress->cancelled.load()) {
+                *why = kCancelled;
+                return Outcome::Failed;
+            }
+            progress->framesDone.store(sourceFrames, std::memory_order_relaxed);
+        }
         const size_t frames = static_cast<size_t>(got);
         if (channels != 2) {
             for (size_t i = 0; i < frames; ++i) {
@@ -442,22 +472,9 @@ Outcome decodeWithSndfile(const std::string& path, DecodedAudio* result, std::st
 // ---------------------------------------------------------------------------------------------
 // libmpg123
 
-struct Mpg123Closer {
-    void operator()(mpg123_handle* handle) const
-    {
-        mpg123_close(handle);
-        mpg123_delete(handle);
-    }
-};
-using Mpg123Ptr = std::unique_ptr<mpg123_handle, Mpg123Closer>;
+}  // namespace
 
-enum class FirstFrameTag { None, Info, Xing };
-
-struct FirstFrame {
-    FirstFrameTag tag = FirstFrameTag::None;
-    int64_t frames = 0;  // the MPEG frames the tag says the file holds; 0 when it does not say
-};
-
+namespace decoding {
 // Looks for LAME's / Xing's tag in the first frame. The tag sits right after the side information
 // of a Layer III frame; encoders that protect the frame with a CRC differ on whether the two CRC
 // bytes come first, so both places are checked then.
@@ -521,6 +538,10 @@ bool startsCutOffFrame(const std::string& path, int64_t offset)
 // About how many frames (at the source rate) the decode gives, so that the buffer is allocated
 // once: the tag's frame count when it has one (plus the tag frame itself and one to spare), else
 // libmpg123's guess from the file size, with a little room. Only a hint: the buffer grows when
+
+}  // namespace decoding
+
+namespace {
 // it is wrong.
 int64_t expectedSourceFrames(mpg123_handle* h, const FirstFrame& first)
 {
@@ -532,25 +553,17 @@ int64_t expectedSourceFrames(mpg123_handle* h, const FirstFrame& first)
     return guess > 0 ? guess + guess / 64 + perFrame : 0;
 }
 
+}  // namespace
+
+namespace decoding {
 void initMpg123Once()
 {
     static std::once_flag once;
     std::call_once(once, [] { mpg123_init(); });
 }
 
-// Decodes MPEG audio frame by frame, without gapless trimming and with libmpg123's own handling
-// of the tag frame turned off, so that the first frame's tag decides alone: "Info" becomes one
-// frame of silence, "Xing" is dropped, anything else is decoded as audio.
-bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string* why)
+void configureMpg123(mpg123_handle* h)
 {
-    initMpg123Once();
-    int err = MPG123_OK;
-    Mpg123Ptr handle(mpg123_new(nullptr, &err));
-    if (!handle) {
-        *why = std::string("cannot start the MP3 decoder: ") + mpg123_plain_strerror(err);
-        return false;
-    }
-    mpg123_handle* h = handle.get();
     mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
     mpg123_param(h, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME | MPG123_QUIET, 0.0);
     mpg123_format_none(h);
@@ -560,6 +573,26 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
     for (size_t i = 0; i < rateCount; ++i) {
         mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     }
+}
+
+// Decodes MPEG audio frame by frame, without gapless trimming and with libmpg123's own handling
+// of the tag frame turned off, so that the first frame's tag decides alone: "Info" becomes one
+
+}  // namespace decoding
+
+namespace {
+// frame of silence, "Xing" is dropped, anything else is decoded as audio.
+bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string* why, DecodeProgress* progress)
+{
+    initMpg123Once();
+    int err = MPG123_OK;
+    Mpg123Ptr handle(mpg123_new(nullptr, &err));
+    if (!handle) {
+        *why = std::string("cannot start the MP3 decoder: ") + mpg123_plain_strerror(err);
+        return false;
+    }
+    mpg123_handle* h = handle.get();
+    configureMpg123(h);
     if (mpg123_open(h, path.c_str()) != MPG123_OK) {
         *why = std::string("cannot open: ") + mpg123_strerror(h);
         return false;
@@ -637,6 +670,16 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
                 *why = sink.failure();
                 return false;
             }
+            if (progress != nullptr) {
+                progress->framesExpected.store(expectedSourceFrames(h, first));
+            }
+        }
+        if (progress != nullptr) {
+            if (progress->cancelled.load()) {
+                *why = kCancelled;
+                return false;
+            }
+            progress->framesDone.store(frameIndex * std::max(mpg123_spf(h), 0), std::memory_order_relaxed);
         }
         off_t frameNumber = 0;
         unsigned char* audio = nullptr;
@@ -688,7 +731,7 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
     return true;
 }
 
-std::optional<DecodedAudio> decodeFile(const std::string& path, std::string* why)
+std::optional<DecodedAudio> decodeFile(const std::string& path, std::string* why, const DecodeOptions& options)
 {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -699,17 +742,33 @@ std::optional<DecodedAudio> decodeFile(const std::string& path, std::string* why
         *why = "not a regular file";
         return std::nullopt;
     }
+    DecodeProgress* progress = options.progress;
     DecodedAudio audio;
+    if (options.threads > 1) {
+        const ParallelOutcome outcome = endsWithMp3(path)
+                                            ? decodeMp3InParallel(path, options.threads, progress, &audio)
+                                            : decodeSndfileInParallel(path, options.threads, progress, &audio);
+        if (outcome == ParallelOutcome::Decoded) {
+            return audio;
+        }
+        if (outcome == ParallelOutcome::Cancelled) {
+            *why = kCancelled;
+            return std::nullopt;
+        }
+        if (progress != nullptr) {
+            progress->framesDone.store(0);
+        }
+    }
     bool ok = false;
     if (endsWithMp3(path)) {
-        ok = decodeWithMpg123(path, &audio, why);
-        if (!ok && startsLikeSndfileContainer(path)) {
+        ok = decodeWithMpg123(path, &audio, why, progress);
+        if (!ok && startsLikeSndfileContainer(path) && !(progress != nullptr && progress->cancelled.load())) {
             // Music packs hold the odd Ogg or WAV renamed to .mp3: play it as what it is.
             std::string sndfileWhy;
-            ok = decodeWithSndfile(path, &audio, &sndfileWhy) == Outcome::Decoded;
+            ok = decodeWithSndfile(path, &audio, &sndfileWhy, progress) == Outcome::Decoded;
         }
     } else {
-        switch (decodeWithSndfile(path, &audio, why)) {
+        switch (decodeWithSndfile(path, &audio, why, progress)) {
         case Outcome::Decoded:
             ok = true;
             break;
@@ -718,13 +777,17 @@ std::optional<DecodedAudio> decodeFile(const std::string& path, std::string* why
             break;
         case Outcome::NotForSndfile: {
             std::string mpegWhy;
-            ok = decodeWithMpg123(path, &audio, &mpegWhy);
+            ok = decodeWithMpg123(path, &audio, &mpegWhy, progress);
             if (!ok && why->empty()) {
                 *why = mpegWhy;
             }
             break;
         }
         }
+    }
+    if (progress != nullptr && progress->cancelled.load()) {
+        *why = kCancelled;
+        return std::nullopt;
     }
     if (ok && audio.frames() == 0) {
         *why = "the file holds no audio";
@@ -738,12 +801,32 @@ std::optional<DecodedAudio> decodeFile(const std::string& path, std::string* why
 
 }  // namespace
 
+double DecodeProgress::fraction() const
+{
+    const int64_t expected = framesExpected.load();
+    if (expected <= 0) {
+        return 0.0;
+    }
+    return std::clamp(static_cast<double>(framesDone.load()) / static_cast<double>(expected), 0.0, 1.0);
+}
+
+int defaultDecodeThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 4u));
+}
+
 std::optional<DecodedAudio> decodeAudioFile(const std::string& path, std::string* error)
+{
+    return decodeAudioFile(path, error, DecodeOptions{});
+}
+
+std::optional<DecodedAudio> decodeAudioFile(const std::string& path, std::string* error, const DecodeOptions& options)
 {
     std::string why;
     std::optional<DecodedAudio> audio;
     try {
-        audio = decodeFile(path, &why);
+        audio = decodeFile(path, &why, options);
     } catch (const std::bad_alloc&) {
         why = "not enough memory to decode it";
         audio.reset();

@@ -5,6 +5,7 @@
 // signed 16-bit stereo frames at 44100 frames per second. The same buffer feeds playback
 // (AudioOutput) and the waveform peak tables (PeakTables), so the file is decoded only once.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,29 @@ struct DecodedAudio {
     int16_t right(int64_t frame) const { return samples[static_cast<size_t>(frame) * 2 + 1]; }
 };
 
+// What a decode running on another thread is told and tells back: a load in the background
+// reads the progress and may cancel it, so every field is atomic.
+struct DecodeProgress {
+    std::atomic<bool> cancelled{false};
+    // Source frames decoded so far, and how many the file says it holds (0 while not known).
+    std::atomic<int64_t> framesDone{0};
+    std::atomic<int64_t> framesExpected{0};
+
+    // 0..1 of the decode done; 0 while the length is not known.
+    double fraction() const;
+};
+
+struct DecodeOptions {
+    // Threads decoding chunks of the file at once. 1 decodes it from start to end on the calling
+    // thread; more give the same samples, bit for bit, sooner.
+    int threads = 1;
+    // Optional; the decode fails with "cancelled" soon after `cancelled` is set.
+    DecodeProgress* progress = nullptr;
+};
+
+// The threads a load in the editor decodes with: the cores there are, at most four.
+int defaultDecodeThreads();
+
 // Decodes the whole file at `path`.
 //
 // Ogg Vorbis, WAV, FLAC, Opus and whatever else libsndfile reads go through libsndfile; files whose
@@ -46,3 +70,4 @@ struct DecodedAudio {
 // On failure returns nullopt and, when `error` is not null, stores a message naming the file.
 // An empty (zero-frame) file is a failure too: there is no music in it.
 std::optional<DecodedAudio> decodeAudioFile(const std::string& path, std::string* error = nullptr);
+std::optional<DecodedAudio> decodeAudioFile(const std::string& path, std::string* error, const DecodeOptions& options);

@@ -4,6 +4,8 @@
 #include "timeline/AudioDecoder.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -176,7 +178,9 @@ void foldSquares(const std::vector<uint16_t>& low, std::vector<uint16_t>& out)
 
 }  // namespace
 
-void PeakTables::build(const DecodedAudio& audio)
+void PeakTables::build(const DecodedAudio& audio) { build(audio, 1); }
+
+void PeakTables::build(const DecodedAudio& audio, int threads)
 {
     clear();
     const size_t frames = static_cast<size_t>(audio.frames());
@@ -185,10 +189,32 @@ void PeakTables::build(const DecodedAudio& audio)
         tableAt(number).resize(frames / 8);
     meanSquares_[0].resize(frames / 8);
     meanSquares_[1].resize(frames / 8);
-    buildLowLevels(audio.samples.data(), frames,
-                   LowLevels{tableAt(minTable(2, Channel::Left)).data(), tableAt(minTable(2, Channel::Right)).data(),
-                             tableAt(maxTable(2, Channel::Left)).data(), tableAt(maxTable(2, Channel::Right)).data(),
-                             meanSquares_[0].data(), meanSquares_[1].data()});
+    // Stretches of whole 16-frame blocks, so that every level-2 group lies in one stretch.
+    const size_t stretches = static_cast<size_t>(std::clamp(threads, 1, 16));
+    const size_t each = (frames / stretches + 15) / 16 * 16;
+    auto buildStretch = [&](size_t first) {
+        const size_t count = std::min(each, frames - first);
+        const size_t group = first / 8;
+        buildLowLevels(audio.samples.data() + first * 2, count,
+                       LowLevels{tableAt(minTable(2, Channel::Left)).data() + group,
+                                 tableAt(minTable(2, Channel::Right)).data() + group,
+                                 tableAt(maxTable(2, Channel::Left)).data() + group,
+                                 tableAt(maxTable(2, Channel::Right)).data() + group, meanSquares_[0].data() + group,
+                                 meanSquares_[1].data() + group});
+    };
+    std::vector<std::thread> others;
+    size_t first = each;
+    try {
+        for (; each > 0 && first < frames; first += each)
+            others.emplace_back(buildStretch, first);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the rest is built here.
+        for (; first < frames; first += each)
+            buildStretch(first);
+    }
+    buildStretch(0);
+    for (std::thread& thread : others)
+        thread.join();
     samples_ = audio.samples.data();
     frames_ = static_cast<int64_t>(frames);
 

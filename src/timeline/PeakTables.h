@@ -39,6 +39,8 @@ public:
     // Replaces the tables with those of `audio`, which level 1 reads: it must stay until the
     // next build or clear.
     void build(const DecodedAudio& audio);
+    // The same tables, the pass over the samples shared out among `threads` threads.
+    void build(const DecodedAudio& audio, int threads);
     // Empties all tables, frees their memory and lets go of the buffer.
     void clear();
     bool empty() const { return frames_ == 0; }

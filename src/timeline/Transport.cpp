@@ -6,6 +6,7 @@
 
 Transport::Transport()
     : output_(std::make_unique<AudioOutput>())
+    , decodeThreads_(defaultDecodeThreads())
 {
 }
 
@@ -117,14 +118,21 @@ bool Transport::load(const std::string& path)
     loadError_.clear();
     std::shared_ptr<const DecodedAudio> offered = std::move(offered_);
     offered_.reset();
-    if (offered && offeredPath_ == path) {
-        music_ = std::move(offered);
-    } else {
-        std::optional<DecodedAudio> decoded = decodeAudioFile(path, &loadError_);
-        if (!decoded)
-            return false;
-        music_ = std::make_shared<const DecodedAudio>(std::move(*decoded));
-    }
+    if (offered && offeredPath_ == path)
+        return adopt(std::move(offered), std::string());
+    std::optional<DecodedAudio> decoded = decodeAudioFile(path, &loadError_, DecodeOptions{decodeThreads_, nullptr});
+    if (!decoded)
+        return false;
+    return adopt(std::make_shared<const DecodedAudio>(std::move(*decoded)), std::string());
+}
+
+bool Transport::adopt(std::shared_ptr<const DecodedAudio> music, const std::string& error)
+{
+    close();
+    loadError_ = error;
+    if (!music)
+        return false;
+    music_ = std::move(music);
     output_->setBuffer(music_);
     output_->stop();
     heldPosition_ = 0;

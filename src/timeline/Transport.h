@@ -26,6 +26,9 @@ public:
     // The next load of `path` takes this music instead of decoding the file again (a song read
     // once on the side to see that it can be read, then for real). Any other load drops it.
     void offerDecoded(const std::string& path, std::shared_ptr<const DecodedAudio> music);
+    // Makes music decoded elsewhere (a load in the background) the music, stopped at 0, as load
+    // does; null music is a failed load, and `error` says why.
+    bool adopt(std::shared_ptr<const DecodedAudio> music, const std::string& error);
     // Stops and forgets the music.
     void close();
 
@@ -45,6 +48,9 @@ public:
     const std::shared_ptr<const DecodedAudio>& music() const { return music_; }
     // Why the last load found no music; empty after a load that decoded.
     const std::string& loadError() const { return loadError_; }
+    // The threads a load decodes with (1: from start to end on the calling thread).
+    void setDecodeThreads(int threads) { decodeThreads_ = threads < 1 ? 1 : threads; }
+    int decodeThreads() const { return decodeThreads_; }
 
     // The assist ticks and metronome clicks the output mixes in at their samples.
     void setClicks(std::shared_ptr<const std::vector<Click>> clicks);
@@ -72,4 +78,5 @@ private:
     std::string offeredPath_;
     std::unique_ptr<AudioOutput> output_;
     std::string loadError_;
+    int decodeThreads_;
 };

@@ -155,7 +155,8 @@ TEST(PeakTables, AllEighteenTablesMatchTheFrameByFrameBuild)
 }
 
 // Lengths around the blocks the build works in (16 frames, 8-frame groups) and around whole
-// groups of the upper levels, with full-scale samples so that every rounding edge is met.
+// groups of the upper levels, with full-scale samples so that every rounding edge is met; built
+// on one thread and on several.
 TEST(PeakTables, EveryLengthMatchesTheFrameByFrameBuild)
 {
     std::mt19937 random(99);
@@ -168,11 +169,15 @@ TEST(PeakTables, EveryLengthMatchesTheFrameByFrameBuild)
         for (int64_t i = 0; i < 2 * frames; ++i) {
             audio.samples.push_back(i % 3 == 0 ? edges[pick(random)] : static_cast<int16_t>(sample(random)));
         }
-        PeakTables tables;
-        tables.build(audio);
         const auto expected = referenceTables(audio);
-        for (int number = 1; number <= 18; ++number) {
-            EXPECT_EQ(tableOf(tables, number), expected[static_cast<size_t>(number - 1)]) << "table " << number;
+        // Shared out among threads, the stretches meet at other places of each length.
+        for (int threads : {1, 3, 4}) {
+            PeakTables tables;
+            tables.build(audio, threads);
+            for (int number = 1; number <= 18; ++number) {
+                EXPECT_EQ(tableOf(tables, number), expected[static_cast<size_t>(number - 1)])
+                    << "table " << number << ", " << threads << " threads";
+            }
         }
     }
 }

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Opening with the music decoded in the background: the editor keeps the open song, and stays
+// usable, until the new music is ready; a cancelled load, or a music file that cannot be decoded,
+// leaves it as it was.
+#include "document/FileFlows.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "document/Workspace.h"
+
+FileFlows::~FileFlows() = default;
+
+void FileFlows::startBackgroundOpen(const std::string& path)
+{
+    // A second open while one loads replaces it.
+    cancelLoad();
+    const std::string music = isSongFile(path) ? Workspace::musicOfSong(path) : path;
+    std::error_code error;
+    if (music.empty() || !std::filesystem::is_regular_file(music, error)) {
+        // Nothing to decode (no music named, the file missing, a song that cannot be read):
+        // the open runs at once, with its messages as ever.
+        openChosenWith(path, std::string(), nullptr);
+        return;
+    }
+    try {
+        job_ = std::make_unique<MusicLoadJob>(music, workspace_.transport.decodeThreads());
+    } catch (const std::system_error&) {
+        // No thread to be had: the open blocks, as on the command line.
+        openChosenWith(path, std::string(), nullptr);
+        return;
+    }
+    statusBeforeLoad_ = workspace_.windowServices.statusText(0);
+    unsavedAtLoadStart_ = hasUnsavedWork();
+    editsAtLoadStart_ = workspace_.beatChart.contentEdits;
+    pendingPath_ = path;
+    shownPercent_ = -1;
+    showLoadProgress();
+}
+
+void FileFlows::showLoadProgress()
+{
+    const int percent = static_cast<int>(job_->progress() * 100.0);
+    if (percent == shownPercent_)
+        return;
+    shownPercent_ = percent;
+    workspace_.statusBar.setText(0, "Loading... " + std::to_string(percent) + "%");
+}
+
+bool FileFlows::pollLoad()
+{
+    if (!job_)
+        return false;
+    if (!job_->finished()) {
+        showLoadProgress();
+        return true;
+    }
+    const std::unique_ptr<MusicLoadJob> job = std::move(job_);
+    LoadedMusic loaded = job->take();
+    workspace_.statusBar.setText(0, statusBeforeLoad_);
+    const bool editedWhileLoading =
+        hasUnsavedWork() && (!unsavedAtLoadStart_ || workspace_.beatChart.contentEdits != editsAtLoadStart_);
+    if (editedWhileLoading && !confirmDiscard())
+        return true;  // the user keeps the song, edits and all
+    if (!loaded.music && !isSongFile(pendingPath_)) {
+        // Music that cannot be decoded is no load: the open song stays. (A song whose music
+        // fails is still read, without music, as ever.)
+        workspace_.windowServices.messageBox(loaded.error);
+        return true;
+    }
+    openChosenWith(pendingPath_, job->path(), &loaded);
+    return true;
+}
+
+bool FileFlows::cancelLoad()
+{
+    if (!job_)
+        return false;
+    job_->cancel();
+    job_.reset();
+    workspace_.statusBar.setText(0, statusBeforeLoad_);
+    return true;
+}

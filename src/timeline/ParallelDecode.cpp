@@ -1,0 +1,468 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "timeline/ParallelDecode.h"
+
+#include "timeline/AudioDecoder.h"
+#include "timeline/DecodeHelpers.h"
+#include "timeline/MemoryBudget.h"
+
+#include <fcntl.h>
+#include <sndfile.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <cstdint>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace decoding {
+namespace {
+
+// Below this many frames (about 12 seconds) a file decodes fast enough on one thread.
+constexpr int64_t kMinParallelFrames = 1 << 19;
+constexpr int64_t kReadFrames = 8192;
+// Frames a libsndfile thread decodes before its stretch and drops, in case a codec's seek lands
+// on the right frame with its filter not yet filled.
+constexpr int64_t kSndfilePreroll = 4096;
+// MPEG frames an MP3 thread decodes before its stretch and drops: the bit reservoir reaches back
+// at most 511 bytes (five frames at 32 kbit/s), the overlap and the synthesis filter one frame.
+constexpr int64_t kMp3PrerollFrames = 10;
+// libmpg123's synthesis filter moves through its ring buffer by one of 16 places every 32
+// samples, and its sums start where it stands: the same frame decoded at another place can round
+// a sample the other way. A thread therefore starts on a frame whose place is that of the decode
+// from the file's start: a multiple of 16 frames from the first.
+constexpr int64_t kMp3StartAlignment = 16;
+
+// The same room the whole-file decode asks for: the buffer and the waveform tables built from it.
+bool fitsInMemory(int64_t frames)
+{
+    constexpr double kBytesPerFrame = 4.0 * (1.0 + 1.0 / 7.0);
+    return static_cast<double>(frames) * kBytesPerFrame <= static_cast<double>(availableMemoryBytes());
+}
+
+bool cancelled(const DecodeProgress* progress) { return progress != nullptr && progress->cancelled.load(); }
+
+void addDone(DecodeProgress* progress, int64_t frames)
+{
+    if (progress != nullptr)
+        progress->framesDone.fetch_add(frames, std::memory_order_relaxed);
+}
+
+// Runs work(first, end) for `pieces` stretches of [0, count) on `threads` threads (the calling
+// thread one of them), each taking the next stretch when done: on a busy machine a thread that
+// gets less time then holds up less.
+template <typename Work>
+void inStretches(int64_t count, int threads, int64_t pieces, Work work)
+{
+    const int64_t each = std::max<int64_t>(1, (count + pieces - 1) / pieces);
+    std::atomic<int64_t> next{0};
+    auto run = [&] {
+        for (int64_t first; (first = next.fetch_add(each)) < count;)
+            work(first, std::min(count, first + each));
+    };
+    std::vector<std::thread> others;
+    try {
+        for (int t = 1; t < threads; ++t)
+            others.emplace_back(run);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those there are share the stretches.
+    }
+    run();
+    for (std::thread& thread : others)
+        thread.join();
+}
+
+// Stretches per thread in a decode: enough to even out threads that get less time, few enough
+// that the seeks and the decoder's lead-in stay a small share.
+constexpr int64_t kStretchesPerThread = 4;
+
+// Sizes the buffer for `samples` samples. Zeroing fresh memory costs one page fault per page,
+// which on a single thread is a fair part of a parallel load: the threads fault their part of
+// the pages in first (where the kernel can), and the zeroing then runs over memory that is there.
+void sizeBuffer(std::vector<int16_t>& buffer, size_t samples, int threads)
+{
+#if defined(MADV_POPULATE_WRITE)
+    buffer.reserve(samples);
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<uintptr_t>(buffer.data()) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<uintptr_t>(buffer.data() + samples)) / page * page;
+    if (page > 0 && end > start) {
+        const int64_t pages = static_cast<int64_t>((end - start) / page);
+        inStretches(pages, threads, threads, [&](int64_t first, int64_t last) {
+            // Failure (an older kernel) only leaves the faults to the zeroing.
+            madvise(reinterpret_cast<void*>(start + static_cast<uintptr_t>(first) * page),
+                    static_cast<size_t>(last - first) * page, MADV_POPULATE_WRITE);
+        });
+    }
+#else
+    (void)threads;
+#endif
+    buffer.resize(samples);
+}
+
+struct SndfileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+// ---------------------------------------------------------------------------------------------
+// libmpg123
+
+// Where every MPEG frame of a file starts, and the one format they all share.
+struct FrameMap {
+    std::vector<int64_t> starts;
+    long rate = 0;
+    int channels = 0;
+    int64_t samplesPerFrame = 0;
+    FirstFrameTag tag = FirstFrameTag::None;
+    int64_t taggedFrames = 0;  // the frames after the first that its tag counts; 0: not said
+    int64_t end = 0;           // where the last frame ends
+};
+
+// The frames of the plainest and commonest MP3 read straight from the bytes, which is many times
+// faster than libmpg123's walk: MPEG-1 Layer III at 44100 Hz without free format, after at most
+// an ID3v2 tag, frame after frame up to the end or a tag that follows the audio (ID3v1, APE,
+// Lyrics3). False for anything else, which libmpg123 then walks. The threads check every
+// position against libmpg123's own, and the end of the last frame, so a file read otherwise
+// here is declined rather than decoded otherwise.
+bool mapPlainFrames(const std::string& path, FrameMap* map)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    std::vector<unsigned char> bytes;
+    constexpr size_t kLargest = size_t{1} << 28;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        if (size > 0 && static_cast<size_t>(size) < kLargest && std::fseek(file, 0, SEEK_SET) == 0) {
+            bytes.resize(static_cast<size_t>(size));
+            if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+                bytes.clear();
+        }
+    }
+    std::fclose(file);
+    size_t at = 0;
+    if (bytes.size() >= 10 && std::memcmp(bytes.data(), "ID3", 3) == 0) {
+        const unsigned char* h = bytes.data();
+        if (((h[6] | h[7] | h[8] | h[9]) & 0x80) != 0)
+            return false;
+        at = 10 + ((size_t{h[6]} << 21) | (size_t{h[7]} << 14) | (size_t{h[8]} << 7) | size_t{h[9]});
+        if ((h[5] & 0x10) != 0)
+            at += 10;  // a footer
+    }
+    static constexpr int kKbps[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    int channels = 0;
+    while (at + 4 <= bytes.size()) {
+        const unsigned char* h = bytes.data() + at;
+        if (h[0] != 0xFF || (h[1] & 0xFE) != 0xFA) {
+            // MPEG-1 Layer III sync ends; only a tag that follows the audio may stand here.
+            const size_t rest = bytes.size() - at;
+            const bool tag = (rest == 128 && std::memcmp(h, "TAG", 3) == 0) ||
+                             (rest >= 8 && std::memcmp(h, "APETAGEX", 8) == 0) ||
+                             (rest >= 6 && std::memcmp(h, "LYRICS", 6) == 0);
+            if (!tag)
+                return false;
+            break;
+        }
+        const int kbps = kKbps[h[2] >> 4];
+        const int rateIndex = (h[2] >> 2) & 3;
+        const int frameChannels = ((h[3] >> 6) & 3) == 3 ? 1 : 2;
+        if (kbps == 0 || rateIndex != 0 || (channels != 0 && frameChannels != channels))
+            return false;
+        channels = frameChannels;
+        const size_t size = static_cast<size_t>(144000 * kbps / 44100 + ((h[2] >> 1) & 1));
+        if (at + size > bytes.size())
+            return false;  // cut off: left to libmpg123's walk
+        if (map->starts.empty()) {
+            using Word = unsigned long;
+            const Word header = (Word{h[0]} << 24) | (Word{h[1]} << 16) | (Word{h[2]} << 8) | Word{h[3]};
+            const FirstFrame first = tagOfFrame(header, h + 4, size - 4);
+            map->tag = first.tag;
+            if (first.tag != FirstFrameTag::None && first.frames > 0)
+                map->taggedFrames = first.frames;
+        }
+        map->starts.push_back(static_cast<int64_t>(at));
+        at += size;
+    }
+    if (map->starts.empty())
+        return false;
+    map->rate = kMusicFrameRate;
+    map->channels = channels;
+    map->samplesPerFrame = 1152;
+    map->end = static_cast<int64_t>(at);
+    return true;
+}
+
+// Walks the frame headers as the whole-file decode does, without decoding. False for anything
+// that decode would treat otherwise than as a clean run of frames: a change of format, damage,
+// a cut-off end, another rate.
+bool mapFrames(const std::string& path, const DecodeProgress* progress, FrameMap* map)
+{
+    if (mapPlainFrames(path, map)) {
+        const int64_t count = static_cast<int64_t>(map->starts.size());
+        return !(map->taggedFrames > 0 && count - 1 < map->taggedFrames) && !startsCutOffFrame(path, map->end);
+    }
+    *map = FrameMap{};
+    initMpg123Once();
+    int err = MPG123_OK;
+    Mpg123Ptr handle(mpg123_new(nullptr, &err));
+    if (!handle)
+        return false;
+    mpg123_handle* h = handle.get();
+    configureMpg123(h);
+    if (mpg123_open(h, path.c_str()) != MPG123_OK)
+        return false;
+    int64_t taggedFrames = 0;
+    int64_t lastFrameEnd = -1;
+    for (;;) {
+        const int next = mpg123_framebyframe_next(h);
+        if (next == MPG123_DONE)
+            break;
+        if (next == MPG123_NEW_FORMAT) {
+            if (map->rate != 0)
+                return false;
+            int encoding = 0;
+            mpg123_getformat(h, &map->rate, &map->channels, &encoding);
+            if (encoding != MPG123_ENC_SIGNED_16 || (map->channels != 1 && map->channels != 2) ||
+                map->rate != kMusicFrameRate)
+                return false;
+            map->samplesPerFrame = mpg123_spf(h);
+        } else if (next != MPG123_OK || map->rate == 0) {
+            return false;
+        }
+        if (mpg123_spf(h) != map->samplesPerFrame || map->samplesPerFrame <= 0)
+            return false;
+        unsigned long header = 0;
+        unsigned char* body = nullptr;
+        size_t bodyBytes = 0;
+        const off_t start = mpg123_framepos(h);
+        if (start < 0 || mpg123_framedata(h, &header, &body, &bodyBytes) != MPG123_OK)
+            return false;
+        if (map->starts.empty()) {
+            const FirstFrame first = tagOfFrame(header, body, bodyBytes);
+            map->tag = first.tag;
+            taggedFrames = first.tag != FirstFrameTag::None ? first.frames : 0;
+        }
+        map->starts.push_back(static_cast<int64_t>(start));
+        lastFrameEnd = static_cast<int64_t>(start) + 4 + static_cast<int64_t>(bodyBytes);
+        if ((map->starts.size() & 1023) == 0 && cancelled(progress))
+            return false;
+    }
+    const int64_t count = static_cast<int64_t>(map->starts.size());
+    if (count == 0 || (taggedFrames > 0 && count - 1 < taggedFrames))
+        return false;
+    return !startsCutOffFrame(path, lastFrameEnd);
+}
+
+// A view of the file from `base` on, so that libmpg123 starts reading at a frame of our choice.
+struct FileWindow {
+    int fd = -1;
+    int64_t base = 0;
+    int64_t size = 0;  // of the whole file
+    int64_t at = 0;    // relative to base
+};
+
+mpg123_ssize_t readWindow(void* handle, void* buffer, size_t bytes)
+{
+    auto* window = static_cast<FileWindow*>(handle);
+    const ssize_t got = pread(window->fd, buffer, bytes, static_cast<off_t>(window->base + window->at));
+    if (got > 0)
+        window->at += got;
+    return got;
+}
+
+off_t seekWindow(void* handle, off_t offset, int whence)
+{
+    auto* window = static_cast<FileWindow*>(handle);
+    int64_t to = offset;
+    if (whence == SEEK_CUR)
+        to += window->at;
+    else if (whence == SEEK_END)
+        to += window->size - window->base;
+    if (to < 0)
+        return -1;
+    window->at = to;
+    return static_cast<off_t>(to);
+}
+
+// Decodes frames [first, end) into the buffer; false when anything differs from the map.
+bool decodeFrames(const std::string& path, const FrameMap& map, int64_t first, int64_t end, int16_t* out,
+                  DecodeProgress* progress, const std::atomic<bool>& failed)
+{
+    Mpg123Ptr handle(mpg123_new(nullptr, nullptr));
+    if (!handle)
+        return false;
+    mpg123_handle* h = handle.get();
+    configureMpg123(h);
+    const int64_t from = std::max<int64_t>(0, first - kMp3PrerollFrames) / kMp3StartAlignment * kMp3StartAlignment;
+    FileWindow window;
+    struct FdCloser {
+        int fd;
+        ~FdCloser()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } fdCloser{-1};
+    if (from == 0) {
+        // The first stretch opens the file as the whole-file decode does, tags before the audio and all.
+        if (mpg123_open(h, path.c_str()) != MPG123_OK)
+            return false;
+    } else {
+        window.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fdCloser.fd = window.fd;
+        if (window.fd < 0)
+            return false;
+        window.size = lseek(window.fd, 0, SEEK_END);
+        window.base = map.starts[static_cast<size_t>(from)];
+        if (mpg123_replace_reader_handle(h, readWindow, seekWindow, nullptr) != MPG123_OK ||
+            mpg123_open_handle(h, &window) != MPG123_OK)
+            return false;
+    }
+    const int64_t dropped = map.tag == FirstFrameTag::Xing ? 1 : 0;
+    const size_t frameBytes = static_cast<size_t>(map.samplesPerFrame) * static_cast<size_t>(map.channels) * 2;
+    bool formatSeen = false;
+    for (int64_t frame = from; frame < end; ++frame) {
+        if (failed.load(std::memory_order_relaxed) || cancelled(progress))
+            return false;
+        const int next = mpg123_framebyframe_next(h);
+        if (next == MPG123_NEW_FORMAT) {
+            long rate = 0;
+            int channels = 0;
+            int encoding = 0;
+            mpg123_getformat(h, &rate, &channels, &encoding);
+            if (formatSeen || rate != map.rate || channels != map.channels || encoding != MPG123_ENC_SIGNED_16)
+                return false;
+            formatSeen = true;
+        } else if (next != MPG123_OK) {
+            return false;
+        }
+        if (mpg123_framepos(h) + window.base != map.starts[static_cast<size_t>(frame)])
+            return false;
+        off_t number = 0;
+        unsigned char* audio = nullptr;
+        size_t bytes = 0;
+        const int decoded = mpg123_framebyframe_decode(h, &number, &audio, &bytes);
+        if (frame < first || (frame == 0 && map.tag != FirstFrameTag::None))
+            continue;  // before the stretch; or the tag frame, silence (already zero) or nothing
+        if ((decoded != MPG123_OK && decoded != MPG123_NEW_FORMAT) || audio == nullptr || bytes != frameBytes)
+            return false;
+        const auto* pcm = reinterpret_cast<const int16_t*>(audio);
+        int16_t* to = out + static_cast<size_t>((frame - dropped) * map.samplesPerFrame) * 2;
+        if (map.channels == 2) {
+            std::copy(pcm, pcm + map.samplesPerFrame * 2, to);
+        } else {
+            for (int64_t i = 0; i < map.samplesPerFrame; ++i) {
+                to[i * 2] = pcm[i];
+                to[i * 2 + 1] = pcm[i];
+            }
+        }
+        addDone(progress, map.samplesPerFrame);
+    }
+    // The last stretch ends where libmpg123 ends the stream: no frame was missed after it.
+    return end < static_cast<int64_t>(map.starts.size()) || mpg123_framebyframe_next(h) == MPG123_DONE;
+}
+
+}  // namespace
+
+ParallelOutcome decodeSndfileInParallel(const std::string& path, int threads, DecodeProgress* progress,
+                                        DecodedAudio* result)
+{
+    SF_INFO info{};
+    {
+        SndfilePtr probe(sf_open(path.c_str(), SFM_READ, &info));
+        if (!probe)
+            return ParallelOutcome::Declined;
+    }
+    const int64_t frames = info.frames;
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG || !info.seekable || info.samplerate != kMusicFrameRate ||
+        info.channels <= 0 || info.channels > 1024 || frames == SF_COUNT_MAX || frames < kMinParallelFrames ||
+        frames > kMaxDecodedFrames || !fitsInMemory(frames) || dataChunkCutShort(path))
+        return ParallelOutcome::Declined;
+    if (progress != nullptr)
+        progress->framesExpected.store(frames);
+
+    DecodedAudio audio;
+    sizeBuffer(audio.samples, static_cast<size_t>(frames) * 2, threads);
+    std::atomic<bool> failed{false};
+    const size_t channels = static_cast<size_t>(info.channels);
+    inStretches(frames, threads, threads * kStretchesPerThread, [&](int64_t first, int64_t end) {
+        auto fail = [&failed] { failed.store(true); };
+        SF_INFO own{};
+        SndfilePtr file(sf_open(path.c_str(), SFM_READ, &own));
+        if (!file || own.frames != frames || own.channels != info.channels)
+            return fail();
+        sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+        int64_t at = std::max<int64_t>(0, first - kSndfilePreroll);
+        if (at > 0 && sf_seek(file.get(), at, SEEK_SET) != at)
+            return fail();
+        std::vector<float> raw(static_cast<size_t>(kReadFrames) * channels);
+        std::vector<float> stereo(static_cast<size_t>(kReadFrames) * 2);
+        while (at < end) {
+            if (failed.load(std::memory_order_relaxed) || cancelled(progress))
+                return fail();
+            const int64_t want = std::min(kReadFrames, end - at);
+            if (sf_readf_float(file.get(), raw.data(), want) != want)
+                return fail();
+            const int64_t skip = std::max<int64_t>(0, first - at);
+            const float* from = raw.data();
+            if (channels != 2) {
+                for (int64_t i = 0; i < want; ++i) {
+                    const float* frame = raw.data() + static_cast<size_t>(i) * channels;
+                    stereo[static_cast<size_t>(i) * 2] = frame[0];
+                    stereo[static_cast<size_t>(i) * 2 + 1] = channels > 2 ? frame[1] : frame[0];
+                }
+                from = stereo.data();
+            }
+            floatsToInt16(from + skip * 2, static_cast<size_t>(want - skip) * 2,
+                          audio.samples.data() + static_cast<size_t>(at + skip) * 2);
+            addDone(progress, want - skip);
+            at += want;
+        }
+        // The whole-file decode reads until the file ends: so must the last stretch.
+        if (end == frames && sf_readf_float(file.get(), raw.data(), 1) != 0)
+            return fail();
+        if (sf_error(file.get()) != SF_ERR_NO_ERROR)
+            return fail();
+    });
+    if (cancelled(progress))
+        return ParallelOutcome::Cancelled;
+    if (failed.load())
+        return ParallelOutcome::Declined;
+    *result = std::move(audio);
+    return ParallelOutcome::Decoded;
+}
+
+ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, DecodeProgress* progress,
+                                    DecodedAudio* result)
+{
+    FrameMap map;
+    if (!mapFrames(path, progress, &map))
+        return cancelled(progress) ? ParallelOutcome::Cancelled : ParallelOutcome::Declined;
+    const int64_t count = static_cast<int64_t>(map.starts.size());
+    const int64_t frames = (count - (map.tag == FirstFrameTag::Xing ? 1 : 0)) * map.samplesPerFrame;
+    if (frames < kMinParallelFrames || frames > kMaxDecodedFrames || !fitsInMemory(frames))
+        return ParallelOutcome::Declined;
+    if (progress != nullptr)
+        progress->framesExpected.store(frames);
+
+    DecodedAudio audio;
+    sizeBuffer(audio.samples, static_cast<size_t>(frames) * 2, threads);
+    std::atomic<bool> failed{false};
+    inStretches(count, threads, threads * kStretchesPerThread, [&](int64_t first, int64_t end) {
+        if (!decodeFrames(path, map, first, end, audio.samples.data(), progress, failed))
+            failed.store(true);
+    });
+    if (cancelled(progress))
+        return ParallelOutcome::Cancelled;
+    if (failed.load())
+        return ParallelOutcome::Declined;
+    *result = std::move(audio);
+    return ParallelOutcome::Decoded;
+}
+
+}  // namespace decoding

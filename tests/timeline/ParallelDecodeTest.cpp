@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Decoding on several threads gives the samples of the decode from start to end, bit for bit.
+#include "timeline/AudioDecoder.h"
+#include "timeline/ParallelDecode.h"
+#include "support/AudioFixtures.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+
+using namespace audiofixtures;
+
+namespace {
+
+// Tones, noise and a few hard clicks, so that every codec has real work to do everywhere.
+std::vector<int16_t> music(int64_t frames, int rate, int channels)
+{
+    std::vector<int16_t> samples(static_cast<size_t>(frames * channels));
+    uint32_t noise = 7;
+    for (int64_t f = 0; f < frames; ++f) {
+        const double t = static_cast<double>(f) / rate;
+        for (int c = 0; c < channels; ++c) {
+            noise = noise * 1664525u + 1013904223u;
+            double v = 0.3 * std::sin(t * 2 * M_PI * (220 + 110 * c)) + static_cast<int32_t>(noise) / 2147483648.0 * 0.05;
+            if (f % 20000 < 8)
+                v = 0.9;
+            samples[static_cast<size_t>(f * channels + c)] = static_cast<int16_t>(v * 32767);
+        }
+    }
+    return samples;
+}
+
+DecodedAudio decodeWith(const std::string& path, int threads)
+{
+    std::string error;
+    std::optional<DecodedAudio> audio = decodeAudioFile(path, &error, DecodeOptions{threads, nullptr});
+    EXPECT_TRUE(audio.has_value()) << error;
+    return audio ? std::move(*audio) : DecodedAudio{};
+}
+
+// The first frame where two decodes differ, or -1.
+int64_t firstDifference(const DecodedAudio& a, const DecodedAudio& b)
+{
+    const int64_t frames = std::min(a.frames(), b.frames());
+    for (int64_t f = 0; f < frames; ++f)
+        if (a.left(f) != b.left(f) || a.right(f) != b.right(f))
+            return f;
+    return a.frames() == b.frames() ? -1 : frames;
+}
+
+struct Case {
+    const char* name;
+    int format;  // libsndfile's, or 0 for an MP3 made by lame from a WAV
+    int rate;
+    int channels;
+    double seconds;
+    std::vector<std::string> lameOptions;
+    bool parallel;  // the file is one the threads take (else it is decoded from start to end)
+};
+
+}  // namespace
+
+TEST(ParallelDecode, EveryFormatRateAndLengthGivesTheSameSamples)
+{
+    TempDir dir;
+    const bool haveLame = commandAvailable("lame");
+    const std::vector<Case> cases{
+        {"stereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 13.1, {}, true},
+        {"mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 17.77, {}, true},
+        {"three.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, 3, 12.5, {}, true},
+        {"stereo.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 21.3, {}, true},
+        {"mono.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 1, 13.0, {}, true},
+        {"stereo.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 14.2, {}, true},
+        // Other rates are resampled from start to end.
+        {"rate48.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 48000, 2, 13.0, {}, false},
+        {"rate22.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 2, 30.0, {}, false},
+        // Short files are not worth the threads.
+        {"short.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 3.0, {}, false},
+        {"cbr-info.mp3", 0, 44100, 2, 15.3, {}, true},
+        {"vbr-xing.mp3", 0, 44100, 2, 14.0, {"-V", "2"}, true},
+        {"no-tag.mp3", 0, 44100, 2, 13.5, {"-t"}, true},
+        {"low-rate.mp3", 0, 44100, 2, 13.5, {"-b", "32", "--resample", "44.1"}, true},
+        {"mono.mp3", 0, 44100, 1, 16.0, {"-m", "m"}, true},
+        {"tagged.mp3", 0, 44100, 2, 13.2, {"--tt", "A title", "--add-id3v2", "--pad-id3v2"}, true},
+        {"id3v2-only.mp3", 0, 44100, 2, 13.2, {"--tt", "A title", "--id3v2-only"}, true},
+        {"crc.mp3", 0, 44100, 2, 13.2, {"-p"}, true},
+        {"rate48.mp3", 0, 48000, 2, 13.0, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto frames = static_cast<int64_t>(c.seconds * c.rate);
+        const std::string path = dir.file(c.name);
+        if (c.format == 0) {
+            if (!haveLame)
+                continue;
+            const std::string wav = path + ".wav";
+            ASSERT_TRUE(writeSound(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, c.rate, c.channels, music(frames, c.rate, c.channels)));
+            std::vector<std::string> argv{"lame", "--quiet"};
+            argv.insert(argv.end(), c.lameOptions.begin(), c.lameOptions.end());
+            argv.insert(argv.end(), {wav, path});
+            ASSERT_EQ(runQuiet(argv), 0);
+        } else {
+            ASSERT_TRUE(writeSound(path, c.format, c.rate, c.channels, music(frames, c.rate, c.channels)));
+        }
+        DecodedAudio threaded;
+        const decoding::ParallelOutcome outcome =
+            c.format == 0 ? decoding::decodeMp3InParallel(path, 4, nullptr, &threaded)
+                          : decoding::decodeSndfileInParallel(path, 4, nullptr, &threaded);
+        EXPECT_EQ(outcome, c.parallel ? decoding::ParallelOutcome::Decoded : decoding::ParallelOutcome::Declined);
+        const DecodedAudio whole = decodeWith(path, 1);
+        if (c.parallel) {
+            EXPECT_EQ(firstDifference(threaded, whole), -1);
+        }
+        // Through the public entry, with other numbers of stretches too: each starts at its own
+        // place in the decoder's filter.
+        for (int threads : {2, 3, 4, 5, 7}) {
+            const DecodedAudio viaEntry = decodeWith(path, threads);
+            EXPECT_EQ(firstDifference(viaEntry, whole), -1) << threads << " threads";
+            EXPECT_EQ(viaEntry.endsEarly, whole.endsEarly);
+        }
+    }
+}
+
+// Files the threads decline are still decoded as from start to end: a cut-off MP3 and a WAV
+// whose data chunk promises more than the file holds keep their music and say they end early.
+TEST(ParallelDecode, DamagedFilesAreDecodedFromStartToEnd)
+{
+    TempDir dir;
+    const std::string wav = dir.file("song.wav");
+    ASSERT_TRUE(writeSound(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, music(44100 * 14, 44100, 2)));
+    std::vector<std::string> damaged{dir.file("cut.wav")};
+    writeBytes(damaged.back(), readBytes(wav).substr(0, 44 + 4 * 44100 * 13));
+    if (commandAvailable("lame")) {
+        ASSERT_EQ(runQuiet({"lame", "--quiet", wav, dir.file("song.mp3")}), 0);
+        const std::string mp3 = readBytes(dir.file("song.mp3"));
+        damaged.push_back(dir.file("cut.mp3"));
+        writeBytes(damaged.back(), mp3.substr(0, mp3.size() - 3000));
+        damaged.push_back(dir.file("junk-inside.mp3"));
+        std::string junk = mp3;
+        junk.replace(junk.size() / 2, 700, std::string(700, '\x55'));
+        writeBytes(damaged.back(), junk);
+    }
+    for (const std::string& path : damaged) {
+        SCOPED_TRACE(path);
+        const DecodedAudio whole = decodeWith(path, 1);
+        const DecodedAudio threaded = decodeWith(path, 4);
+        EXPECT_EQ(firstDifference(threaded, whole), -1);
+        EXPECT_EQ(threaded.endsEarly, whole.endsEarly);
+    }
+    EXPECT_TRUE(decodeWith(damaged[0], 4).endsEarly);
+}
+
+// A cancelled decode ends with an error saying so, whichever way it runs.
+TEST(ParallelDecode, CancelledDecodeFails)
+{
+    TempDir dir;
+    const std::string path = dir.file("song.ogg");
+    ASSERT_TRUE(writeSound(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, music(44100 * 13, 44100, 2)));
+    for (int threads : {1, 4}) {
+        DecodeProgress progress;
+        progress.cancelled = true;
+        std::string error;
+        EXPECT_FALSE(decodeAudioFile(path, &error, DecodeOptions{threads, &progress}).has_value());
+        EXPECT_NE(error.find("cancelled"), std::string::npos) << error;
+    }
+}

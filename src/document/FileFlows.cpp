@@ -145,7 +145,8 @@ void FileFlows::openChosenWith(const std::string& path, const std::string& music
         drawFrameNow_();
         // Read on the side first: a song that cannot be read leaves the open song as it was,
         // unsaved work, history and all.
-        const SongReadCheck check = checkSongRead(path);
+        const SongReadCheck check =
+            loaded != nullptr ? checkSongRead(path, musicPath, loaded->music) : checkSongRead(path);
         if (!check.readable) {
             for (const MessageRecord& message : check.messages)
                 services->messageBox(message.text, message.caption);

@@ -3,7 +3,8 @@
 
 #include "document/Workspace.h"
 
-SongReadCheck checkSongRead(const std::string& path)
+SongReadCheck checkSongRead(const std::string& path, const std::string& musicPath,
+                            std::shared_ptr<const DecodedAudio> music)
 {
     // Started as the command-line tools start theirs; nothing here plays or shows anything.
     auto scratch = std::make_unique<Workspace>();
@@ -11,6 +12,8 @@ SongReadCheck checkSongRead(const std::string& path)
     scratch->windowServices.setScript(&script);
     scratch->statusBar.create();
     scratch->startUpChart();
+    if (music)
+        scratch->transport.offerDecoded(musicPath, std::move(music));
 
     SongReadCheck check;
     check.readable = scratch->readSong(path);

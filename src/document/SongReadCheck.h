@@ -20,4 +20,7 @@ struct SongReadCheck {
     std::shared_ptr<const DecodedAudio> music;
 };
 
-SongReadCheck checkSongRead(const std::string& path);
+// `music`, when given, is the decoded `musicPath` (a load in the background): the check reads
+// the song with it instead of decoding the file again.
+SongReadCheck checkSongRead(const std::string& path, const std::string& musicPath = std::string(),
+                            std::shared_ptr<const DecodedAudio> music = nullptr);

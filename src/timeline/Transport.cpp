@@ -129,6 +129,7 @@ bool Transport::load(const std::string& path)
 bool Transport::adopt(std::shared_ptr<const DecodedAudio> music, const std::string& error)
 {
     close();
+    offered_.reset();
     loadError_ = error;
     if (!music)
         return false;

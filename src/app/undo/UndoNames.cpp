@@ -11,6 +11,18 @@ QString undoTextOf(CommandId command)
     case CommandId::DownArrow:
     case CommandId::UpArrow:
     case CommandId::RightArrow: return QStringLiteral("Insert Arrow");
+    case CommandId::LeftReleased:
+    case CommandId::DownReleased:
+    case CommandId::UpReleased:
+    case CommandId::RightReleased: return QStringLiteral("Insert Hold");
+    case CommandId::LeftMine:
+    case CommandId::DownMine:
+    case CommandId::UpMine:
+    case CommandId::RightMine: return QStringLiteral("Insert Mine");
+    case CommandId::LeftRoll:
+    case CommandId::DownRoll:
+    case CommandId::UpRoll:
+    case CommandId::RightRoll: return QStringLiteral("Hold/Roll");
     case CommandId::ArrowStop: return QStringLiteral("Insert Arrow Stop");
     case CommandId::MarkBeatHere: return QStringLiteral("Mark Beat");
     case CommandId::MarkNextBeat: return QStringLiteral("Mark Next Beat");

@@ -157,6 +157,9 @@ enum class CommandId : uint16_t {
     ExportAudio = 40700,
     AssistTick = 40701,
     Metronome = 40702,
+    // New charts; the keys listed under Help
+    NewChart = 40800,
+    KeyboardShortcuts = 40801,
 };
 
 // The modal dialogs by resource number.
@@ -172,6 +175,9 @@ enum class DialogId : int {
     ChartProperties = 122,
     DeleteChart = 123,
     SetTempo = 130,
+    // New charts; the keys listed under Help
+    NewChart = 124,
+    KeyboardShortcuts = 112,
 };
 
 inline int commandNumber(CommandId id) { return static_cast<int>(id); }

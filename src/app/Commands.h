@@ -46,6 +46,8 @@ void chooseSnap(CommandContext&, CommandId);
 void toggleMusic(CommandContext&, CommandId);
 void options(CommandContext&, CommandId);
 void about(CommandContext&, CommandId);
+void newChart(CommandContext&, CommandId);
+void keyboardShortcuts(CommandContext&, CommandId);
 void goTo(CommandContext&, CommandId);
 void moveCursor(CommandContext&, CommandId);
 void stepSnap(CommandContext&, CommandId);

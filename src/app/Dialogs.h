@@ -67,3 +67,5 @@ std::unique_ptr<ProgramDialog> makeSetTempoDialog(Workspace& workspace, QWidget*
 std::unique_ptr<ProgramDialog> makeSyncCheckDialog(Workspace& workspace, std::function<void()> redraw, QWidget* parent);
 std::unique_ptr<ProgramDialog> makeChartPropertiesDialog(Workspace& workspace, QWidget* parent);
 std::unique_ptr<ProgramDialog> makeDeleteChartDialog(Workspace& workspace, QWidget* parent);
+std::unique_ptr<ProgramDialog> makeNewChartDialog(Workspace& workspace, QWidget* parent);
+std::unique_ptr<ProgramDialog> makeKeyboardShortcutsDialog(QWidget* parent);

@@ -251,6 +251,10 @@ void Shell::runRecorded(CommandId command)
         history_.redo();
         return;
     }
+    if (const QString chartText = chartListUndoTextOf(command); !chartText.isEmpty()) {
+        history_.recordChartList(chartText, [this, command] { runCommand(context_, command); });
+        return;
+    }
     const QString text = undoTextOf(command);
     if (text.isEmpty()) {
         runCommand(context_, command);

@@ -33,7 +33,7 @@ const std::vector<std::string> DocumentedMenu = {
     "&View",
     "  Show Waveform", "  Show Beats", "  Show Arrow Stops",
     "  Arrows", "    Show Arrows", "    -", "    Single - Easy", "    Single - Medium", "    Single - Hard",
-    "    Single - Challenge", "    -", "    Chart Properties...", "    Delete Chart...",
+    "    Single - Challenge", "    -", "    New Chart...", "    Chart Properties...", "    Delete Chart...",
     "    Copy Chart To", "      Single - Easy", "      Single - Medium", "      Single - Hard", "      Single - Challenge",
     "  -", "  Show Framerate", "  -",
     "  Time Format", "    Normal", "    Samples", "    Beats",
@@ -47,7 +47,7 @@ const std::vector<std::string> DocumentedMenu = {
     "    64th Notes (Cyan)",
     "S&ound", "  Music", "  Assist &Tick\tF7", "  &Metronome\tF8",
     "&Tools", "  Options...",
-    "&Help", "  About Varnock Studio...",
+    "&Help", "  Keyboard Shortcuts...", "  About Varnock Studio...",
 };
 
 // The key of an item's shown shortcut in the documented notation.

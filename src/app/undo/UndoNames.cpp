@@ -47,6 +47,20 @@ QString undoTextOf(CommandId command)
     }
 }
 
+QString chartListUndoTextOf(CommandId command)
+{
+    switch (command) {
+    case CommandId::NewChart: return QStringLiteral("New Chart");
+    case CommandId::ChartProperties: return QStringLiteral("Chart Properties");
+    case CommandId::DeleteChart: return QStringLiteral("Delete Chart");
+    case CommandId::CopyToEasy:
+    case CommandId::CopyToMedium:
+    case CommandId::CopyToHard:
+    case CommandId::CopyToChallenge: return QStringLiteral("Copy Chart");
+    default: return {};
+    }
+}
+
 QString dragUndoText(int grabbedKind)
 {
     switch (static_cast<ObjectKind>(grabbedKind)) {

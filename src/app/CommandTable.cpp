@@ -148,6 +148,7 @@ std::vector<CommandRow> buildTable()
         item(OtherStyle7, "Other Step Type 7", nullptr),
         item(OtherStyle8, "Other Step Type 8", nullptr),
         separator(),
+        item(ChooseChart, "Choose Chart...", chooseChart),
         item(NewChart, "New Chart...", newChart),
         item(ChartProperties, "Chart Properties...", chartProperties),
         item(DeleteChart, "Delete Chart...", deleteChart),

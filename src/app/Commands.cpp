@@ -139,6 +139,11 @@ void newChart(CommandContext& context, CommandId)
     showBuiltDialog(context, makeNewChartDialog(context.workspace, context.shell.mainWindow()), DialogId::NewChart);
 }
 
+void chooseChart(CommandContext& context, CommandId)
+{
+    showBuiltDialog(context, makeChooseChartDialog(context.workspace, context.shell.mainWindow()), DialogId::ChooseChart);
+}
+
 void keyboardShortcuts(CommandContext& context, CommandId)
 {
     showBuiltDialog(context, makeKeyboardShortcutsDialog(context.shell.mainWindow()), DialogId::KeyboardShortcuts);

@@ -47,6 +47,7 @@ void toggleMusic(CommandContext&, CommandId);
 void options(CommandContext&, CommandId);
 void about(CommandContext&, CommandId);
 void newChart(CommandContext&, CommandId);
+void chooseChart(CommandContext&, CommandId);
 void keyboardShortcuts(CommandContext&, CommandId);
 void goTo(CommandContext&, CommandId);
 void moveCursor(CommandContext&, CommandId);

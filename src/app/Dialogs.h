@@ -68,4 +68,5 @@ std::unique_ptr<ProgramDialog> makeSyncCheckDialog(Workspace& workspace, std::fu
 std::unique_ptr<ProgramDialog> makeChartPropertiesDialog(Workspace& workspace, QWidget* parent);
 std::unique_ptr<ProgramDialog> makeDeleteChartDialog(Workspace& workspace, QWidget* parent);
 std::unique_ptr<ProgramDialog> makeNewChartDialog(Workspace& workspace, QWidget* parent);
+std::unique_ptr<ProgramDialog> makeChooseChartDialog(Workspace& workspace, QWidget* parent);
 std::unique_ptr<ProgramDialog> makeKeyboardShortcutsDialog(QWidget* parent);

@@ -5,6 +5,7 @@
 // touch byte for byte.
 #include <QAction>
 #include <QDialog>
+#include <QListWidget>
 
 #include "ShellSession.h"
 
@@ -151,4 +152,48 @@ TEST(ChartList, AMovedChartIsEditedInItsNewPlace)
               std::string::npos)
         << saved;
     EXPECT_NE(saved.find("     Edit A:\r\n     Edit:\r\n     1:\r\n"), std::string::npos) << saved;
+}
+
+// Past the twelve the menu names, Choose Chart lists and chooses every chart of the song.
+TEST(ChartList, EveryEditChartCanBeChosenAndEditedHoweverMany)
+{
+    ShellSession s;
+    s.writeMusic("music.wav", 10 * 22050);
+    std::string charts;
+    for (int i = 1; i <= 14; ++i)
+        charts += "#NOTES:dance-single:Edit " + std::to_string(i) + ":Edit:" + std::to_string(i) +
+                  ":0,0,0,0,0:1000\n0000\n0000\n0000\n;\n";
+    s.shell->openPath(s.writeSong("song.sm", "music.wav", charts));
+    EXPECT_EQ(s.action(CommandId::OtherChart12)->text().toStdString(), "Single - Edit: Edit 12 (12)");
+    std::vector<std::string> listed;
+    s.runWithDialog(CommandId::ChooseChart, [&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("1251"));
+        EXPECT_NE(list, nullptr);
+        for (int row = 0; list && row < list->count(); ++row)
+            listed.push_back(list->item(row)->text().toStdString());
+        if (list)
+            list->setCurrentRow(list->count() - 1);
+        click(dialog, 1);
+        return dialog.result();
+    });
+    ASSERT_EQ(listed.size(), 18u);
+    EXPECT_EQ(listed[0], "Single - Easy");
+    EXPECT_EQ(listed[17], "Single - Edit: Edit 14 (14)");
+    EXPECT_EQ(s.chart().currentSlot(), 17);
+    s.music().setSnap(1, false);
+    s.music().seek(22050);
+    s.run(CommandId::UpMine);
+    s.runWithDialog(CommandId::NewChart, [](QDialog& dialog) {
+        click(dialog, EditButton);
+        typeInto(dialog, 1202, "Edit 15");
+        click(dialog, 1);
+        return dialog.result();
+    });
+    EXPECT_EQ(s.chart().currentSlot(), 18);
+    const std::string saved = saveOf(s, "saved.sm");
+    EXPECT_NE(saved.find("#NOTES:dance-single:Edit 13:Edit:13:0,0,0,0,0:1000\n0000\n0000\n0000\n;"), std::string::npos);
+    EXPECT_NE(saved.find("     Edit 14:\r\n     Edit:\r\n     14:\r\n     0,0,0,0,0:\r\n1000\r\n00M0\r\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("     Edit 15:\r\n"), std::string::npos);
 }

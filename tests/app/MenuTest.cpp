@@ -33,7 +33,7 @@ const std::vector<std::string> DocumentedMenu = {
     "&View",
     "  Show Waveform", "  Show Beats", "  Show Arrow Stops",
     "  Arrows", "    Show Arrows", "    -", "    Single - Easy", "    Single - Medium", "    Single - Hard",
-    "    Single - Challenge", "    -", "    New Chart...", "    Chart Properties...", "    Delete Chart...",
+    "    Single - Challenge", "    -", "    Choose Chart...", "    New Chart...", "    Chart Properties...", "    Delete Chart...",
     "    Copy Chart To", "      Single - Easy", "      Single - Medium", "      Single - Hard", "      Single - Challenge",
     "  -", "  Show Framerate", "  -",
     "  Time Format", "    Normal", "    Samples", "    Beats",

@@ -24,7 +24,7 @@ std::vector<std::string> notesOf(ShellSession& s)
 }
 
 // One scripted action: d<scan>/u<scan> a digit key down/up (scan 10 is the digit 1), c<scan>
-// with Ctrl, s<beat> the cursor to that beat, m a mouse press and release, z Undo.
+// and a<scan> down with Ctrl and with Alt, s<beat> the cursor to that beat, m a mouse press and release, z Undo.
 void act(ShellSession& s, const std::string& script)
 {
     QWidget* window = s.shell->mainWindow();
@@ -40,9 +40,12 @@ void act(ShellSession& s, const std::string& script)
         switch (what) {
         case 'd':
         case 'c':
+        case 'a':
         case 'u': {
             const auto scan = static_cast<quint32>(number);
-            const Qt::KeyboardModifiers modifiers = what == 'c' ? Qt::ControlModifier : Qt::NoModifier;
+            const Qt::KeyboardModifiers modifiers = what == 'c'   ? Qt::ControlModifier
+                                                    : what == 'a' ? Qt::AltModifier
+                                                                  : Qt::NoModifier;
             QKeyEvent event(what == 'u' ? QEvent::KeyRelease : QEvent::ShortcutOverride,
                             Qt::Key_1 + int(scan - 10), modifiers, scan, 0, 0);
             QApplication::sendEvent(window, &event);
@@ -84,6 +87,7 @@ TEST(HoldGestureUndo, AHeldKeyIsOneStepFromPressToRelease)
          "Insert Hold", {"20@2-3"}},
         // The mine is a step of its own; letting Ctrl+1 go stretches nothing.
         {"mine", "s2 c10 s4 u10", {"M0@2"}, 1, "Insert Mine", {}},
+        {"hold turned into a roll", "s2 d10 s4 u10 s3 a10 u10", {"40@2-4"}, 2, "Hold/Roll", {"20@2-4"}},
         // Undo while the key is down undoes the tap; the release then finds nothing to stretch.
         {"undo while held", "s2 d10 s4 z u10", {}, 1, "", {}},
         // The mouse takes over: the tap is a step, the late release stretches nothing.

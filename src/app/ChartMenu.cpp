@@ -57,7 +57,7 @@ void showChartChoices(MainWindow& window, const SmFile& songFile)
         const KeptSlot& chart = keep.charts[static_cast<size_t>(slot)];
         const QString text = chartItemText(chart);
         showItem(window, static_cast<CommandId>(commandNumber(CommandId::OtherChart1) + slot - 4),
-                 chart.inFile ? &text : nullptr, true);
+                 chart.inFile && !chart.deleted ? &text : nullptr, true);
     }
     std::vector<QString> others;
     for (const KeptStatement& statement : keep.statements)

@@ -152,6 +152,16 @@ TEST(ChartList, AMovedChartIsEditedInItsNewPlace)
               std::string::npos)
         << saved;
     EXPECT_NE(saved.find("     Edit A:\r\n     Edit:\r\n     1:\r\n"), std::string::npos) << saved;
+
+    // A deleted chart leaves the menu; Undo brings it back.
+    s.runWithDialog(CommandId::DeleteChart, [](QDialog& dialog) {
+        click(dialog, 1);
+        return dialog.result();
+    });
+    EXPECT_FALSE(s.action(CommandId::OtherChart1)->isVisible());
+    s.run(CommandId::Undo);
+    EXPECT_TRUE(s.action(CommandId::OtherChart1)->isVisible());
+    EXPECT_EQ(s.shell->history().undoText().toStdString(), "New Chart");
 }
 
 // Past the twelve the menu names, Choose Chart lists and chooses every chart of the song.

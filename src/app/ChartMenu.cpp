@@ -2,6 +2,7 @@
 #include "app/ChartMenu.h"
 
 #include <QAction>
+#include <algorithm>
 #include <vector>
 
 #include "app/CommandId.h"
@@ -50,11 +51,13 @@ QString otherStyleItemText(const NotesSection& section)
 void showChartChoices(MainWindow& window, const SmFile& songFile)
 {
     const SongKeep& keep = songFile.kept();
-    for (int slot = 4; slot < DifficultySlotCount; ++slot) {
+    // The items name the first charts after the four; Choose Chart lists them all.
+    const int items = commandNumber(CommandId::OtherChart12) - commandNumber(CommandId::OtherChart1) + 1;
+    for (int slot = 4; slot < std::min(DifficultySlotCount, 4 + items); ++slot) {
         const KeptSlot& chart = keep.charts[static_cast<size_t>(slot)];
         const QString text = chartItemText(chart);
         showItem(window, static_cast<CommandId>(commandNumber(CommandId::OtherChart1) + slot - 4),
-                 chart.inFile ? &text : nullptr, true);
+                 chart.inFile && !chart.deleted ? &text : nullptr, true);
     }
     std::vector<QString> others;
     for (const KeptStatement& statement : keep.statements)

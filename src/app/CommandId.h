@@ -123,7 +123,7 @@ enum class CommandId : uint16_t {
     UpReleased = 41623,
     RightReleased = 41624,
     // Every single chart of the song: View > Arrows lists the dance-single charts past the four
-    // difficulties (Beginner, Edits...), which edit slots 4 to 15, and the charts of other step
+    // difficulties (Beginner, Edits...), the first twelve of slots 4 on, and the charts of other step
     // types, which are kept but not editable here. Unused items hide.
     OtherChart1 = 41631,
     OtherChart2 = 41632,
@@ -169,6 +169,10 @@ enum class CommandId : uint16_t {
     // Fine zoom: a step of about 1.26x closer or farther (keypad + and -, Ctrl+wheel)
     ZoomInStep = 40810,
     ZoomOutStep = 40811,
+    // New charts; the keys listed under Help
+    NewChart = 40800,
+    KeyboardShortcuts = 40801,
+    ChooseChart = 40802,
 };
 
 // The modal dialogs by resource number.
@@ -187,6 +191,10 @@ enum class DialogId : int {
     // Typed offset and stop length
     SetOffset = 131,
     SetStopLength = 132,
+    // New charts; the keys listed under Help
+    NewChart = 124,
+    KeyboardShortcuts = 112,
+    ChooseChart = 125,
 };
 
 inline int commandNumber(CommandId id) { return static_cast<int>(id); }

@@ -26,9 +26,9 @@ CommandRow checkItem(CommandId id, const char* text, Handler handler, Check chec
 {
     return {RowKind::Command, id, text, {}, handler, checked};
 }
-CommandRow key(CommandId id, std::vector<const char*> keys, Handler handler)
+CommandRow key(CommandId id, std::vector<const char*> keys, Handler handler, const char* help = nullptr)
 {
-    return {RowKind::Command, id, nullptr, std::move(keys), handler, nullptr};
+    return {RowKind::Command, id, nullptr, std::move(keys), handler, nullptr, help};
 }
 
 std::vector<CommandRow> buildTable()
@@ -149,6 +149,8 @@ std::vector<CommandRow> buildTable()
         item(OtherStyle7, "Other Step Type 7", nullptr),
         item(OtherStyle8, "Other Step Type 8", nullptr),
         separator(),
+        item(ChooseChart, "Choose Chart...", chooseChart),
+        item(NewChart, "New Chart...", newChart),
         item(ChartProperties, "Chart Properties...", chartProperties),
         item(DeleteChart, "Delete Chart...", deleteChart),
         submenu("Copy Chart To"),
@@ -231,24 +233,25 @@ std::vector<CommandRow> buildTable()
         endMenu(),
 
         menu("&Help"),
+        item(KeyboardShortcuts, "Keyboard Shortcuts...", keyboardShortcuts),
         item(About, "About Varnock Studio...", about),
         endMenu(),
 
         // Commands that exist only as keys.
-        key(GoTo, {"Ctrl+G"}, goTo),
-        key(CursorUp, {"Up"}, moveCursor),
-        key(CursorDown, {"Down"}, moveCursor),
-        key(CursorPageUp, {"PgUp"}, moveCursor),
-        key(CursorPageDown, {"PgDown"}, moveCursor),
-        key(CursorHome, {"Home"}, moveCursor),
-        key(CursorEnd, {"End"}, moveCursor),
-        key(BackToPlayStart, {"S"}, moveCursor),
-        key(SnapCoarser, {"Left"}, stepSnap),
-        key(SnapFiner, {"Right"}, stepSnap),
-        key(ExtendUp, {"Shift+Up"}, EditCommands::extendRange),
-        key(ExtendDown, {"Shift+Down"}, EditCommands::extendRange),
-        key(ExtendPageUp, {"Shift+PgUp"}, EditCommands::extendRange),
-        key(ExtendPageDown, {"Shift+PgDown"}, EditCommands::extendRange),
+        key(GoTo, {"Ctrl+G"}, goTo, "Go to a position, time or beat"),
+        key(CursorUp, {"Up"}, moveCursor, "Cursor up one snap step (one pixel without snap)"),
+        key(CursorDown, {"Down"}, moveCursor, "Cursor down one snap step (one pixel without snap)"),
+        key(CursorPageUp, {"PgUp"}, moveCursor, "Cursor up four beats (a page without snap)"),
+        key(CursorPageDown, {"PgDown"}, moveCursor, "Cursor down four beats (a page without snap)"),
+        key(CursorHome, {"Home"}, moveCursor, "Cursor to the start"),
+        key(CursorEnd, {"End"}, moveCursor, "Cursor to the end"),
+        key(BackToPlayStart, {"S"}, moveCursor, "Cursor back to where playback started"),
+        key(SnapCoarser, {"Left"}, stepSnap, "Coarser snap"),
+        key(SnapFiner, {"Right"}, stepSnap, "Finer snap"),
+        key(ExtendUp, {"Shift+Up"}, EditCommands::extendRange, "Extend the beat range up"),
+        key(ExtendDown, {"Shift+Down"}, EditCommands::extendRange, "Extend the beat range down"),
+        key(ExtendPageUp, {"Shift+PgUp"}, EditCommands::extendRange, "Extend the beat range up four beats"),
+        key(ExtendPageDown, {"Shift+PgDown"}, EditCommands::extendRange, "Extend the beat range down four beats"),
         // The key routing runs these when a held digit is let go.
         key(LeftReleased, {}, releaseColumn),
         key(DownReleased, {}, releaseColumn),

@@ -23,6 +23,8 @@ struct CommandRow {
     void (*handler)(CommandContext&, CommandId) = nullptr;
     // The item's check mark; null for items without one.
     bool (*checked)(const CommandContext&) = nullptr;
+    // What a key-only command does, as Help > Keyboard Shortcuts and the README list it.
+    const char* keyHelp = nullptr;
 };
 
 const std::vector<CommandRow>& commandTable();

@@ -3,6 +3,7 @@
 
 #include "app/Dialogs.h"
 #include "app/InputRouting.h"
+#include "app/MainWindow.h"
 #include "app/Shell.h"
 #include "document/FileFlows.h"
 #include "document/Workspace.h"
@@ -135,6 +136,21 @@ void chooseOtherChart(CommandContext& context, CommandId command)
 
 void chartProperties(CommandContext& context, CommandId) { showDialog(context, DialogId::ChartProperties); }
 void deleteChart(CommandContext& context, CommandId) { showDialog(context, DialogId::DeleteChart); }
+
+void newChart(CommandContext& context, CommandId)
+{
+    showBuiltDialog(context, makeNewChartDialog(context.workspace, context.shell.mainWindow()), DialogId::NewChart);
+}
+
+void chooseChart(CommandContext& context, CommandId)
+{
+    showBuiltDialog(context, makeChooseChartDialog(context.workspace, context.shell.mainWindow()), DialogId::ChooseChart);
+}
+
+void keyboardShortcuts(CommandContext& context, CommandId)
+{
+    showBuiltDialog(context, makeKeyboardShortcutsDialog(context.shell.mainWindow()), DialogId::KeyboardShortcuts);
+}
 
 void copyChart(CommandContext& context, CommandId command)
 {

@@ -132,6 +132,9 @@ std::unique_ptr<ProgramDialog> makeDialog(DialogId dialog, Workspace& workspace,
     case DialogId::SetTempo: return makeSetTempoDialog(workspace, parent);
     case DialogId::SetOffset: return makeOffsetDialog(workspace, parent);
     case DialogId::SetStopLength: return makeStopLengthDialog(workspace, parent);
+    case DialogId::NewChart: return makeNewChartDialog(workspace, parent);
+    case DialogId::ChooseChart: return makeChooseChartDialog(workspace, parent);
+    case DialogId::KeyboardShortcuts: return makeKeyboardShortcutsDialog(parent);
     }
     return nullptr;
 }

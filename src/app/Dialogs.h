@@ -69,3 +69,6 @@ std::unique_ptr<ProgramDialog> makeStopLengthDialog(Workspace& workspace, QWidge
 std::unique_ptr<ProgramDialog> makeSyncCheckDialog(Workspace& workspace, std::function<void()> redraw, QWidget* parent);
 std::unique_ptr<ProgramDialog> makeChartPropertiesDialog(Workspace& workspace, QWidget* parent);
 std::unique_ptr<ProgramDialog> makeDeleteChartDialog(Workspace& workspace, QWidget* parent);
+std::unique_ptr<ProgramDialog> makeNewChartDialog(Workspace& workspace, QWidget* parent);
+std::unique_ptr<ProgramDialog> makeChooseChartDialog(Workspace& workspace, QWidget* parent);
+std::unique_ptr<ProgramDialog> makeKeyboardShortcutsDialog(QWidget* parent);

@@ -53,6 +53,18 @@ CursorMove navigationStep(CommandId command, uint32_t divisions, size_t markers)
     }
 }
 
+std::vector<InputHelp> mouseHelp()
+{
+    return {
+        {"Click, drag", "Select (a hold by its body) and drag markers, stops and arrows; one undo step"},
+        {"Ctrl+click", "Add to the selection"},
+        {"Shift+click", "Extend the beat range to the clicked row"},
+        {"Middle click", "Mark a beat here"},
+        {"Wheel", "Cursor by one snap step (a page without snap)"},
+        {"Ctrl+wheel", "Zoom in or out a step, the cursor row kept"},
+    };
+}
+
 void routeMouseMove(Workspace& workspace, int x, int y) { workspace.beatChart.onMouseMove(x, y); }
 
 void routeMousePress(CommandContext& context, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/CommandId.h"
+#include "app/InputHelp.h"
 #include "document/MusicPlayer.h"
 
 struct CommandContext;
@@ -34,6 +35,9 @@ struct WheelSteps {
 WheelSteps wheelSteps(int delta, int keys, uint32_t divisions, size_t markers);
 // Up, Down, Page Up and Page Down move by grid steps only with a snap and two or more markers.
 CursorMove navigationStep(CommandId command, uint32_t divisions, size_t markers);
+
+// The mouse's gestures in the view, for the list of keys.
+std::vector<InputHelp> mouseHelp();
 
 void routeMouseMove(Workspace& workspace, int x, int y);
 void routeMousePress(CommandContext& context, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,

@@ -64,6 +64,30 @@ CommandId releaseCommandOf(quint32 nativeScanCode)
     return CommandId::None;
 }
 
+std::vector<InputHelp> routedKeyHelp()
+{
+    std::vector<InputHelp> help = {
+        {"1, 2, 3, 4 held down", "The tap becomes a hold from where the key went down to where it comes up "
+                                 "(move the cursor or play meanwhile); one undo step"},
+        {"1 to 4, Plus, Minus", "By their place on the main keyboard, on every layout"},
+    };
+    // The keypad, as decideKey answers it.
+    bool anyKeypadKey = false;
+    const std::pair<int, const char*> keypad[] = {{Qt::Key_Plus, "Keypad +"}, {Qt::Key_Minus, "Keypad -"},
+                                                  {Qt::Key_Asterisk, "Keypad *"}, {Qt::Key_Slash, "Keypad /"},
+                                                  {Qt::Key_Enter, "Keypad Enter"}};
+    for (const auto& [key, name] : keypad)
+        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)})
+            if (const KeyDecision decision = decideKey(key, modifiers | Qt::KeypadModifier, 0);
+                decision.command != CommandId::None) {
+                help.push_back({(modifiers & Qt::ControlModifier ? "Ctrl+" : "") + std::string(name), {},
+                                decision.command});
+                anyKeypadKey = true;
+            }
+    help.push_back({anyKeypadKey ? "Other keypad keys" : "Keypad keys", "Nothing"});
+    return help;
+}
+
 KeyRouting::KeyRouting(QWidget* window, std::function<void(CommandId)> run)
     : QObject(window)
     , window_(window)

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/CommandId.h"
+#include "app/InputHelp.h"
 
 struct KeyDecision {
     bool handled = false; // the key is decided here, not by the window shortcuts
@@ -20,6 +21,9 @@ KeyDecision decideKey(int key, Qt::KeyboardModifiers modifiers, quint32 nativeSc
 // The command a digit key's release runs (it stretches the tap its press placed into a hold);
 // None for other keys.
 CommandId releaseCommandOf(quint32 nativeScanCode);
+
+// What the routing decides beyond the command table's shortcuts, for the list of keys.
+std::vector<InputHelp> routedKeyHelp();
 
 class QWidget;
 

@@ -32,6 +32,7 @@ Shell::Shell(Workspace& workspace, const QString& settingsPath)
     , context_{workspace, painter_, files_, *this}
     , settings_(settingsPath)
     , history_(workspace)
+    , heldKeys_(history_, workspace.beatChart, [this](CommandId command) { runCommand(context_, command); })
 {
     files_.setHistory(&history_);
     history_.changed = [this] { historyChanged(); };
@@ -45,7 +46,7 @@ Shell::Shell(Workspace& workspace, const QString& settingsPath)
     };
     files_.fileOpened = [this](const std::string& path) { rememberFile(path); };
     buildMenus(window_.get(), workspace_.windowServices, [this](CommandId command) { dispatch(command); });
-    keyRouting_ = new KeyRouting(window_.get(), [this](CommandId command) { dispatch(command); });
+    keyRouting_ = new KeyRouting(window_.get(), [this](CommandId command) { runKey(command); });
     qApp->installEventFilter(keyRouting_);
     connectInput();
     connect(window_->editView(), &EditView::framePresented, this, &Shell::framePresented);
@@ -95,6 +96,7 @@ void Shell::connectInput()
                 // A press and its drag up to the release are one step; the middle button's
                 // marker is one of its own.
                 const bool left = button == Qt::LeftButton;
+                heldKeys_.endAll();
                 const bool recorded = (left && !mouseRecording_) || button == Qt::MiddleButton;
                 // A left press is named once it is known what it grabbed.
                 if (recorded)
@@ -230,8 +232,20 @@ void Shell::startUpSettings()
 
 void Shell::dispatch(CommandId command)
 {
+    heldKeys_.before(command);
     if (!runRecentCommand(command))
         runRecorded(command);
+    workspace_.clickTrack.refresh(workspace_.beatChart, workspace_.transport);
+    wantFrame();
+    refreshMenuChecks();
+}
+
+void Shell::runKey(CommandId command)
+{
+    if (!heldKeys_.key(command)) {
+        dispatch(command);
+        return;
+    }
     workspace_.clickTrack.refresh(workspace_.beatChart, workspace_.transport);
     wantFrame();
     refreshMenuChecks();
@@ -245,6 +259,10 @@ void Shell::runRecorded(CommandId command)
     }
     if (command == CommandId::Redo) {
         history_.redo();
+        return;
+    }
+    if (const QString chartText = chartListUndoTextOf(command); !chartText.isEmpty()) {
+        history_.recordChartList(chartText, [this, command] { runCommand(context_, command); });
         return;
     }
     const QString text = undoTextOf(command);
@@ -273,6 +291,7 @@ void Shell::historyChanged()
 
 void Shell::openPath(const std::string& path)
 {
+    heldKeys_.endAll();
     files_.openPath(path);
     wantFrame();
     refreshMenuChecks();
@@ -343,6 +362,7 @@ void Shell::recentFilesChanged()
 
 void Shell::exitProgram()
 {
+    heldKeys_.endAll();
     if (!files_.confirmDiscard())
         return;
     workspace_.musicPlayer.stop();
@@ -352,6 +372,7 @@ void Shell::exitProgram()
 
 bool Shell::closeWindow()
 {
+    heldKeys_.endAll();
     if (!files_.confirmDiscard())
         return false;
     // Closing the window stops the music and the view timer before the loop ends.

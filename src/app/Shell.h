@@ -10,6 +10,7 @@
 #include "app/MenuChecks.h"
 #include "app/SettingsStore.h"
 #include "app/undo/EditHistory.h"
+#include "app/undo/HeldNoteKeys.h"
 #include "document/FileFlows.h"
 #include "document/RecentFiles.h"
 #include "render/FramePainter.h"
@@ -72,6 +73,8 @@ private:
     void wantFrame() { frameWanted_ = true; }
     // Runs a command, as one undo step when it changes the song.
     void runRecorded(CommandId command);
+    // A key the key routing decided: a held column key is one step up to its release.
+    void runKey(CommandId command);
     // Undo and Redo show the step they would take; the title mark follows the saved state.
     void historyChanged();
     void showShuffleSeed();
@@ -86,6 +89,7 @@ private:
     SettingsStore settings_;
     RecentFiles recent_;
     EditHistory history_;
+    HeldNoteKeys heldKeys_;
     // A left-button press is being recorded until its release.
     bool mouseRecording_ = false;
     uint32_t shuffleSeed_ = 1;

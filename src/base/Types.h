@@ -15,9 +15,11 @@ inline constexpr int SamplesPerMinute = SampleRate * 60;
 inline constexpr double SecondsPerSample = 1.0 / SampleRate;
 inline constexpr double MillisecondsPerSample = 1000.0 / SampleRate;
 
-// Difficulty slots 0..15; the editor uses 0 Easy, 1 Medium, 2 Hard, 3 Challenge.
+// Difficulty slots: 0 Easy, 1 Medium, 2 Hard, 3 Challenge, then the song's other dance-single
+// charts (Beginner, Edits...) in file order. Real songs hold a handful of Edit charts, the largest
+// packs a few dozen; a song with more than the slots after the four keeps the rest as read.
 using DifficultySlot = int32_t;
-inline constexpr int DifficultySlotCount = 16;
+inline constexpr int DifficultySlotCount = 256;
 
 enum class TimeFormat : int32_t { Samples = 23, Normal = 24, Beats = 25 };
 enum class PlayState : int32_t { Stopped = 20, Playing = 21, Paused = 22 };

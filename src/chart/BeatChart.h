@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The one store of everything the user edits: beat markers, arrow stops, the arrows of sixteen
+// The one store of everything the user edits: beat markers, arrow stops, the arrows of every
 // difficulty slots, and the four screen elements the mouse can grab.
 #include <array>
 #include <cmath>
@@ -40,7 +40,7 @@ public:
     bool normalize();
     void setKindVisible(int32_t kind, bool visible);
     void clearKind(int32_t kind);
-    // Empties beats, stops and all sixteen arrow lists; the screen elements stay.
+    // Empties beats, stops and all the arrow lists; the screen elements stay.
     void clearChart();
     int32_t insert(int32_t op, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0, double beat = 0.0);
     // The arrows of a slot as insert(AddArrowAt, ...) places them one by one, in that order, with

@@ -61,6 +61,24 @@ public:
     // Deletes a slot's chart: its notes and the notes kept beside them; a save leaves it out.
     void deleteChart(DifficultySlot slot);
 
+    // The difficulty a slot's chart is written with ("Easy"... for the four, as read or set after).
+    std::string chartDifficulty(DifficultySlot slot) const;
+    // The slot holds a chart a save writes.
+    bool chartInSong(DifficultySlot slot) const;
+    // Why a chart of that difficulty and description cannot be added (or be what the chart in
+    // `except` becomes): another chart has the difficulty (Edit charts: the description), an Edit
+    // chart without description, no slot left. Empty when it can.
+    std::string chartTakenMessage(const std::string& difficulty, const std::string& description,
+                                  DifficultySlot except) const;
+    // A new empty chart; its slot, or -1 when chartTakenMessage refuses it.
+    DifficultySlot newChart(const std::string& difficulty, const std::string& meterText, const std::string& description);
+    // Gives a chart another difficulty, moving it to that difficulty's slot when it has one; the
+    // chart keeps its place in the file and stays the current chart. Its new slot, or -1 when
+    // chartTakenMessage refuses it.
+    DifficultySlot setChartDifficulty(DifficultySlot slot, const std::string& difficulty);
+    // The edit history puts back what a save keeps, with the chart list.
+    void restoreKept(SongKeep keep);
+
     std::string firstValue(const std::string& tag) const;
     void addValue(const std::string& tag, const std::string& value);
     void clearTags();
@@ -89,6 +107,7 @@ private:
     bool createArrows(const std::vector<NotesSection>& slotSections);
     void normalizeAllSlots();
     void keepAsideNotes(const std::vector<NotesSection>& slotSections);
+    DifficultySlot freeExtraSlot() const;
 
     BeatChart& chart_;
     SongInfo& info_;

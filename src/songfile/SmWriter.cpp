@@ -218,10 +218,15 @@ SavedText composeSong(const SongToSave& song)
                 out.append(statement.raw).append(";\r\n");
             }
         }
-    // A new chart is one of the four difficulties: the others come only from the file.
-    for (size_t slot = 0; slot < 4; ++slot) {
-        const bool hasNotes = !song.arrows[slot].empty() || (keep && !keep->charts[slot].aside.empty());
-        if (!written[slot] && hasNotes)
+    // Charts the file did not hold come after the others: the four difficulties when they have
+    // notes or the user set their properties, then the new Beginner and Edit charts.
+    for (size_t slot = 0; slot < static_cast<size_t>(DifficultySlotCount); ++slot) {
+        if (written[slot])
+            continue;
+        const KeptSlot* kept = keep ? &keep->charts[slot] : nullptr;
+        const bool hasNotes = !song.arrows[slot].empty() || (kept && !kept->aside.empty());
+        const bool created = kept && !kept->deleted && (slot < 4 ? kept->propertiesEdited : kept->inFile);
+        if (hasNotes || created)
             saved.exact = writeEditorChart(out, slot, song, songFirstBeat, writtenFirstBeat) && saved.exact;
     }
     saved.ok = true;

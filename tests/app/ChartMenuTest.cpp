@@ -48,7 +48,8 @@ TEST(ChartMenu, EverySingleChartCanBeChosenAndEditedTheOthersAreListed)
         << saved;
     EXPECT_NE(saved.find("#NOTES:dance-double: :Hard:9: :10000000"), std::string::npos);
 
-    // Closing the song hides them all again.
+    // Closing the song (its mine is unsaved work, discarded) hides them all again.
+    session.script.saveChanges.push_back(SaveChangesAnswer::Discard);
     session.run(CommandId::Close);
     EXPECT_EQ(shown(CommandId::OtherChart1), "(hidden)");
     EXPECT_EQ(shown(CommandId::OtherStyle1), "(hidden)");

@@ -33,7 +33,7 @@ const std::vector<std::string> DocumentedMenu = {
     "&View",
     "  Show Waveform", "  Show Beats", "  Show Arrow Stops",
     "  Arrows", "    Show Arrows", "    -", "    Single - Easy", "    Single - Medium", "    Single - Hard",
-    "    Single - Challenge", "    -", "    Chart Properties...", "    Delete Chart...",
+    "    Single - Challenge", "    -", "    Choose Chart...", "    New Chart...", "    Chart Properties...", "    Delete Chart...",
     "    Copy Chart To", "      Single - Easy", "      Single - Medium", "      Single - Hard", "      Single - Challenge",
     "  -", "  Show Framerate", "  -",
     "  Time Format", "    Normal", "    Samples", "    Beats",
@@ -49,7 +49,7 @@ const std::vector<std::string> DocumentedMenu = {
     "S&ound", "  Music", "  Assist &Tick\tF7", "  &Metronome\tF8", "  -",
     "  Playback &Rate", "    0.&5x\tF9", "    0.7&5x\tF10", "    &1x\tF11", "    -", "    &Slower\tF5", "    &Faster\tF6",
     "&Tools", "  Options...",
-    "&Help", "  About Varnock Studio...",
+    "&Help", "  Keyboard Shortcuts...", "  About Varnock Studio...",
 };
 
 // The key of an item's shown shortcut in the documented notation.

@@ -172,8 +172,8 @@ TEST(ArrowPlacement, ReaderArrowsTakeTheMeasuresGrid)
     EXPECT_EQ(song.chart().arrows[3][0].snapColour, 3);
     EXPECT_EQ(song.chart().arrows[3][1].snapColour, 4);
     EXPECT_EQ(song.chart().arrows[3][2].snapColour, 7);
-    // A slot outside the sixteen is refused rather than written out of bounds.
-    EXPECT_EQ(song.chart().insert(AddArrowAt, 0, 16, 16, 0, 1.0), -1);
+    // A slot outside the chart slots is refused rather than written out of bounds.
+    EXPECT_EQ(song.chart().insert(AddArrowAt, 0, 16, DifficultySlotCount, 0, 1.0), -1);
     EXPECT_EQ(song.chart().insert(AddArrowAt, 0, 16, -1, 0, 1.0), -1);
 }
 

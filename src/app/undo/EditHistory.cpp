@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/undo/EditHistory.h"
 
+#include "app/undo/ChartListStep.h"
 #include "app/undo/SongEditCommand.h"
 #include "document/Workspace.h"
 
@@ -34,6 +35,20 @@ void EditHistory::end()
     stack_.push(new SongEditCommand(text_, std::move(change), workspace_.beatChart, workspace_.songInfo));
 }
 
+void EditHistory::recordChartList(const QString& text, const std::function<void()>& action)
+{
+    if (recording()) {
+        action();
+        return;
+    }
+    ChartListState before = ChartListState::capture(workspace_);
+    action();
+    ChartListState after = ChartListState::capture(workspace_);
+    if (after.sameEditsAs(before))
+        return;
+    stack_.push(new ChartListStep(text, std::move(before), std::move(after), workspace_));
+}
+
 bool EditHistory::undo()
 {
     if (recording() || !stack_.canUndo())
@@ -54,7 +69,10 @@ size_t EditHistory::bytesUsed() const
 {
     size_t total = 0;
     for (int i = 0; i < stack_.count(); ++i)
-        total += static_cast<const SongEditCommand*>(stack_.command(i))->bytes();
+        if (const auto* edit = dynamic_cast<const SongEditCommand*>(stack_.command(i)))
+            total += edit->bytes();
+        else if (const auto* list = dynamic_cast<const ChartListStep*>(stack_.command(i)))
+            total += list->bytes();
     return total;
 }
 

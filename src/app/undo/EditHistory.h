@@ -22,6 +22,9 @@ public:
     // Ends the outermost recording: a step is pushed when the song changed.
     void end();
     bool recording() const { return depth_ > 0; }
+    // Runs an action on the list of charts as one step of its own (ends nothing being recorded:
+    // the caller ends it first).
+    void recordChartList(const QString& text, const std::function<void()>& action);
     // Names the step being recorded (a drag is named once it is known what was grabbed).
     void rename(const QString& text) { text_ = text; }
 

@@ -80,7 +80,9 @@ std::optional<ListChange> diffList(int32_t list, const std::vector<ChartObject>&
 
 bool sameSongItem(const ChartObject& a, const ChartObject& b)
 {
+    // The note's kind and end are part of the song: a hold turned into a roll, or stretched, is an edit.
     return a.kind == b.kind && a.samplePos == b.samplePos && a.beat == b.beat && a.column == b.column &&
+           a.note == b.note && (a.hasEnd() ? b.hasEnd() && a.endBeat == b.endBeat : !b.hasEnd()) &&
            a.snapColour == b.snapColour && a.pickPriority == b.pickPriority && a.alpha == b.alpha &&
            a.red == b.red && a.green == b.green && a.blue == b.blue;
 }

@@ -11,6 +11,18 @@ QString undoTextOf(CommandId command)
     case CommandId::DownArrow:
     case CommandId::UpArrow:
     case CommandId::RightArrow: return QStringLiteral("Insert Arrow");
+    case CommandId::LeftReleased:
+    case CommandId::DownReleased:
+    case CommandId::UpReleased:
+    case CommandId::RightReleased: return QStringLiteral("Insert Hold");
+    case CommandId::LeftMine:
+    case CommandId::DownMine:
+    case CommandId::UpMine:
+    case CommandId::RightMine: return QStringLiteral("Insert Mine");
+    case CommandId::LeftRoll:
+    case CommandId::DownRoll:
+    case CommandId::UpRoll:
+    case CommandId::RightRoll: return QStringLiteral("Hold/Roll");
     case CommandId::ArrowStop: return QStringLiteral("Insert Arrow Stop");
     case CommandId::MarkBeatHere: return QStringLiteral("Mark Beat");
     case CommandId::MarkNextBeat: return QStringLiteral("Mark Next Beat");
@@ -33,6 +45,20 @@ QString undoTextOf(CommandId command)
     case CommandId::NudgeLater1ms:
     case CommandId::NudgeEarlier10ms:
     case CommandId::NudgeLater10ms: return QStringLiteral("Nudge Markers");
+    default: return {};
+    }
+}
+
+QString chartListUndoTextOf(CommandId command)
+{
+    switch (command) {
+    case CommandId::NewChart: return QStringLiteral("New Chart");
+    case CommandId::ChartProperties: return QStringLiteral("Chart Properties");
+    case CommandId::DeleteChart: return QStringLiteral("Delete Chart");
+    case CommandId::CopyToEasy:
+    case CommandId::CopyToMedium:
+    case CommandId::CopyToHard:
+    case CommandId::CopyToChallenge: return QStringLiteral("Copy Chart");
     default: return {};
     }
 }

@@ -128,6 +128,12 @@ public:
 
     std::vector<ChartObject> overlays;
     std::vector<ChartObject> beats;
+    // The uneven tempos inside marker intervals that a song file gave, which markers name by
+    // index (ChartObject::tempoProfile; 0 is none). Only added to while a song is open, so that
+    // markers taken back by undo still find theirs.
+    std::vector<TempoProfile> tempoProfiles;
+    // Gives `marker` the profile for its interval (none when it is even).
+    void setTempoProfile(ChartObject& marker, TempoProfile profile);
     std::vector<ChartObject> stops;
     std::array<std::vector<ChartObject>, DifficultySlotCount> arrows;
     int32_t grabbedIndex = -1;

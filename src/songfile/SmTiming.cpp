@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "base/Numbers.h"
+#include "songfile/SmTempo.h"
 
 namespace {
 
@@ -16,12 +18,23 @@ int64_t overlap(int64_t a0, int64_t a1, int64_t b0, int64_t b1)
 
 double tempoOf(int64_t samples) { return 60.0 / (static_cast<double>(samples) / SamplesPerSecond); }
 
-// A position as a reader computes it lands on `target` when it is at the sample or less than
-// half a sample after it: within half a sample, and truncated back to the same sample.
+// Where a position, as a reader computes it from the written text, must fall after a sample for
+// the reader's truncation to give that sample back. A marker read from a file stands for the
+// time its beat had somewhere inside its sample, so anywhere inside the sample (within half a
+// sample of its middle) keeps it; that lets one tempo hold a steady beat that is not a whole
+// number of samples (128 BPM). The writer tries that first, then narrower rules, and keeps the
+// first whose text reads back to the same markers: the reader sums the tempo differently, and
+// a position on a sample's edge may fall either side.
+struct LandingRule {
+    double low = 0.0;
+    double high = 0.5;
+};
+thread_local LandingRule landing; // the rule of the attempt being composed
+
 bool landsOn(double position, int64_t target)
 {
     const double t = static_cast<double>(target);
-    return position >= t && position < t + 0.5;
+    return position >= t + landing.low && position < t + landing.high;
 }
 
 double readBack(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
@@ -57,15 +70,50 @@ std::string stopSecondsText(int64_t length, double& time)
     return text;
 }
 
-// The beat of a stop starting at `start`, inside an interval whose beat `whole` lies at `base`
-// (with the stops before it in the interval) and moves `spb` samples per beat.
-std::string stopBeatText(double whole, double base, double spb, int64_t start)
+// The tempo of one marker interval as written: from each entry's beat (as read back) on, its
+// samples per beat. One piece for an even tempo, more for a profile.
+struct WrittenPiece {
+    double beat = 0;
+    double spb = 0;
+};
+
+// Moving time from the interval's first beat to `beat`, and back.
+double movingTo(const std::vector<WrittenPiece>& pieces, double beat)
 {
-    const double plain = whole + (static_cast<double>(start) - base) / spb;
-    const double aim = whole + (static_cast<double>(start) + 0.25 - base) / spb;
+    // Before the first beat, negative: a stop written there would fall in the interval before.
+    if (beat < pieces.front().beat)
+        return (beat - pieces.front().beat) * pieces.front().spb;
+    double time = 0;
+    for (size_t s = 0; s < pieces.size(); ++s) {
+        const double to = s + 1 < pieces.size() ? std::min(beat, pieces[s + 1].beat) : beat;
+        if (to <= pieces[s].beat)
+            break;
+        time += (to - pieces[s].beat) * pieces[s].spb;
+    }
+    return time;
+}
+
+double beatAfter(const std::vector<WrittenPiece>& pieces, double time)
+{
+    double passed = 0;
+    for (size_t s = 0; s + 1 < pieces.size(); ++s) {
+        const double length = (pieces[s + 1].beat - pieces[s].beat) * pieces[s].spb;
+        if (time <= passed + length)
+            return pieces[s].beat + (time - passed) / pieces[s].spb;
+        passed += length;
+    }
+    return pieces.back().beat + (time - passed) / pieces.back().spb;
+}
+
+// The beat of a stop starting at `start`, inside an interval whose first beat lies at `base`
+// (with the stops before it in the interval) and moves as `pieces` say.
+std::string stopBeatText(const std::vector<WrittenPiece>& pieces, double base, int64_t start)
+{
+    const double plain = beatAfter(pieces, static_cast<double>(start) - base);
+    const double aim = beatAfter(pieces, static_cast<double>(start) + 0.25 - base);
     for (int attempt = 0; attempt < 20; ++attempt) {
         const std::string text = fixedText(attempt % 2 == 0 ? plain : aim, 3 + attempt / 2);
-        if (landsOn(base + (readBack(text) - whole) * spb, start))
+        if (landsOn(base + movingTo(pieces, readBack(text)), start))
             return text;
     }
     return generalText(aim, 17);
@@ -156,16 +204,133 @@ RunChoice plainRun(const std::vector<int64_t>& moving, size_t begin, double star
     return run;
 }
 
-}  // namespace
+// The knots of a profile that a file can hold: a stretch without time (a skip) has no tempo to
+// write, so it joins the stretch after it. Each knot with the stretch that ends at it.
+std::vector<ProfileKnot> writableKnots(const TempoProfile& profile, bool& lost)
+{
+    std::vector<ProfileKnot> knots{{0, 0}};
+    for (const ProfileKnot& knot : profile.knots)
+        knots.push_back(knot);
+    knots.push_back({1, 1});
+    constexpr double Timeless = 1e-9;
+    for (size_t k = 1; k < knots.size();) {
+        if (knots[k].timeShare - knots[k - 1].timeShare > Timeless) {
+            ++k;
+            continue;
+        }
+        lost = true;
+        // The end knot stays: the stretch before it takes the skip.
+        knots.erase(knots.begin() + static_cast<std::ptrdiff_t>(k == knots.size() - 1 ? k - 1 : k));
+        if (knots.size() < 2)
+            return {{0, 0}, {1, 1}};
+    }
+    return knots;
+}
 
-WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const std::vector<StopSpan>& stops)
+// A beat with the fewest decimals (3 at least) that keeps it to a millionth of a beat and does
+// not read as another written beat.
+std::string knotBeatText(double beat, const std::string& before, const std::string& after)
+{
+    for (int decimals = 3; decimals <= 12; ++decimals) {
+        const std::string text = fixedText(beat, decimals);
+        if (std::abs(readBack(text) - beat) < 1e-6 && text != before && text != after)
+            return text;
+    }
+    return generalText(beat, 17);
+}
+
+// The entries of one interval with a tempo profile, from the marker at `startAt` (negative: the
+// first interval, whose start the offset places; `leadSpb` then walks back to beat 0).
+struct ProfiledRun {
+    bool ok = false;
+    std::vector<std::string> items; // "beat=bpm", in order
+    std::vector<WrittenPiece> pieces;
+    double offsetPos = 0;
+    std::string offsetText;
+    double startAt = 0; // where the interval's first marker lands
+    double endAt = 0;   // where the next marker lands
+};
+
+ProfiledRun chooseProfiledRun(const std::vector<int64_t>& markers, const std::vector<double>& stopTime,
+                              const std::vector<int64_t>& moving, size_t j, double startAt, int64_t firstBeat,
+                              const TempoProfile& profile, bool& lost)
+{
+    ProfiledRun run;
+    const double whole = static_cast<double>(firstBeat + static_cast<int64_t>(j));
+    const std::vector<ProfileKnot> knots = writableKnots(profile, lost);
+    // The beats of the entries, as the reader will read them back.
+    const std::string wholeText = formatFixed3(whole);
+    const std::string nextText = formatFixed3(whole + 1.0);
+    std::vector<std::string> beatTexts{wholeText};
+    std::vector<double> beats{whole};
+    for (size_t k = 1; k + 1 < knots.size(); ++k) {
+        beatTexts.push_back(knotBeatText(whole + knots[k].beatShare, beatTexts.back(), nextText));
+        beats.push_back(readBack(beatTexts.back()));
+    }
+    beats.push_back(whole + 1.0);
+
+    double at = startAt;
+    std::string leadItem;
+    if (startAt < 0) {
+        // Beats before the first marker go at the interval's mean tempo.
+        RunChoice lead;
+        lead.bpmText = formatGeneral6(tempoOf(moving[0]));
+        lead.spb = SamplesPerMinute / readBack(lead.bpmText);
+        chooseOffset(lead, markers[0], firstBeat);
+        run.offsetPos = lead.offsetPos;
+        run.offsetText = lead.offsetText;
+        at = lead.offsetPos + static_cast<double>(firstBeat) * lead.spb;
+        if (firstBeat > 0)
+            leadItem = "0.000=" + lead.bpmText;
+        else
+            beatTexts[0] = "0.000";
+    }
+    for (int attempt = 0; attempt < 24; ++attempt) {
+        // The moving time aimed at: the middle of what lands, then other points of it.
+        const double aimInside = landing.low + (landing.high - landing.low) * (attempt % 2 == 0 ? 0.5 : 0.25);
+        const double target = static_cast<double>(markers[j + 1]) + aimInside - at - stopTime[j];
+        if (!(target > 0))
+            return run;
+        const int digits = 6 + attempt / 2;
+        std::vector<std::string> items;
+        std::vector<WrittenPiece> pieces;
+        for (size_t k = 0; k + 1 < knots.size(); ++k) {
+            const double share = knots[k + 1].timeShare - knots[k].timeShare;
+            const double spb = target * share / (beats[k + 1] - beats[k]);
+            const std::string bpmText = generalText(SamplesPerMinute / spb, digits);
+            const double bpm = readBack(bpmText);
+            if (!(bpm > 0) || !std::isfinite(bpm))
+                break;
+            items.push_back(beatTexts[k] + "=" + bpmText);
+            pieces.push_back({beats[k], SamplesPerMinute / bpm});
+        }
+        if (pieces.size() + 1 != knots.size())
+            continue;
+        const double endAt = at + movingTo(pieces, whole + 1.0) + stopTime[j];
+        if (landsOn(at, markers[j]) && landsOn(endAt, markers[j + 1])) {
+            run.ok = true;
+            if (!leadItem.empty())
+                items.insert(items.begin(), leadItem);
+            run.items = std::move(items);
+            run.pieces = std::move(pieces);
+            run.startAt = at;
+            run.endAt = endAt;
+            return run;
+        }
+    }
+    return run;
+}
+
+// The markers, stops and profiles to write, each interval's moving time and its stops.
+struct TimingInput {
+    std::vector<int64_t> markers;               // equal neighbours as one
+    std::vector<const TempoProfile*> profiles;  // of each interval, nullptr when even
+};
+
+WrittenTiming composeTiming(const TimingInput& input, const std::vector<StopSpan>& stops)
 {
     WrittenTiming timing;
-    // Equal neighbours are one marker.
-    std::vector<int64_t> markers;
-    for (SamplePos p : markerList)
-        if (markers.empty() || markers.back() != p)
-            markers.push_back(p);
+    const std::vector<int64_t>& markers = input.markers;
     if (markers.size() < 2)
         return timing;
     const size_t intervals = markers.size() - 1;
@@ -221,24 +386,47 @@ WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const 
     i = (i + 3) / 4 * 4;
     timing.firstMarkerBeat = i;
 
+    auto profileOf = [&](size_t j) { return j < input.profiles.size() ? input.profiles[j] : nullptr; };
+
     // Runs of intervals that one tempo entry covers: each as long as one written tempo keeps
-    // every marker of the run within half a sample (at or just after it, as a truncating reader
-    // needs). Positions are followed as a reader computes them from the written text.
+    // every marker of the run in place (see LandingRule). Positions are followed as a reader
+    // computes them from the written text. An interval with a tempo profile is a run of its own.
     std::vector<double> markerAt(markers.size(), 0.0);
-    std::vector<double> spbOfInterval(intervals, 0.0);
+    std::vector<std::vector<WrittenPiece>> piecesOf(intervals);
     std::string bpms = "#BPMS:";
-    double offsetPos = 0;
     size_t j = 0;
     while (j < intervals) {
+        const double startAt = j == 0 ? -1.0 : markerAt[j];
+        if (const TempoProfile* profile = profileOf(j)) {
+            bool lost = false;
+            ProfiledRun run = chooseProfiledRun(markers, stopTime, moving, j, startAt, i, *profile, lost);
+            if (run.ok) {
+                timing.exact = timing.exact && !lost;
+                if (j == 0) {
+                    timing.offsetLine = "#OFFSET:" + run.offsetText + ";";
+                    markerAt[0] = run.startAt;
+                }
+                for (const std::string& item : run.items)
+                    bpms += (j == 0 && &item == &run.items.front() ? "" : ",") + item;
+                markerAt[j + 1] = run.endAt;
+                piecesOf[j] = std::move(run.pieces);
+                j += 1;
+                continue;
+            }
+            timing.exact = false; // no written profile keeps the marker: the interval's mean tempo
+        }
+        // The next interval with a profile ends the run.
+        size_t limit = j + 1;
+        while (limit < intervals && !profileOf(limit))
+            ++limit;
         // The run's end is found by doubling its length while one tempo holds, then halving the
         // gap to the first length that fails: a check costs the run's length, so a song of
         // millions of steady markers (an autofill at one marker a sample) is written in
         // n log n checks instead of n squared.
-        const double startAt = j == 0 ? -1.0 : markerAt[j];
         RunChoice best;
         size_t held = j;    // the longest end that holds so far (j: none)
         size_t failed = 0;  // the shortest end found to fail (0: none)
-        for (size_t length = 1; j + length <= intervals; length *= 2) {
+        for (size_t length = 1; j + length <= limit; length *= 2) {
             RunChoice choice = chooseRun(markers, moving, stopTime, j, j + length, startAt, i);
             if (!choice.ok) {
                 failed = j + length;
@@ -246,16 +434,16 @@ WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const 
             }
             best = choice;
             held = j + length;
-            if (held == intervals)
+            if (held == limit)
                 break;
-            if (j + 2 * length > intervals) {
+            if (j + 2 * length > limit) {
                 // The last doubling would pass the end: try the whole rest once.
-                RunChoice rest = chooseRun(markers, moving, stopTime, j, intervals, startAt, i);
+                RunChoice rest = chooseRun(markers, moving, stopTime, j, limit, startAt, i);
                 if (rest.ok) {
                     best = rest;
-                    held = intervals;
+                    held = limit;
                 } else {
-                    failed = intervals;
+                    failed = limit;
                 }
                 break;
             }
@@ -270,18 +458,17 @@ WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const 
                 failed = middle;
             }
         }
-        if (!best.ok) // nothing holds to half a sample: the plain tempo of the one interval
+        if (!best.ok) // nothing holds: the plain tempo of the one interval
             best = plainRun(moving, j, j == 0 ? static_cast<double>(p0) : markerAt[j], i);
         if (j == 0) {
-            offsetPos = best.offsetPos;
             timing.offsetLine = "#OFFSET:" + best.offsetText + ";";
-            markerAt[0] = offsetPos + static_cast<double>(i) * best.spb;
+            markerAt[0] = best.offsetPos + static_cast<double>(i) * best.spb;
             bpms += "0.000=" + best.bpmText;
         } else {
             bpms += "," + formatFixed3(static_cast<double>(i + static_cast<int64_t>(j))) + "=" + best.bpmText;
         }
         for (size_t t = j; t < best.end; ++t) {
-            spbOfInterval[t] = best.spb;
+            piecesOf[t] = {{static_cast<double>(i + static_cast<int64_t>(t)), best.spb}};
             markerAt[t + 1] = markerAt[t] + best.spb + stopTime[t];
         }
         j = best.end;
@@ -293,8 +480,7 @@ WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const 
     for (const PlacedStop& stop : placed) {
         const size_t k = stop.interval;
         const double base = markerAt[k] + earlierInInterval[k];
-        const std::string beat = stopBeatText(static_cast<double>(i + static_cast<int64_t>(k)), base,
-                                              spbOfInterval[k], stop.start);
+        const std::string beat = stopBeatText(piecesOf[k], base, stop.start);
         earlierInInterval[k] += stop.time;
         if (!stopItems.empty())
             stopItems += ",";
@@ -303,5 +489,73 @@ WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const 
     if (!stopItems.empty())
         timing.stopsLine = "#STOPS:" + stopItems + ";";
     timing.ok = true;
+    return timing;
+}
+
+// The value between a line's ":" and its ";".
+std::string valueOf(const std::string& line)
+{
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || line.size() < colon + 2)
+        return {};
+    return line.substr(colon + 1, line.size() - colon - 2);
+}
+
+// Whether a reader gives back the markers and stops from the written tags.
+bool readsBack(const WrittenTiming& timing, const std::vector<int64_t>& markers, const std::vector<StopSpan>& stops)
+{
+    std::vector<TempoEntry> entries;
+    std::vector<StopEntry> stopEntries;
+    if (!parseTempoList(valueOf(timing.bpmsLine), entries) || entries.empty())
+        return false;
+    if (!timing.stopsLine.empty() && !parseStopList(valueOf(timing.stopsLine), stopEntries))
+        return false;
+    const double offset = readDecimal(valueOf(timing.offsetLine));
+    const TempoLayout layout = layOutTempo(offset, entries, stopEntries, static_cast<SamplePos>(markers.back()));
+    if (layout.markers.size() != markers.size() ||
+        !std::equal(markers.begin(), markers.end(), layout.markers.begin()))
+        return false;
+    if (!timing.exact)
+        return true; // the stops are known not to come back as they are
+    std::vector<std::pair<SamplePos, SamplePos>> wanted;
+    for (const StopSpan& stop : stops)
+        if (stop.end > stop.start)
+            wanted.push_back({stop.start, stop.end});
+    std::vector<std::pair<SamplePos, SamplePos>> got;
+    for (const StopSpan& stop : layout.stops)
+        got.push_back({stop.start, stop.end});
+    std::sort(wanted.begin(), wanted.end());
+    std::sort(got.begin(), got.end());
+    return wanted == got;
+}
+
+}  // namespace
+
+WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const std::vector<StopSpan>& stops,
+                                const std::vector<TempoProfile>& profiles)
+{
+    TimingInput input;
+    // Equal neighbours are one marker, with the profile of the last of them (whose interval has
+    // a length).
+    for (size_t k = 0; k < markerList.size(); ++k) {
+        const TempoProfile* profile = k < profiles.size() && !profiles[k].even() ? &profiles[k] : nullptr;
+        if (!input.markers.empty() && input.markers.back() == markerList[k]) {
+            input.profiles.back() = profile;
+            continue;
+        }
+        input.markers.push_back(markerList[k]);
+        input.profiles.push_back(profile);
+    }
+    // The widest rule first (fewest entries), down to the narrowest, which always lands when
+    // the reader's sums agree with ours to a quarter of a sample.
+    const LandingRule rules[] = {{0.0, 1.0}, {0.001, 0.999}, {0.0, 0.5}};
+    WrittenTiming timing;
+    for (const LandingRule& rule : rules) {
+        landing = rule;
+        timing = composeTiming(input, stops);
+        if (!timing.ok || readsBack(timing, input.markers, stops))
+            break;
+    }
+    landing = LandingRule{};
     return timing;
 }

@@ -236,14 +236,18 @@ TEST(SmWriter, EveryMarkerAndStopLandsWithinHalfASampleWithNoTwoEntriesAtOneBeat
             tempo.stops = WrittenTempo::pairs(timing.stopsLine);
         for (size_t k = 1; k < tempo.bpms.size(); ++k)
             EXPECT_LT(tempo.bpms[k - 1].first, tempo.bpms[k].first);
+        // Within half a sample of the middle of its sample: a reader's truncation gives it back.
         for (size_t k = 0; k < markers.size(); ++k) {
             const double at = tempo.positionOfBeat(static_cast<double>(timing.firstMarkerBeat + static_cast<int64_t>(k)));
-            EXPECT_NEAR(at, markers[k], 0.5) << "marker " << k;
+            EXPECT_NEAR(at, markers[k] + 0.5, 0.5) << "marker " << k;
+            EXPECT_EQ(std::trunc(at), markers[k]) << "marker " << k;
         }
         ASSERT_EQ(tempo.stops.size(), stops.size());
         for (size_t k = 0; k < stops.size(); ++k) {
-            EXPECT_NEAR(tempo.positionOfBeat(tempo.stops[k].first), stops[k].start, 0.5) << "stop " << k;
-            EXPECT_NEAR(tempo.stops[k].second * 44100.0, stops[k].end - stops[k].start, 0.5) << "stop " << k;
+            const double start = tempo.positionOfBeat(tempo.stops[k].first);
+            EXPECT_NEAR(start, stops[k].start + 0.5, 0.5) << "stop " << k;
+            EXPECT_EQ(std::trunc(start), stops[k].start) << "stop " << k;
+            EXPECT_EQ(std::trunc(tempo.stops[k].second * 44100.0), stops[k].end - stops[k].start) << "stop " << k;
         }
         // Fewer entries than intervals whenever tempo runs steady.
         EXPECT_LT(tempo.bpms.size(), markers.size());

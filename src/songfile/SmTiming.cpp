@@ -144,6 +144,31 @@ void chooseOffset(RunChoice& run, int64_t first, int64_t firstBeat)
     run.offsetPos = -readBack(run.offsetText) * SamplesPerSecond;
 }
 
+// The offset with the fewest decimals that puts beat `firstBeat` in [low, high) with `spb`
+// samples per beat; false when none up to 12 decimals does.
+bool chooseOffsetWithin(RunChoice& run, int64_t first, double low, double high, int64_t firstBeat)
+{
+    const double beatsBefore = static_cast<double>(firstBeat) * run.spb;
+    const double middle = (low + high) / 2 - beatsBefore;
+    const double plain = static_cast<double>(first) - beatsBefore; // the first marker's own sample
+    for (int decimals = 3; decimals <= 12; ++decimals) {
+        const double unit = std::pow(10.0, -decimals);
+        const double nearest = std::round(-middle / SamplesPerSecond / unit);
+        const double candidates[] = {-plain / SamplesPerSecond, nearest * unit, (nearest - 1) * unit, (nearest + 1) * unit};
+        for (double seconds : candidates) {
+            const std::string text = fixedText(seconds, decimals);
+            const double offsetPos = -readBack(text) * SamplesPerSecond;
+            const double at = offsetPos + beatsBefore;
+            if (at >= low && at < high) {
+                run.offsetText = text;
+                run.offsetPos = offsetPos;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // One tempo for the intervals [begin, end) from the marker at `startAt` (negative: the first run,
 // whose start the offset places), if one written tempo keeps all their markers in place.
 RunChoice chooseRun(const std::vector<int64_t>& markers, const std::vector<int64_t>& moving,
@@ -161,17 +186,59 @@ RunChoice chooseRun(const std::vector<int64_t>& markers, const std::vector<int64
     const double lateSpb = plainSpb + 0.25 / span;
     if (!(plainSpb > 0))
         return run;
-    for (int attempt = 0; attempt < 24; ++attempt) {
-        const double aimSpb = attempt % 2 == 0 ? plainSpb : lateSpb;
-        const int digits = 6 + attempt / 2;
-        run.bpmText = generalText(SamplesPerMinute / aimSpb, digits);
+    // The tempos to try: the plain and the late one to six digits; then the one with the fewest
+    // digits among the tempos that can keep every marker, by each marker's distance from the
+    // run's start (the start itself free by the landing rule when the offset places it); then
+    // the plain and late ones to more digits.
+    std::vector<std::string> candidates{generalText(SamplesPerMinute / plainSpb, 6),
+                                        generalText(SamplesPerMinute / lateSpb, 6)};
+    {
+        const double startLow = startAt < 0 ? static_cast<double>(markers[begin]) + landing.low : startAt;
+        const double startHigh = startAt < 0 ? static_cast<double>(markers[begin]) + landing.high : startAt;
+        double lowSpb = 0;
+        double highSpb = INFINITY;
+        double stops = 0;
+        for (size_t t = begin; t < end; ++t) {
+            stops += stopTime[t];
+            const double beats = static_cast<double>(t + 1 - begin);
+            lowSpb = std::max(lowSpb, (static_cast<double>(markers[t + 1]) + landing.low - startHigh - stops) / beats);
+            highSpb = std::min(highSpb, (static_cast<double>(markers[t + 1]) + landing.high - startLow - stops) / beats);
+        }
+        if (lowSpb < highSpb && lowSpb > 0) {
+            const double middle = (lowSpb + highSpb) / 2;
+            for (int digits = 1; digits <= 12; ++digits) {
+                const std::string text = generalText(SamplesPerMinute / middle, digits);
+                const double spb = SamplesPerMinute / readBack(text);
+                if (spb >= lowSpb && spb < highSpb) {
+                    candidates.push_back(text);
+                    break;
+                }
+            }
+        }
+    }
+    for (int attempt = 2; attempt < 24; ++attempt)
+        candidates.push_back(generalText(SamplesPerMinute / (attempt % 2 == 0 ? plainSpb : lateSpb), 6 + attempt / 2));
+    for (const std::string& text : candidates) {
+        run.bpmText = text;
         const double bpm = readBack(run.bpmText);
         if (!(bpm > 0))
             continue;
         run.spb = SamplesPerMinute / bpm;
         double at = startAt;
         if (startAt < 0) {
-            chooseOffset(run, markers[begin], firstBeat);
+            // Where the first marker may start so that every marker of the run lands: the offset
+            // is chosen inside that, which a steady tempo off whole samples needs.
+            double low = -INFINITY;
+            double high = INFINITY;
+            double after = 0; // the time from the first marker
+            for (size_t t = begin; t <= end; ++t) {
+                low = std::max(low, static_cast<double>(markers[t]) + landing.low - after);
+                high = std::min(high, static_cast<double>(markers[t]) + landing.high - after);
+                if (t < end)
+                    after += run.spb + stopTime[t];
+            }
+            if (!(low < high) || !chooseOffsetWithin(run, markers[begin], low, high, firstBeat))
+                continue;
             at = run.offsetPos + static_cast<double>(firstBeat) * run.spb;
         }
         bool all = landsOn(at, markers[begin]);
@@ -227,13 +294,13 @@ std::vector<ProfileKnot> writableKnots(const TempoProfile& profile, bool& lost)
     return knots;
 }
 
-// A beat with the fewest decimals (3 at least) that keeps it to a millionth of a beat and does
+// A beat with the fewest decimals (3 at least) that keeps it to a billionth of a beat and does
 // not read as another written beat.
 std::string knotBeatText(double beat, const std::string& before, const std::string& after)
 {
     for (int decimals = 3; decimals <= 12; ++decimals) {
         const std::string text = fixedText(beat, decimals);
-        if (std::abs(readBack(text) - beat) < 1e-6 && text != before && text != after)
+        if (std::abs(readBack(text) - beat) < 1e-9 && text != before && text != after)
             return text;
     }
     return generalText(beat, 17);
@@ -306,8 +373,13 @@ ProfiledRun chooseProfiledRun(const std::vector<int64_t>& markers, const std::ve
         }
         if (pieces.size() + 1 != knots.size())
             continue;
+        // Each fractional beat keeps its share of the interval to a hundredth of a sample, so the
+        // song reads back with its arrows on the same samples.
+        bool sharesKept = true;
+        for (size_t k = 1; k + 1 < knots.size(); ++k)
+            sharesKept = sharesKept && std::abs(movingTo(pieces, beats[k]) - target * knots[k].timeShare) < 0.01;
         const double endAt = at + movingTo(pieces, whole + 1.0) + stopTime[j];
-        if (landsOn(at, markers[j]) && landsOn(endAt, markers[j + 1])) {
+        if (sharesKept && landsOn(at, markers[j]) && landsOn(endAt, markers[j + 1])) {
             run.ok = true;
             if (!leadItem.empty())
                 items.insert(items.begin(), leadItem);
@@ -512,8 +584,11 @@ bool readsBack(const WrittenTiming& timing, const std::vector<int64_t>& markers,
         return false;
     const double offset = readDecimal(valueOf(timing.offsetLine));
     const TempoLayout layout = layOutTempo(offset, entries, stopEntries, static_cast<SamplePos>(markers.back()));
-    if (layout.markers.size() != markers.size() ||
-        !std::equal(markers.begin(), markers.end(), layout.markers.begin()))
+    // The reader also places the beats the tempo gives before the first marker, inside the
+    // music: the markers are a run among what it reads.
+    const auto first = std::find(layout.markers.begin(), layout.markers.end(), static_cast<SamplePos>(markers.front()));
+    if (static_cast<size_t>(layout.markers.end() - first) != markers.size() ||
+        !std::equal(markers.begin(), markers.end(), first))
         return false;
     if (!timing.exact)
         return true; // the stops are known not to come back as they are

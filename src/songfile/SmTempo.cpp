@@ -307,17 +307,19 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
         clock.emplace([&map](double beat) { return map.at(beat); }, map.corners());
     auto playTime = [&](double beat) { return layout.warps ? clock->at(beat) : map.at(beat); };
 
+    // Where the tempo changes, a stretch of beats may play within one sample (a skip, or a tempo
+    // so high that it makes one): its beats stay one sample apart, so that no beat is lost and
+    // the notes after the stretch keep their beats. A single steady tempo has no such stretch.
+    const bool keepEveryBeat = layout.warps || entries.size() > 1;
     int64_t n = 0;
     SamplePos lastMarker = std::numeric_limits<SamplePos>::min();
     std::vector<int64_t> markerBeats; // the song beat of each marker
     auto addMarker = [&](double position) {
         SamplePos marker = toSamplePos(position);
-        // Beats of a skipped stretch all play at its start: they stay one sample apart, so that
-        // no beat is lost and the notes after the stretch keep their beats.
-        if (layout.warps && lastMarker != std::numeric_limits<SamplePos>::min() && marker <= lastMarker &&
+        if (keepEveryBeat && lastMarker != std::numeric_limits<SamplePos>::min() && marker <= lastMarker &&
             lastMarker < std::numeric_limits<SamplePos>::max())
             marker = lastMarker + 1;
-        // Beats closer than a sample apart add nothing new.
+        // Otherwise beats closer than a sample apart add nothing new.
         if (marker != lastMarker) {
             if (layout.markers.size() >= smlimits::MaxMarkers) {
                 layout.tooManyMarkers = true;
@@ -360,7 +362,7 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
             // A beat is a marker when its sample, the position truncated, lies in the music: a beat
             // a fraction of a sample after the last one is a marker on it.
             if (std::isnan(position) || std::trunc(position) > end ||
-                (layout.warps && lastMarker != std::numeric_limits<SamplePos>::min() && lastMarker >= end))
+                (keepEveryBeat && lastMarker != std::numeric_limits<SamplePos>::min() && lastMarker >= end))
                 break;
             if (position < 0.0)
                 ++layout.beatsBeforeMusic;

@@ -105,6 +105,9 @@ std::string denseNotes(int measures)
 struct Song {
     const char* name;
     std::string tempo; // the tempo tags
+    // Samples more than 2 that an arrow may be off: beats that play within one sample are kept
+    // one sample apart, so that none is lost.
+    int64_t slack = 0;
 };
 
 const Song Songs[] = {
@@ -121,19 +124,21 @@ const Song Songs[] = {
     {"a negative tempo", "#OFFSET:0;\r\n#BPMS:0.000=120,4.000=-120,4.500=120;"},
     {"a negative tempo between whole beats", "#OFFSET:0;\r\n#BPMS:0.000=120,4.250=-240,4.500=160,9.500=120;"},
     {"a negative stop", "#OFFSET:0;\r\n#BPMS:0.000=120;\r\n#STOPS:6.500=-0.75,10.000=0.5;"},
+    {"a tempo too fast to hear", "#OFFSET:0;\r\n#BPMS:0.000=120,4.000=100000000,8.000=120;", 4},
 };
 
 bool skips(const Song& song) { return std::string(song.tempo).find('-', song.tempo.find("#BPMS")) != std::string::npos; }
 
 // Every arrow of the open song against the games' time of its beat in the tempo list.
-void expectArrowsOnTheGamesSamples(WorkspaceSession& session, const TempoList& tempo, int64_t songBeatOfMarker1)
+void expectArrowsOnTheGamesSamples(WorkspaceSession& session, const TempoList& tempo, int64_t songBeatOfMarker1,
+                                   int64_t slack)
 {
     const std::vector<ChartObject>& arrows = session.chart().currentArrows();
     ASSERT_FALSE(arrows.empty());
     for (const ChartObject& arrow : arrows) {
         const double songBeat = arrow.beat - 1.0 + static_cast<double>(songBeatOfMarker1);
         const int64_t game = gameSample(tempo, songBeat);
-        EXPECT_LE(std::abs(session.music().beatToSample(arrow.beat) - game), 2) << "beat " << songBeat;
+        EXPECT_LE(std::abs(session.music().beatToSample(arrow.beat) - game), 2 + slack) << "beat " << songBeat;
     }
 }
 
@@ -152,9 +157,9 @@ TEST(GameExactTiming, EveryArrowPlaysOnTheGamesSample)
         int64_t first = 0;
         while (gameSeconds(tempo, static_cast<double>(first)) < 0)
             ++first;
-        expectArrowsOnTheGamesSamples(session, tempo, first);
+        expectArrowsOnTheGamesSamples(session, tempo, first, song.slack);
 
-        if (skips(song))
+        if (skips(song) || song.slack)
             continue; // a skipped stretch has no beat for its time
         // The view and the snap read the beats back from the samples.
         const BeatGrid grid = session.chart().beatGrid();
@@ -221,7 +226,7 @@ TEST(GameExactTiming, AfterATimingEditTheSaveWritesTheChangesBackAtTheirBeats)
         int64_t first = 0;
         while (gameSeconds(written, static_cast<double>(first)) < 0)
             ++first;
-        expectArrowsOnTheGamesSamples(session, written, first);
+        expectArrowsOnTheGamesSamples(session, written, first, song.slack);
     }
 }
 

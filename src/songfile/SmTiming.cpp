@@ -75,6 +75,7 @@ std::string stopSecondsText(int64_t length, double& time)
 struct WrittenPiece {
     double beat = 0;
     double spb = 0;
+    bool skip = false; // a negative stop at its beat takes its time back: it plays in no time
 };
 
 // Moving time from the interval's first beat to `beat`, and back.
@@ -88,7 +89,8 @@ double movingTo(const std::vector<WrittenPiece>& pieces, double beat)
         const double to = s + 1 < pieces.size() ? std::min(beat, pieces[s + 1].beat) : beat;
         if (to <= pieces[s].beat)
             break;
-        time += (to - pieces[s].beat) * pieces[s].spb;
+        if (!pieces[s].skip)
+            time += (to - pieces[s].beat) * pieces[s].spb;
     }
     return time;
 }
@@ -97,7 +99,7 @@ double beatAfter(const std::vector<WrittenPiece>& pieces, double time)
 {
     double passed = 0;
     for (size_t s = 0; s + 1 < pieces.size(); ++s) {
-        const double length = (pieces[s + 1].beat - pieces[s].beat) * pieces[s].spb;
+        const double length = pieces[s].skip ? 0.0 : (pieces[s + 1].beat - pieces[s].beat) * pieces[s].spb;
         if (time <= passed + length)
             return pieces[s].beat + (time - passed) / pieces[s].spb;
         passed += length;
@@ -271,27 +273,40 @@ RunChoice plainRun(const std::vector<int64_t>& moving, size_t begin, double star
     return run;
 }
 
-// The knots of a profile that a file can hold: a stretch without time (a skip) has no tempo to
-// write, so it joins the stretch after it. Each knot with the stretch that ends at it.
-std::vector<ProfileKnot> writableKnots(const TempoProfile& profile, bool& lost)
+// A stretch of the profile that takes no time: the games skip it.
+constexpr double Timeless = 1e-9;
+
+// The knots of a profile with its ends; a knot inside a skip is left out, so that each skip is
+// written once.
+std::vector<ProfileKnot> allKnots(const TempoProfile& profile)
 {
     std::vector<ProfileKnot> knots{{0, 0}};
     for (const ProfileKnot& knot : profile.knots)
         knots.push_back(knot);
     knots.push_back({1, 1});
-    constexpr double Timeless = 1e-9;
-    for (size_t k = 1; k < knots.size();) {
-        if (knots[k].timeShare - knots[k - 1].timeShare > Timeless) {
+    for (size_t k = 1; k + 1 < knots.size();) {
+        const bool skipBefore = knots[k].timeShare - knots[k - 1].timeShare <= Timeless;
+        const bool skipAfter = knots[k + 1].timeShare - knots[k].timeShare <= Timeless;
+        if (skipBefore && skipAfter)
+            knots.erase(knots.begin() + static_cast<std::ptrdiff_t>(k));
+        else
             ++k;
-            continue;
-        }
-        lost = true;
-        // The end knot stays: the stretch before it takes the skip.
-        knots.erase(knots.begin() + static_cast<std::ptrdiff_t>(k == knots.size() - 1 ? k - 1 : k));
-        if (knots.size() < 2)
-            return {{0, 0}, {1, 1}};
     }
     return knots;
+}
+
+// The negative stop that makes `beats` at `spb` play in no time: the time it takes back is
+// played again at that tempo, over exactly those beats. Fewest decimals that keep it to a
+// hundredth of a sample.
+std::string skipSecondsText(double beats, double spb)
+{
+    const double samples = beats * spb;
+    for (int decimals = 3; decimals <= 12; ++decimals) {
+        const std::string text = fixedText(-samples / SamplesPerSecond, decimals);
+        if (std::abs(readBack(text) * SamplesPerSecond + samples) < 0.01)
+            return text;
+    }
+    return generalText(-samples / SamplesPerSecond, 17);
 }
 
 // A beat with the fewest decimals (3 at least) that keeps it to a billionth of a beat and does
@@ -312,6 +327,7 @@ struct ProfiledRun {
     bool ok = false;
     std::vector<std::string> items; // "beat=bpm", in order
     std::vector<WrittenPiece> pieces;
+    std::vector<std::pair<double, std::string>> skipStops; // beat, "beat=seconds"
     double offsetPos = 0;
     std::string offsetText;
     double startAt = 0; // where the interval's first marker lands
@@ -320,11 +336,17 @@ struct ProfiledRun {
 
 ProfiledRun chooseProfiledRun(const std::vector<int64_t>& markers, const std::vector<double>& stopTime,
                               const std::vector<int64_t>& moving, size_t j, double startAt, int64_t firstBeat,
-                              const TempoProfile& profile, bool& lost)
+                              const TempoProfile& profile)
 {
     ProfiledRun run;
     const double whole = static_cast<double>(firstBeat + static_cast<int64_t>(j));
-    const std::vector<ProfileKnot> knots = writableKnots(profile, lost);
+    const std::vector<ProfileKnot> knots = allKnots(profile);
+    auto skipped = [&](size_t k) { return knots[k + 1].timeShare - knots[k].timeShare <= Timeless; };
+    bool anyTime = false;
+    for (size_t k = 0; k + 1 < knots.size(); ++k)
+        anyTime = anyTime || !skipped(k);
+    if (!anyTime)
+        return run;
     // The beats of the entries, as the reader will read them back.
     const std::string wholeText = formatFixed3(whole);
     const std::string nextText = formatFixed3(whole + 1.0);
@@ -359,20 +381,35 @@ ProfiledRun chooseProfiledRun(const std::vector<int64_t>& markers, const std::ve
         if (!(target > 0))
             return run;
         const int digits = 6 + attempt / 2;
-        std::vector<std::string> items;
-        std::vector<WrittenPiece> pieces;
+        std::vector<std::string> bpmTexts(knots.size() - 1);
+        bool written = true;
         for (size_t k = 0; k + 1 < knots.size(); ++k) {
+            if (skipped(k))
+                continue;
             const double share = knots[k + 1].timeShare - knots[k].timeShare;
             const double spb = target * share / (beats[k + 1] - beats[k]);
-            const std::string bpmText = generalText(SamplesPerMinute / spb, digits);
-            const double bpm = readBack(bpmText);
-            if (!(bpm > 0) || !std::isfinite(bpm))
-                break;
-            items.push_back(beatTexts[k] + "=" + bpmText);
-            pieces.push_back({beats[k], SamplesPerMinute / bpm});
+            bpmTexts[k] = generalText(SamplesPerMinute / spb, digits);
+            const double bpm = readBack(bpmTexts[k]);
+            written = written && bpm > 0 && std::isfinite(bpm);
         }
-        if (pieces.size() + 1 != knots.size())
+        if (!written)
             continue;
+        // A skipped stretch plays at the tempo after it (before it, at the interval's end).
+        for (size_t k = knots.size() - 1; k-- > 0;)
+            if (skipped(k) && k + 2 < knots.size())
+                bpmTexts[k] = bpmTexts[k + 1];
+        for (size_t k = 0; k + 1 < knots.size(); ++k)
+            if (skipped(k) && bpmTexts[k].empty() && k > 0)
+                bpmTexts[k] = bpmTexts[k - 1];
+        std::vector<std::string> items;
+        std::vector<WrittenPiece> pieces;
+        std::vector<std::pair<double, std::string>> skipStops;
+        for (size_t k = 0; k + 1 < knots.size(); ++k) {
+            items.push_back(beatTexts[k] + "=" + bpmTexts[k]);
+            pieces.push_back({beats[k], SamplesPerMinute / readBack(bpmTexts[k]), skipped(k)});
+            if (skipped(k))
+                skipStops.push_back({beats[k], beatTexts[k] + "=" + skipSecondsText(beats[k + 1] - beats[k], pieces.back().spb)});
+        }
         // Each fractional beat keeps its share of the interval to a hundredth of a sample, so the
         // song reads back with its arrows on the same samples.
         bool sharesKept = true;
@@ -385,6 +422,7 @@ ProfiledRun chooseProfiledRun(const std::vector<int64_t>& markers, const std::ve
                 items.insert(items.begin(), leadItem);
             run.items = std::move(items);
             run.pieces = std::move(pieces);
+            run.skipStops = std::move(skipStops);
             run.startAt = at;
             run.endAt = endAt;
             return run;
@@ -465,15 +503,15 @@ WrittenTiming composeTiming(const TimingInput& input, const std::vector<StopSpan
     // computes them from the written text. An interval with a tempo profile is a run of its own.
     std::vector<double> markerAt(markers.size(), 0.0);
     std::vector<std::vector<WrittenPiece>> piecesOf(intervals);
+    std::vector<std::pair<double, std::string>> skipStops; // the negative stops of skipped stretches
     std::string bpms = "#BPMS:";
     size_t j = 0;
     while (j < intervals) {
         const double startAt = j == 0 ? -1.0 : markerAt[j];
         if (const TempoProfile* profile = profileOf(j)) {
-            bool lost = false;
-            ProfiledRun run = chooseProfiledRun(markers, stopTime, moving, j, startAt, i, *profile, lost);
+            ProfiledRun run = chooseProfiledRun(markers, stopTime, moving, j, startAt, i, *profile);
             if (run.ok) {
-                timing.exact = timing.exact && !lost;
+                skipStops.insert(skipStops.end(), run.skipStops.begin(), run.skipStops.end());
                 if (j == 0) {
                     timing.offsetLine = "#OFFSET:" + run.offsetText + ";";
                     markerAt[0] = run.startAt;
@@ -549,15 +587,20 @@ WrittenTiming composeTiming(const TimingInput& input, const std::vector<StopSpan
 
     std::string stopItems;
     std::vector<double> earlierInInterval(intervals, 0.0);
+    size_t nextSkip = 0;
+    auto addStopItem = [&](const std::string& item) { stopItems += (stopItems.empty() ? "" : ",") + item; };
     for (const PlacedStop& stop : placed) {
         const size_t k = stop.interval;
         const double base = markerAt[k] + earlierInInterval[k];
         const std::string beat = stopBeatText(piecesOf[k], base, stop.start);
         earlierInInterval[k] += stop.time;
-        if (!stopItems.empty())
-            stopItems += ",";
-        stopItems += beat + "=" + stop.seconds;
+        // The skips in beat order among the stops.
+        for (; nextSkip < skipStops.size() && skipStops[nextSkip].first < readBack(beat); ++nextSkip)
+            addStopItem(skipStops[nextSkip].second);
+        addStopItem(beat + "=" + stop.seconds);
     }
+    for (; nextSkip < skipStops.size(); ++nextSkip)
+        addStopItem(skipStops[nextSkip].second);
     if (!stopItems.empty())
         timing.stopsLine = "#STOPS:" + stopItems + ";";
     timing.ok = true;

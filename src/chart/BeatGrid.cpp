@@ -399,6 +399,13 @@ double extremeTempo(const BeatGrid& grid, double start, Better better)
         if (pos[i] == pos[i + 1])
             continue;  // equal neighbours are one marker
         const double bpm = bpmOf(IntervalClock(grid, pos[i], pos[i + 1]).span());
+        if (const TempoProfile* profile = grid.profiles.of(i)) {
+            // Each tempo inside the interval, not their mean.
+            for (double factor : tempoprofile::tempoFactors(*profile))
+                if (better(bpm * factor, result))
+                    result = bpm * factor;
+            continue;
+        }
         if (better(bpm, result))
             result = bpm;
     }

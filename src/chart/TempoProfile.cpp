@@ -62,6 +62,22 @@ double tempoFactorAt(const TempoProfile& profile, double timeShare)
     return time > 0.0 ? beats / time : 1.0;
 }
 
+std::vector<double> tempoFactors(const TempoProfile& profile)
+{
+    std::vector<double> factors;
+    ProfileKnot from{0, 0};
+    auto add = [&](const ProfileKnot& to) {
+        const double time = to.timeShare - from.timeShare;
+        if (time > 0.0)
+            factors.push_back((to.beatShare - from.beatShare) / time);
+        from = to;
+    };
+    for (const ProfileKnot& knot : profile.knots)
+        add(knot);
+    add(ProfileKnot{1, 1});
+    return factors;
+}
+
 TempoProfile tidied(std::vector<ProfileKnot> knots)
 {
     TempoProfile profile;

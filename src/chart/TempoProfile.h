@@ -30,6 +30,8 @@ double timeShareOfBeat(const TempoProfile& profile, double beatShare);
 double beatShareOfTime(const TempoProfile& profile, double timeShare);
 // The local tempo's factor over the interval's mean tempo at a share of the moving time.
 double tempoFactorAt(const TempoProfile& profile, double timeShare);
+// The factors of every stretch between knots that takes time.
+std::vector<double> tempoFactors(const TempoProfile& profile);
 // Knots cleaned of anything a file can throw at them: shares outside 0..1 or not finite, beats
 // out of order, time running back. What is left is a profile the functions above accept; knots
 // that add nothing (on the even line) are dropped.

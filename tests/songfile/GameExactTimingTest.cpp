@@ -242,3 +242,16 @@ TEST(GameExactTiming, UneditedSaveKeepsTheTempoTagsAsRead)
     EXPECT_EQ(tagValue(saved, "#BPMS:"), "0.000=150,3.333=95.5");
     EXPECT_EQ(tagValue(saved, "#STOPS:"), "2.5=0.25");
 }
+
+TEST(GameExactTiming, TempoReadoutsShowTheTemposInsideABeat)
+{
+    WorkspaceSession session;
+    session.writeMusic(MusicFrames);
+    ASSERT_TRUE(session.read(songText("#OFFSET:0;\r\n#BPMS:0.000=120,2.500=60,6.000=120;")));
+    EXPECT_NEAR(session.music().lowestTempo(), 60.0, 1e-6);
+    EXPECT_NEAR(session.music().highestTempo(), 120.0, 1e-6);
+    const BeatGrid grid = session.chart().beatGrid();
+    // Beat 2.25 of the song plays at 120 BPM, beat 2.75 at 60 (the editor counts from 1).
+    EXPECT_NEAR(beatgrid::tempoAt(grid, static_cast<uint32_t>(session.music().beatToSample(3.25))), 120.0, 1e-6);
+    EXPECT_NEAR(beatgrid::tempoAt(grid, static_cast<uint32_t>(session.music().beatToSample(3.75))), 60.0, 1e-6);
+}

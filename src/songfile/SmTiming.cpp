@@ -192,9 +192,7 @@ RunChoice chooseRun(const std::vector<int64_t>& markers, const std::vector<int64
     // digits among the tempos that can keep every marker, by each marker's distance from the
     // run's start (the start itself free by the landing rule when the offset places it); then
     // the plain and late ones to more digits.
-    std::vector<std::string> candidates{generalText(SamplesPerMinute / plainSpb, 6),
-                                        generalText(SamplesPerMinute / lateSpb, 6)};
-    {
+    auto fewestDigits = [&]() -> std::string {
         const double startLow = startAt < 0 ? static_cast<double>(markers[begin]) + landing.low : startAt;
         const double startHigh = startAt < 0 ? static_cast<double>(markers[begin]) + landing.high : startAt;
         double lowSpb = 0;
@@ -211,17 +209,25 @@ RunChoice chooseRun(const std::vector<int64_t>& markers, const std::vector<int64
             for (int digits = 1; digits <= 12; ++digits) {
                 const std::string text = generalText(SamplesPerMinute / middle, digits);
                 const double spb = SamplesPerMinute / readBack(text);
-                if (spb >= lowSpb && spb < highSpb) {
-                    candidates.push_back(text);
-                    break;
-                }
+                if (spb >= lowSpb && spb < highSpb)
+                    return text;
             }
         }
-    }
-    for (int attempt = 2; attempt < 24; ++attempt)
-        candidates.push_back(generalText(SamplesPerMinute / (attempt % 2 == 0 ? plainSpb : lateSpb), 6 + attempt / 2));
-    for (const std::string& text : candidates) {
-        run.bpmText = text;
+        return {};
+    };
+    // Made one at a time: most runs take the first.
+    auto candidate = [&](int index) -> std::string {
+        if (index < 2)
+            return generalText(SamplesPerMinute / (index == 0 ? plainSpb : lateSpb), 6);
+        if (index == 2)
+            return fewestDigits();
+        const int attempt = index - 1;
+        return generalText(SamplesPerMinute / (attempt % 2 == 0 ? plainSpb : lateSpb), 6 + attempt / 2);
+    };
+    for (int index = 0; index < 25; ++index) {
+        run.bpmText = candidate(index);
+        if (run.bpmText.empty())
+            continue;
         const double bpm = readBack(run.bpmText);
         if (!(bpm > 0))
             continue;

@@ -255,3 +255,41 @@ TEST(GameExactTiming, TempoReadoutsShowTheTemposInsideABeat)
     EXPECT_NEAR(beatgrid::tempoAt(grid, static_cast<uint32_t>(session.music().beatToSample(3.25))), 120.0, 1e-6);
     EXPECT_NEAR(beatgrid::tempoAt(grid, static_cast<uint32_t>(session.music().beatToSample(3.75))), 60.0, 1e-6);
 }
+
+// Tempo lists that no song should have are read, edited and saved without harm: the save either
+// writes finite numbers that read again, or refuses.
+TEST(GameExactTiming, HostileTempoListsSurviveAnEditAndASave)
+{
+    const char* tempos[] = {
+        "#OFFSET:0;\r\n#BPMS:0=120,2.5=1e999,3.5=120;",
+        "#OFFSET:0;\r\n#BPMS:0=120,2.5=-1e999,3.5=120;",
+        "#OFFSET:0;\r\n#BPMS:0=120,2.5=1e-300,3.5=120;",
+        "#OFFSET:0;\r\n#BPMS:0=120,5.5=60,2.5=-30,1.25=90;",
+        "#OFFSET:0;\r\n#BPMS:0=120,0.5=-120;",
+        "#OFFSET:0;\r\n#BPMS:0=120,1.5=0,2.5=120;",
+        "#OFFSET:0;\r\n#BPMS:0=120,1.5=-120,1.5=120,1.5=-60;\r\n#STOPS:1.5=-0.2,1.5=0.3;",
+        "#OFFSET:0;\r\n#BPMS:0=120;\r\n#STOPS:1.5=-100,2.5=1e999;",
+        "#OFFSET:-0.2;\r\n#BPMS:0=120,1.25=100000000,1.5=-100000000,1.75=120;",
+    };
+    int saves = 0;
+    for (const char* tempo : tempos) {
+        SCOPED_TRACE(tempo);
+        WorkspaceSession session;
+        session.writeMusic(10 * 44100);
+        if (!session.read(songText(tempo, denseNotes(4))) || session.chart().beats.size() < 4)
+            continue;
+        BeatChart& chart = session.chart();
+        chart.beats[2].samplePos += 50;
+        chart.normalize();
+        chart.noteEdit(true);
+        const std::string path = session.dir.file("edited.sm");
+        if (!session.workspace->writeSong(path))
+            continue;
+        const std::string saved = audiofixtures::readBytes(path);
+        EXPECT_EQ(saved.find("inf"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("nan"), std::string::npos) << saved;
+        EXPECT_TRUE(session.workspace->readSong(path));
+        ++saves;
+    }
+    EXPECT_GE(saves, 5); // most of them make a song that can be saved
+}

@@ -2,55 +2,20 @@
 #include "songfile/SmTiming.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "base/Numbers.h"
 #include "songfile/SmTempo.h"
+#include "songfile/SmTimingParts.h"
+#include "songfile/SmTimingProfile.h"
 
 namespace {
+
+using namespace smtiming;
 
 int64_t overlap(int64_t a0, int64_t a1, int64_t b0, int64_t b1)
 {
     return std::max<int64_t>(0, std::min(a1, b1) - std::max(a0, b0));
-}
-
-double tempoOf(int64_t samples) { return 60.0 / (static_cast<double>(samples) / SamplesPerSecond); }
-
-// Where a position, as a reader computes it from the written text, must fall after a sample for
-// the reader's truncation to give that sample back. A marker read from a file stands for the
-// time its beat had somewhere inside its sample, so anywhere inside the sample (within half a
-// sample of its middle) keeps it; that lets one tempo hold a steady beat that is not a whole
-// number of samples (128 BPM). The writer tries that first, then narrower rules, and keeps the
-// first whose text reads back to the same markers: the reader sums the tempo differently, and
-// a position on a sample's edge may fall either side.
-struct LandingRule {
-    double low = 0.0;
-    double high = 0.5;
-};
-thread_local LandingRule landing; // the rule of the attempt being composed
-
-bool landsOn(double position, int64_t target)
-{
-    const double t = static_cast<double>(target);
-    return position >= t + landing.low && position < t + landing.high;
-}
-
-double readBack(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
-
-std::string fixedText(double value, int decimals)
-{
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
-}
-
-std::string generalText(double value, int digits)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    return std::string(buffer, result.ptr);
 }
 
 // The seconds of a stop of `length` samples with the fewest decimals (3 at least) that give the
@@ -70,43 +35,6 @@ std::string stopSecondsText(int64_t length, double& time)
     return text;
 }
 
-// The tempo of one marker interval as written: from each entry's beat (as read back) on, its
-// samples per beat. One piece for an even tempo, more for a profile.
-struct WrittenPiece {
-    double beat = 0;
-    double spb = 0;
-    bool skip = false; // a negative stop at its beat takes its time back: it plays in no time
-};
-
-// Moving time from the interval's first beat to `beat`, and back.
-double movingTo(const std::vector<WrittenPiece>& pieces, double beat)
-{
-    // Before the first beat, negative: a stop written there would fall in the interval before.
-    if (beat < pieces.front().beat)
-        return (beat - pieces.front().beat) * pieces.front().spb;
-    double time = 0;
-    for (size_t s = 0; s < pieces.size(); ++s) {
-        const double to = s + 1 < pieces.size() ? std::min(beat, pieces[s + 1].beat) : beat;
-        if (to <= pieces[s].beat)
-            break;
-        if (!pieces[s].skip)
-            time += (to - pieces[s].beat) * pieces[s].spb;
-    }
-    return time;
-}
-
-double beatAfter(const std::vector<WrittenPiece>& pieces, double time)
-{
-    double passed = 0;
-    for (size_t s = 0; s + 1 < pieces.size(); ++s) {
-        const double length = pieces[s].skip ? 0.0 : (pieces[s + 1].beat - pieces[s].beat) * pieces[s].spb;
-        if (time <= passed + length)
-            return pieces[s].beat + (time - passed) / pieces[s].spb;
-        passed += length;
-    }
-    return pieces.back().beat + (time - passed) / pieces.back().spb;
-}
-
 // The beat of a stop starting at `start`, inside an interval whose first beat lies at `base`
 // (with the stops before it in the interval) and moves as `pieces` say.
 std::string stopBeatText(const std::vector<WrittenPiece>& pieces, double base, int64_t start)
@@ -119,31 +47,6 @@ std::string stopBeatText(const std::vector<WrittenPiece>& pieces, double base, i
             return text;
     }
     return generalText(aim, 17);
-}
-
-struct RunChoice {
-    bool ok = false;
-    size_t end = 0;  // the run covers intervals [begin, end)
-    double spb = 0;
-    std::string bpmText;
-    double offsetPos = 0;  // the first run only: where beat 0 lies
-    std::string offsetText;
-};
-
-// The offset that puts beat `firstBeat` at `first` with `spb` samples per beat, fewest decimals.
-void chooseOffset(RunChoice& run, int64_t first, int64_t firstBeat)
-{
-    const double plain = static_cast<double>(first) - static_cast<double>(firstBeat) * run.spb;
-    const double aim = plain + 0.25;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const int decimals = 3 + attempt / 2;
-        run.offsetText = fixedText(-(attempt % 2 == 0 ? plain : aim) / SamplesPerSecond, decimals);
-        run.offsetPos = -readBack(run.offsetText) * SamplesPerSecond;
-        if (landsOn(run.offsetPos + static_cast<double>(firstBeat) * run.spb, first))
-            return;
-    }
-    run.offsetText = generalText(-aim / SamplesPerSecond, 17);
-    run.offsetPos = -readBack(run.offsetText) * SamplesPerSecond;
 }
 
 // The offset with the fewest decimals that puts beat `firstBeat` in [low, high) with `spb`
@@ -275,164 +178,6 @@ RunChoice plainRun(const std::vector<int64_t>& moving, size_t begin, double star
         run.offsetPos = startAt - static_cast<double>(firstBeat) * run.spb;
         run.offsetText = formatFixed3(-run.offsetPos / SamplesPerSecond);
         run.offsetPos = -readBack(run.offsetText) * SamplesPerSecond;
-    }
-    return run;
-}
-
-// A stretch of the profile that takes no time: the games skip it.
-constexpr double Timeless = 1e-9;
-
-// The knots of a profile with its ends; a knot inside a skip is left out, so that each skip is
-// written once.
-std::vector<ProfileKnot> allKnots(const TempoProfile& profile)
-{
-    std::vector<ProfileKnot> knots{{0, 0}};
-    for (const ProfileKnot& knot : profile.knots)
-        knots.push_back(knot);
-    knots.push_back({1, 1});
-    for (size_t k = 1; k + 1 < knots.size();) {
-        const bool skipBefore = knots[k].timeShare - knots[k - 1].timeShare <= Timeless;
-        const bool skipAfter = knots[k + 1].timeShare - knots[k].timeShare <= Timeless;
-        if (skipBefore && skipAfter)
-            knots.erase(knots.begin() + static_cast<std::ptrdiff_t>(k));
-        else
-            ++k;
-    }
-    return knots;
-}
-
-// The negative stop that makes `beats` at `spb` play in no time: the time it takes back is
-// played again at that tempo, over exactly those beats. Fewest decimals that keep it to a
-// hundredth of a sample.
-std::string skipSecondsText(double beats, double spb)
-{
-    const double samples = beats * spb;
-    for (int decimals = 3; decimals <= 12; ++decimals) {
-        const std::string text = fixedText(-samples / SamplesPerSecond, decimals);
-        if (std::abs(readBack(text) * SamplesPerSecond + samples) < 0.01)
-            return text;
-    }
-    return generalText(-samples / SamplesPerSecond, 17);
-}
-
-// A beat with the fewest decimals (3 at least) that keeps it to a billionth of a beat and does
-// not read as another written beat.
-std::string knotBeatText(double beat, const std::string& before, const std::string& after)
-{
-    for (int decimals = 3; decimals <= 12; ++decimals) {
-        const std::string text = fixedText(beat, decimals);
-        if (std::abs(readBack(text) - beat) < 1e-9 && text != before && text != after)
-            return text;
-    }
-    return generalText(beat, 17);
-}
-
-// The entries of one interval with a tempo profile, from the marker at `startAt` (negative: the
-// first interval, whose start the offset places; `leadSpb` then walks back to beat 0).
-struct ProfiledRun {
-    bool ok = false;
-    std::vector<std::string> items; // "beat=bpm", in order
-    std::vector<WrittenPiece> pieces;
-    std::vector<std::pair<double, std::string>> skipStops; // beat, "beat=seconds"
-    double offsetPos = 0;
-    std::string offsetText;
-    double startAt = 0; // where the interval's first marker lands
-    double endAt = 0;   // where the next marker lands
-};
-
-ProfiledRun chooseProfiledRun(const std::vector<int64_t>& markers, const std::vector<double>& stopTime,
-                              const std::vector<int64_t>& moving, size_t j, double startAt, int64_t firstBeat,
-                              const TempoProfile& profile)
-{
-    ProfiledRun run;
-    const double whole = static_cast<double>(firstBeat + static_cast<int64_t>(j));
-    const std::vector<ProfileKnot> knots = allKnots(profile);
-    auto skipped = [&](size_t k) { return knots[k + 1].timeShare - knots[k].timeShare <= Timeless; };
-    bool anyTime = false;
-    for (size_t k = 0; k + 1 < knots.size(); ++k)
-        anyTime = anyTime || !skipped(k);
-    if (!anyTime)
-        return run;
-    // The beats of the entries, as the reader will read them back.
-    const std::string wholeText = formatFixed3(whole);
-    const std::string nextText = formatFixed3(whole + 1.0);
-    std::vector<std::string> beatTexts{wholeText};
-    std::vector<double> beats{whole};
-    for (size_t k = 1; k + 1 < knots.size(); ++k) {
-        beatTexts.push_back(knotBeatText(whole + knots[k].beatShare, beatTexts.back(), nextText));
-        beats.push_back(readBack(beatTexts.back()));
-    }
-    beats.push_back(whole + 1.0);
-
-    double at = startAt;
-    std::string leadItem;
-    if (startAt < 0) {
-        // Beats before the first marker go at the interval's mean tempo.
-        RunChoice lead;
-        lead.bpmText = formatGeneral6(tempoOf(moving[0]));
-        lead.spb = SamplesPerMinute / readBack(lead.bpmText);
-        chooseOffset(lead, markers[0], firstBeat);
-        run.offsetPos = lead.offsetPos;
-        run.offsetText = lead.offsetText;
-        at = lead.offsetPos + static_cast<double>(firstBeat) * lead.spb;
-        if (firstBeat > 0)
-            leadItem = "0.000=" + lead.bpmText;
-        else
-            beatTexts[0] = "0.000";
-    }
-    for (int attempt = 0; attempt < 24; ++attempt) {
-        // The moving time aimed at: the middle of what lands, then other points of it.
-        const double aimInside = landing.low + (landing.high - landing.low) * (attempt % 2 == 0 ? 0.5 : 0.25);
-        const double target = static_cast<double>(markers[j + 1]) + aimInside - at - stopTime[j];
-        if (!(target > 0))
-            return run;
-        const int digits = 6 + attempt / 2;
-        std::vector<std::string> bpmTexts(knots.size() - 1);
-        bool written = true;
-        for (size_t k = 0; k + 1 < knots.size(); ++k) {
-            if (skipped(k))
-                continue;
-            const double share = knots[k + 1].timeShare - knots[k].timeShare;
-            const double spb = target * share / (beats[k + 1] - beats[k]);
-            bpmTexts[k] = generalText(SamplesPerMinute / spb, digits);
-            const double bpm = readBack(bpmTexts[k]);
-            written = written && bpm > 0 && std::isfinite(bpm);
-        }
-        if (!written)
-            continue;
-        // A skipped stretch plays at the tempo after it (before it, at the interval's end).
-        for (size_t k = knots.size() - 1; k-- > 0;)
-            if (skipped(k) && k + 2 < knots.size())
-                bpmTexts[k] = bpmTexts[k + 1];
-        for (size_t k = 0; k + 1 < knots.size(); ++k)
-            if (skipped(k) && bpmTexts[k].empty() && k > 0)
-                bpmTexts[k] = bpmTexts[k - 1];
-        std::vector<std::string> items;
-        std::vector<WrittenPiece> pieces;
-        std::vector<std::pair<double, std::string>> skipStops;
-        for (size_t k = 0; k + 1 < knots.size(); ++k) {
-            items.push_back(beatTexts[k] + "=" + bpmTexts[k]);
-            pieces.push_back({beats[k], SamplesPerMinute / readBack(bpmTexts[k]), skipped(k)});
-            if (skipped(k))
-                skipStops.push_back({beats[k], beatTexts[k] + "=" + skipSecondsText(beats[k + 1] - beats[k], pieces.back().spb)});
-        }
-        // Each fractional beat keeps its share of the interval to a hundredth of a sample, so the
-        // song reads back with its arrows on the same samples.
-        bool sharesKept = true;
-        for (size_t k = 1; k + 1 < knots.size(); ++k)
-            sharesKept = sharesKept && std::abs(movingTo(pieces, beats[k]) - target * knots[k].timeShare) < 0.01;
-        const double endAt = at + movingTo(pieces, whole + 1.0) + stopTime[j];
-        if (sharesKept && landsOn(at, markers[j]) && landsOn(endAt, markers[j + 1])) {
-            run.ok = true;
-            if (!leadItem.empty())
-                items.insert(items.begin(), leadItem);
-            run.items = std::move(items);
-            run.pieces = std::move(pieces);
-            run.skipStops = std::move(skipStops);
-            run.startAt = at;
-            run.endAt = endAt;
-            return run;
-        }
     }
     return run;
 }

@@ -62,6 +62,27 @@ double tempoFactorAt(const TempoProfile& profile, double timeShare)
     return time > 0.0 ? beats / time : 1.0;
 }
 
+SplitProfile splitAt(const TempoProfile& profile, double timeShare)
+{
+    SplitProfile split;
+    if (!(timeShare > 0.0) || !(timeShare < 1.0))
+        return split;
+    const double beatShare = beatShareOfTime(profile, timeShare);
+    if (!(beatShare > 0.0) || !(beatShare < 1.0))
+        return split;
+    std::vector<ProfileKnot> before;
+    std::vector<ProfileKnot> after;
+    for (const ProfileKnot& knot : profile.knots) {
+        if (knot.beatShare < beatShare)
+            before.push_back({knot.beatShare / beatShare, knot.timeShare / timeShare});
+        else if (knot.beatShare > beatShare)
+            after.push_back({(knot.beatShare - beatShare) / (1.0 - beatShare), (knot.timeShare - timeShare) / (1.0 - timeShare)});
+    }
+    split.before = tidied(std::move(before));
+    split.after = tidied(std::move(after));
+    return split;
+}
+
 std::vector<double> tempoFactors(const TempoProfile& profile)
 {
     std::vector<double> factors;

@@ -30,6 +30,13 @@ double timeShareOfBeat(const TempoProfile& profile, double beatShare);
 double beatShareOfTime(const TempoProfile& profile, double timeShare);
 // The local tempo's factor over the interval's mean tempo at a share of the moving time.
 double tempoFactorAt(const TempoProfile& profile, double timeShare);
+// The two profiles of an interval cut at a share of its moving time (each the shares of its own
+// part), so that every tempo change stays at its time.
+struct SplitProfile {
+    TempoProfile before;
+    TempoProfile after;
+};
+SplitProfile splitAt(const TempoProfile& profile, double timeShare);
 // The factors of every stretch between knots that takes time.
 std::vector<double> tempoFactors(const TempoProfile& profile);
 // Knots cleaned of anything a file can throw at them: shares outside 0..1 or not finite, beats

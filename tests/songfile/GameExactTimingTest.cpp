@@ -293,3 +293,24 @@ TEST(GameExactTiming, HostileTempoListsSurviveAnEditAndASave)
     }
     EXPECT_GE(saves, 5); // most of them make a song that can be saved
 }
+
+// A marker placed inside a beat with a tempo change: the change stays at its time, in the
+// interval after the new marker.
+TEST(GameExactTiming, AMarkerPlacedInsideABeatKeepsItsTempoChangeAtItsTime)
+{
+    WorkspaceSession session;
+    session.writeMusic(MusicFrames);
+    ASSERT_TRUE(session.read(songText("#OFFSET:0;\r\n#BPMS:0.000=120,2.500=60;")));
+    // Song beat 2.5 (the editor's 3.5) is where the tempo halves; mark a beat at song beat 2.25.
+    const SamplePos change = session.music().beatToSample(3.5);
+    const SamplePos afterChange = session.music().beatToSample(3.75);
+    session.moveTo(session.music().beatToSample(3.25));
+    session.chart().insert(MarkBeatHere);
+    // Beat 3.25 is now the editor's beat 4; the change lies a third into the beat after it.
+    EXPECT_NEAR(session.music().beatToSample(4.0 + 1.0 / 3.0), change, 1);
+    EXPECT_NEAR(session.music().beatToSample(4.0 + 2.0 / 3.0), afterChange, 1);
+    // The new beat is three quarters of the old one, so its tempos are 4/3 of the old, in the
+    // same ratio.
+    EXPECT_NEAR(beatgrid::tempoAt(session.chart().beatGrid(), static_cast<uint32_t>(change - 100)), 160.0, 0.01);
+    EXPECT_NEAR(beatgrid::tempoAt(session.chart().beatGrid(), static_cast<uint32_t>(change + 100)), 80.0, 0.01);
+}

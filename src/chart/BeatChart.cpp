@@ -70,6 +70,8 @@ BeatGrid BeatChart::beatGrid() const
     BeatGrid grid;
     grid.length = host_.musicLength();
     grid.markers = PositionList(beats);
+    if (tempoProfiles.size() > 1)
+        grid.profiles = ProfileList(beats, tempoProfiles);
     grid.stopEnds = PositionList(stops);
     return grid;
 }
@@ -129,10 +131,23 @@ void BeatChart::clearKind(int32_t kind)
 
 void BeatChart::clearChart()
 {
+    std::vector<TempoProfile>().swap(tempoProfiles);
     clearKind(static_cast<int32_t>(ObjectKind::Beat));
     clearKind(static_cast<int32_t>(ObjectKind::ArrowStop));
     for (auto& slot : arrows)
         std::vector<ChartObject>().swap(slot);
+}
+
+void BeatChart::setTempoProfile(ChartObject& marker, TempoProfile profile)
+{
+    if (profile.even()) {
+        marker.tempoProfile = 0;
+        return;
+    }
+    if (tempoProfiles.empty())
+        tempoProfiles.emplace_back(); // index 0: the even tempo
+    tempoProfiles.push_back(std::move(profile));
+    marker.tempoProfile = static_cast<uint32_t>(tempoProfiles.size() - 1);
 }
 
 // Erases, in one forward pass, each successor equal to the element before it; of three equal

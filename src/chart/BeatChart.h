@@ -128,6 +128,12 @@ public:
 
     std::vector<ChartObject> overlays;
     std::vector<ChartObject> beats;
+    // The uneven tempos inside marker intervals that a song file gave, which markers name by
+    // index (ChartObject::tempoProfile; 0 is none). Only added to while a song is open, so that
+    // markers taken back by undo still find theirs.
+    std::vector<TempoProfile> tempoProfiles;
+    // Gives `marker` the profile for its interval (none when it is even).
+    void setTempoProfile(ChartObject& marker, TempoProfile profile);
     std::vector<ChartObject> stops;
     std::array<std::vector<ChartObject>, DifficultySlotCount> arrows;
     int32_t grabbedIndex = -1;
@@ -158,6 +164,10 @@ private:
     int32_t insertChartItem(int32_t op, int32_t a, int32_t b, int32_t c, int32_t d, double beat);
     int32_t addScreenElement(ObjectKind kind, int32_t left, int32_t top, int32_t right, int32_t bottom);
     void appendBeat(SamplePos position, bool selected, int32_t row);
+    // A marker about to be added at `position` inside an interval with a tempo profile cuts the
+    // profile in two at its time: the part before stays with the interval's first marker, and
+    // the part after is returned for the new one.
+    TempoProfile cutTempoProfileAt(SamplePos position);
     int32_t markNextBeat();
     void appendStopEnd(SamplePos position, bool isStart);
     int32_t insertArrowHere(int32_t column);

@@ -251,8 +251,9 @@ double beatAt(const BeatGrid& grid, uint32_t position)
     const int64_t start = static_cast<uint32_t>(grid.markers[i - 1]);
     const int64_t end = static_cast<uint32_t>(grid.markers[i]);
     const IntervalClock clock(grid, start, end);
-    return static_cast<double>(i) +
-           static_cast<double>(clock.elapsedAt(position)) / static_cast<double>(clock.span());
+    const double timeShare = static_cast<double>(clock.elapsedAt(position)) / static_cast<double>(clock.span());
+    const TempoProfile* profile = grid.profiles.of(i - 1);
+    return static_cast<double>(i) + (profile ? tempoprofile::beatShareOfTime(*profile, timeShare) : timeShare);
 }
 
 double tempoAt(const BeatGrid& grid, uint32_t position)
@@ -262,7 +263,12 @@ double tempoAt(const BeatGrid& grid, uint32_t position)
         return 0.0;
     const int64_t start = static_cast<uint32_t>(grid.markers[i - 1]);
     const int64_t end = static_cast<uint32_t>(grid.markers[i]);
-    return bpmOf(IntervalClock(grid, start, end).span());
+    const IntervalClock clock(grid, start, end);
+    const TempoProfile* profile = grid.profiles.of(i - 1);
+    if (!profile)
+        return bpmOf(clock.span());
+    const double timeShare = static_cast<double>(clock.elapsedAt(position)) / static_cast<double>(clock.span());
+    return bpmOf(clock.span()) * tempoprofile::tempoFactorAt(*profile, timeShare);
 }
 
 std::optional<int64_t> seekTargetOfBeat(const BeatGrid& grid, double beat)
@@ -283,7 +289,8 @@ std::optional<int64_t> seekTargetOfBeat(const BeatGrid& grid, double beat)
         return last + static_cast<int64_t>(std::trunc(frac * static_cast<double>(grid.length - last)));
     }
     const size_t k = static_cast<size_t>(whole);
-    const Place place = IntervalClock(grid, pos[k - 1], pos[k]).placeOf(frac);
+    const TempoProfile* profile = grid.profiles.of(k - 1);
+    const Place place = IntervalClock(grid, pos[k - 1], pos[k]).placeOf(profile ? tempoprofile::timeShareOfBeat(*profile, frac) : frac);
     return place.base + static_cast<int64_t>(std::trunc(place.offset));
 }
 
@@ -292,8 +299,9 @@ namespace {
 // Beat to sample over any marker list. The caller says whether stops reach into an interval and
 // makes the interval's clock for those that have some; the others, nearly all of them, are spread
 // linearly right here, as the clock would spread them.
-template <typename Markers, typename HasStops, typename MakeClock>
-int32_t sampleOfBeatOver(const Markers& pos, double beat, HasStops hasStopsInside, MakeClock makeClock)
+template <typename Markers, typename HasStops, typename MakeClock, typename ProfileOf>
+int32_t sampleOfBeatOver(const Markers& pos, double beat, HasStops hasStopsInside, MakeClock makeClock,
+                         ProfileOf profileOf)
 {
     const size_t n = pos.size();
     const double count = static_cast<double>(n);
@@ -302,7 +310,9 @@ int32_t sampleOfBeatOver(const Markers& pos, double beat, HasStops hasStopsInsid
     if (beat == count)
         return pos[n - 1];
     const size_t k = static_cast<size_t>(beat);  // beat >= 1: truncating is flooring
-    const double fraction = beat - static_cast<double>(k);
+    const TempoProfile* profile = profileOf(k - 1);
+    const double beatShare = beat - static_cast<double>(k);
+    const double fraction = profile ? tempoprofile::timeShareOfBeat(*profile, beatShare) : beatShare;
     const int64_t start = pos[k - 1];
     const int64_t end = pos[k];
     const Place place = end > start && hasStopsInside(start, end) ? makeClock(start, end).placeOf(fraction)
@@ -316,7 +326,8 @@ int32_t sampleOfBeat(const BeatGrid& grid, double beat)
 {
     return sampleOfBeatOver(
         grid.markers, beat, [&](int64_t start, int64_t end) { return anyStopInside(grid.stopEnds, start, end); },
-        [&](int64_t start, int64_t end) { return IntervalClock(grid, start, end); });
+        [&](int64_t start, int64_t end) { return IntervalClock(grid, start, end); },
+        [&](size_t marker) { return grid.profiles.of(marker); });
 }
 
 double nearestGridBeat(const BeatGrid& grid, SamplePos position, uint32_t divisions)
@@ -347,6 +358,8 @@ double nearestGridBeat(const BeatGrid& grid, SamplePos position, uint32_t divisi
         const IntervalClock clock(grid, pos[static_cast<size_t>(k)], pos[static_cast<size_t>(k) + 1]);
         const int64_t span = clock.span();
         f = span == 0 ? 0.0 : static_cast<double>(clock.elapsedAt(position)) / static_cast<double>(span);
+        if (const TempoProfile* profile = grid.profiles.of(static_cast<size_t>(k)))
+            f = tempoprofile::beatShareOfTime(*profile, f);
     }
 
     double point = f;
@@ -386,6 +399,13 @@ double extremeTempo(const BeatGrid& grid, double start, Better better)
         if (pos[i] == pos[i + 1])
             continue;  // equal neighbours are one marker
         const double bpm = bpmOf(IntervalClock(grid, pos[i], pos[i + 1]).span());
+        if (const TempoProfile* profile = grid.profiles.of(i)) {
+            // Each tempo inside the interval, not their mean.
+            for (double factor : tempoprofile::tempoFactors(*profile))
+                if (better(bpm * factor, result))
+                    result = bpm * factor;
+            continue;
+        }
         if (better(bpm, result))
             result = bpm;
     }
@@ -426,6 +446,11 @@ BeatTimeline::BeatTimeline(const BeatGrid& grid)
     markers_.reserve(grid.markers.size());
     for (size_t i = 0; i < grid.markers.size(); ++i)
         markers_.push_back(grid.markers[i]);
+    if (grid.profiles.any()) {
+        profiles_.reserve(grid.markers.size());
+        for (size_t i = 0; i < grid.markers.size(); ++i)
+            profiles_.push_back(grid.profiles.of(i));
+    }
     constexpr int64_t Everything = std::numeric_limits<int64_t>::max();
     beatgrid::forEachClippedStop(grid.stopEnds, std::numeric_limits<int64_t>::min(), Everything,
                                  [this](beatgrid::StopSpan span) { stops_.push_back(span); });
@@ -440,7 +465,8 @@ int32_t BeatTimeline::sampleOfBeat(double beat) const
                                                 [start](const beatgrid::StopSpan& x) { return x.to <= start; });
         return first != stops_.end() && first->from < end;
     };
-    return beatgrid::sampleOfBeatOver(markers_, beat, hasStopsInside, [this](int64_t start, int64_t end) {
-        return beatgrid::IntervalClock(stops_, start, end);
-    });
+    return beatgrid::sampleOfBeatOver(
+        markers_, beat, hasStopsInside,
+        [this](int64_t start, int64_t end) { return beatgrid::IntervalClock(stops_, start, end); },
+        [this](size_t marker) { return marker < profiles_.size() ? profiles_[marker] : nullptr; });
 }

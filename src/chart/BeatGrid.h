@@ -5,7 +5,7 @@
 // here, so the rules can be tested as tables.
 //
 // Marker k (in list order, counted from 0) is beat k + 1. Between two markers the beat grows
-// linearly with the time that moves the arrows: an arrow stop is a pause of the arrow scroll, so
+// with the time that moves the arrows, linearly or along the interval's tempo profile: an arrow stop is a pause of the arrow scroll, so
 // while a stop inside a marker interval lasts the beat stands still at the stop's beat, and the
 // interval's beats are spread over its moving time (its length less the stop time inside it).
 // An interval without stops, or one that stops cover wholly, is plain linear.
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "chart/ChartObject.h"
+#include "chart/TempoProfile.h"
 
 // Sample positions read in place, from a plain array or from the samplePos of chart records.
 class PositionList {
@@ -45,12 +46,41 @@ private:
     size_t stride_ = sizeof(SamplePos);
 };
 
+// The tempo profile of each marker's interval, read in place from the markers' records and the
+// chart's table; none (an even tempo) without a table.
+class ProfileList {
+public:
+    ProfileList() = default;
+    ProfileList(const std::vector<ChartObject>& markers, const std::vector<TempoProfile>& table)
+        : markers_(markers.empty() ? nullptr : markers.data()), count_(markers.size()), table_(&table)
+    {
+    }
+
+    // The profile of the interval from marker `i` to the next; nullptr when its tempo is even.
+    const TempoProfile* of(size_t i) const
+    {
+        if (table_ == nullptr || i >= count_)
+            return nullptr;
+        const uint32_t index = markers_[i].tempoProfile;
+        if (index == 0 || index >= table_->size() || (*table_)[index].even())
+            return nullptr;
+        return &(*table_)[index];
+    }
+    bool any() const { return table_ != nullptr && table_->size() > 1; }
+
+private:
+    const ChartObject* markers_ = nullptr;
+    size_t count_ = 0;
+    const std::vector<TempoProfile>* table_ = nullptr;
+};
+
 struct BeatGrid {
     PositionList markers;
     // Stop ends in pairs: ends 2i and 2i + 1 are one stop's start and end. An unpaired last end
     // (possible only in the middle of an edit) is ignored.
     PositionList stopEnds;
     SamplePos length = 0;
+    ProfileList profiles = {};
 };
 
 namespace beatgrid {
@@ -111,5 +141,6 @@ public:
 
 private:
     std::vector<SamplePos> markers_;
+    std::vector<const TempoProfile*> profiles_; // empty when every interval's tempo is even
     std::vector<beatgrid::StopSpan> stops_;
 };

@@ -53,6 +53,11 @@ void BeatChart::appendBeat(SamplePos position, bool selected, int32_t row)
     // the many markers of a bulk fill would make the fill quadratic.
     if (!beatsShown_)
         setLayerShown(ObjectKind::Beat, true);
+    // The reader adds its markers in order, after the last one: only a marker between two
+    // others can fall inside an interval.
+    TempoProfile after;
+    if (tempoProfiles.size() > 1 && !beats.empty() && position < beats.back().samplePos)
+        after = cutTempoProfileAt(position);
     ChartObject marker;
     marker.kind = static_cast<int32_t>(ObjectKind::Beat);
     marker.samplePos = position;
@@ -68,6 +73,7 @@ void BeatChart::appendBeat(SamplePos position, bool selected, int32_t row)
     marker.right = 710;
     marker.top = row - 3;
     marker.bottom = row + 3;
+    setTempoProfile(marker, std::move(after));
     beats.push_back(marker);
 }
 

@@ -35,6 +35,9 @@ struct ChartObject {
     int32_t blue = 0;
     // Arrows only: the kind of note, and where a hold or roll ends (a beat after `beat`).
     NoteKind note = NoteKind::Tap;
+    // Beat markers only: the tempo profile of the interval from this marker to the next, as an
+    // index into the chart's table of profiles; 0 for an even tempo.
+    uint32_t tempoProfile = 0;
     double endBeat = 0.0;
 
     bool hasEnd() const { return hasBody(note) && endBeat > beat; }

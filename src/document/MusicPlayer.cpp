@@ -63,6 +63,7 @@ bool MusicPlayer::closeMusic()
     chart_.clearKind(static_cast<int32_t>(ObjectKind::Beat));
     chart_.clearKind(static_cast<int32_t>(ObjectKind::ArrowStop));
     chart_.clearAllArrows();
+    chart_.tempoProfiles.clear();
     zoom_.clearWaveform();
 
     bar_.setShown(false);

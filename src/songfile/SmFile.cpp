@@ -306,8 +306,12 @@ bool SmFile::createTempo()
     keep_.fractionalTempo = layout.fractionalBeats;
     keep_.firstMarkerBeat = offset > 0.0 ? layout.beatsBeforeMusic : 0;
     BeatChart* chart = &chart_;
-    for (SamplePos marker : layout.markers)
-        chart->insert(AddBeatAt, marker);
+    chart->tempoProfiles.clear();
+    for (size_t k = 0; k < layout.markers.size(); ++k) {
+        chart->insert(AddBeatAt, layout.markers[k]);
+        if (k < layout.profiles.size())
+            chart->setTempoProfile(chart->beats.back(), layout.profiles[k]);
+    }
     for (const StopSpan& stop : layout.stops)
         chart->insert(AddStopAt, stop.start, stop.end);
     return true;

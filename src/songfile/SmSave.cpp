@@ -30,6 +30,13 @@ SaveOutcome SmFile::write(const std::string& path, const std::string& musicPath)
         song.musicName = musicNameForSong(path, musicPath.empty() ? keep_.musicPath : musicPath);
     for (const ChartObject& marker : chart->beats)
         song.markers.push_back(marker.samplePos);
+    if (chart->tempoProfiles.size() > 1) {
+        const BeatGrid grid = chart->beatGrid();
+        for (size_t k = 0; k < chart->beats.size(); ++k) {
+            const TempoProfile* profile = grid.profiles.of(k);
+            song.profiles.push_back(profile ? *profile : TempoProfile{});
+        }
+    }
     for (size_t i = 0; i + 1 < chart->stops.size(); i += 2)
         song.stops.push_back({chart->stops[i].samplePos, chart->stops[i + 1].samplePos});
     for (size_t slot = 0; slot < song.arrows.size(); ++slot)

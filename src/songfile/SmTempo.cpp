@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "base/Numbers.h"
 #include "base/TextUtils.h"
 #include "songfile/SmLimits.h"
+#include "songfile/SmPlayClock.h"
 
 namespace {
 
@@ -70,8 +72,11 @@ public:
         std::sort(stopBeats_.begin(), stopBeats_.end(),
                   [](const StopBeat& a, const StopBeat& b) { return a.beat < b.beat; });
         stopSums_.assign(1, 0.0);
-        for (const StopBeat& stop : stopBeats_)
+        movingStopSums_.assign(1, 0.0);
+        for (const StopBeat& stop : stopBeats_) {
             stopSums_.push_back(stopSums_.back() + stop.samples);
+            movingStopSums_.push_back(movingStopSums_.back() + std::max(stop.samples, 0.0));
+        }
         prefix_.assign(1, offsetPos);
         for (size_t k = 0; k + 1 < entries_.size(); ++k)
             prefix_.push_back(prefix_.back() + segmentLength(k));
@@ -82,6 +87,51 @@ public:
         const size_t j = segmentsBefore(beat);
         const TempoEntry& entry = entries_[j];
         return prefix_[j] + beatsTime(beat - entry.beat, entry.bpm) + stopTimeIn(entry.beat, beat);
+    }
+
+    // The time of the stops at exactly this beat.
+    double stopsAt(double beat) const
+    {
+        auto range = std::equal_range(stopBeats_.begin(), stopBeats_.end(), StopBeat{beat, 0.0},
+                                      [](const StopBeat& a, const StopBeat& b) { return a.beat < b.beat; });
+        double sum = 0.0;
+        for (auto s = range.first; s != range.second; ++s)
+            sum += s->samples;
+        return sum;
+    }
+
+    // The time of the stops that pause the arrows (those of positive length) with their beat in
+    // [from, to).
+    double pausingStopTimeIn(double from, double to) const
+    {
+        if (!(from < to))
+            return 0.0;
+        auto byBeat = [](const StopBeat& s, double b) { return s.beat < b; };
+        const auto first = std::lower_bound(stopBeats_.begin(), stopBeats_.end(), from, byBeat);
+        const auto last = std::lower_bound(stopBeats_.begin(), stopBeats_.end(), to, byBeat);
+        return movingStopSums_[static_cast<size_t>(last - stopBeats_.begin())] -
+               movingStopSums_[static_cast<size_t>(first - stopBeats_.begin())];
+    }
+
+    // The beats where T bends or jumps: every entry's and every stop's, and beat 0.
+    std::vector<PlayClock::Corner> corners() const
+    {
+        std::vector<double> beats{0.0};
+        for (const TempoEntry& e : entries_)
+            if (e.beat > 0.0 && std::isfinite(e.beat))
+                beats.push_back(e.beat);
+        for (const StopBeat& stop : stopBeats_)
+            if (stop.beat >= 0.0 && std::isfinite(stop.beat))
+                beats.push_back(stop.beat);
+        std::sort(beats.begin(), beats.end());
+        beats.erase(std::unique(beats.begin(), beats.end()), beats.end());
+        std::vector<PlayClock::Corner> list;
+        list.reserve(beats.size());
+        for (double beat : beats) {
+            const double before = at(beat);
+            list.push_back({beat, before, before + stopsAt(beat)});
+        }
+        return list;
     }
 
     double lastTempoBeat() const
@@ -149,10 +199,12 @@ private:
     std::vector<double> laterBeats_; // beats of the entries after the first, sorted (unsorted lists only)
     std::vector<StopBeat> stopBeats_;
     std::vector<double> stopSums_;
+    std::vector<double> movingStopSums_; // the same, of the stops of positive length only
     std::vector<double> prefix_;
 };
 
-void createStops(const TempoMap& map, const std::vector<StopEntry>& stops, int64_t endBeat, TempoLayout& layout)
+template <typename PlayTime>
+void createStops(PlayTime playTime, const std::vector<StopEntry>& stops, int64_t endBeat, TempoLayout& layout)
 {
     // Stops listed earlier at the same beat come first: their time so far, by beat.
     std::unordered_map<double, double> earlierAtBeat;
@@ -160,16 +212,45 @@ void createStops(const TempoMap& map, const std::vector<StopEntry>& stops, int64
         const StopEntry& stop = stops[i];
         double& earlier = earlierAtBeat[stop.beat];
         const double ownTime = stop.seconds * SamplesPerSecond;
+        // A negative stop is a skip, which the play time holds already.
+        if (layout.warps && !(ownTime >= 0.0))
+            continue;
         const double before = earlier;
         earlier += ownTime;
         if (!(stop.beat >= 0.0 && stop.beat < static_cast<double>(endBeat)))
             continue;
-        double start = map.at(stop.beat) + before;
+        double start = playTime(stop.beat) + before;
         if (!std::isfinite(start))
             continue;
         const SamplePos startPos = toSamplePos(start);
         const double length = std::trunc(stop.seconds * SamplesPerSecond);
         layout.stops.push_back({startPos, toSamplePos(static_cast<double>(startPos) + length)});
+    }
+}
+
+// The tempo inside each marker interval that holds a tempo change or the end of a skip, as
+// shares of the interval's beat and of its moving time (the stops of positive length, which the
+// chart keeps as stops, taken out).
+template <typename PlayTime>
+void layOutProfiles(const TempoMap& map, const PlayClock& clock, PlayTime playTime,
+                    const std::vector<int64_t>& markerBeats, TempoLayout& layout)
+{
+    layout.profiles.assign(layout.markers.size(), TempoProfile{});
+    for (size_t k = 0; k + 1 < markerBeats.size(); ++k) {
+        const double from = static_cast<double>(markerBeats[k]);
+        if (markerBeats[k + 1] != markerBeats[k] + 1)
+            continue;
+        const std::vector<double> bends = clock.bendsBetween(from, from + 1.0);
+        if (bends.empty())
+            continue;
+        const double start = playTime(from);
+        const double moving = playTime(from + 1.0) - start - map.pausingStopTimeIn(from, from + 1.0);
+        if (!(moving > 0.0) || !std::isfinite(moving))
+            continue;
+        std::vector<ProfileKnot> knots;
+        for (double beat : bends)
+            knots.push_back({beat - from, (playTime(beat) - start - map.pausingStopTimeIn(from, beat)) / moving});
+        layout.profiles[k] = tempoprofile::tidied(std::move(knots));
     }
 }
 
@@ -217,21 +298,40 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
         beatLimit = std::isnan(reach) ? 0 : static_cast<int64_t>(std::clamp(reach, 0.0, cap));
     }
 
+    layout.warps = std::any_of(entries.begin(), entries.end(), [](const TempoEntry& e) { return e.bpm < 0.0; }) ||
+                   std::any_of(stops.begin(), stops.end(), [](const StopEntry& s) { return s.seconds < 0.0; });
+    const bool fractionalEntries = std::any_of(entries.begin(), entries.end(),
+                                               [](const TempoEntry& e) { return e.beat != std::floor(e.beat); });
+    std::optional<PlayClock> clock;
+    if (layout.warps || fractionalEntries)
+        clock.emplace([&map](double beat) { return map.at(beat); }, map.corners());
+    auto playTime = [&](double beat) { return layout.warps ? clock->at(beat) : map.at(beat); };
+
+    // Where the tempo changes, a stretch of beats may play within one sample (a skip, or a tempo
+    // so high that it makes one): its beats stay one sample apart, so that no beat is lost and
+    // the notes after the stretch keep their beats. A single steady tempo has no such stretch.
+    const bool keepEveryBeat = layout.warps || entries.size() > 1;
     int64_t n = 0;
     SamplePos lastMarker = std::numeric_limits<SamplePos>::min();
+    std::vector<int64_t> markerBeats; // the song beat of each marker
     auto addMarker = [&](double position) {
-        const SamplePos marker = toSamplePos(position);
-        // Beats closer than a sample apart add nothing new.
+        SamplePos marker = toSamplePos(position);
+        if (keepEveryBeat && lastMarker != std::numeric_limits<SamplePos>::min() && marker <= lastMarker &&
+            lastMarker < std::numeric_limits<SamplePos>::max())
+            marker = lastMarker + 1;
+        // Otherwise beats closer than a sample apart add nothing new.
         if (marker != lastMarker) {
-            if (layout.markers.size() >= smlimits::MaxMarkers)
+            if (layout.markers.size() >= smlimits::MaxMarkers) {
                 layout.tooManyMarkers = true;
-            else
+            } else {
                 layout.markers.push_back(marker);
+                markerBeats.push_back(n);
+            }
         }
         lastMarker = marker;
     };
 
-    if (entries.size() == 1) {
+    if (entries.size() == 1 && !layout.warps) {
         const double spb = SamplesPerMinute / entries.front().bpm;
         if (end < offsetPos)
             return layout;
@@ -256,13 +356,13 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
             ++n;
         } while (!(std::trunc(pos) > end || std::isnan(pos)) && n <= beatLimit && !layout.tooManyMarkers);
     } else {
-        layout.fractionalBeats = std::any_of(entries.begin(), entries.end(),
-                                             [](const TempoEntry& e) { return e.beat != std::floor(e.beat); });
+        layout.fractionalBeats = entries.size() > 1 && fractionalEntries;
         for (; n <= beatLimit; ++n) {
-            const double position = map.at(static_cast<double>(n));
+            const double position = playTime(static_cast<double>(n));
             // A beat is a marker when its sample, the position truncated, lies in the music: a beat
             // a fraction of a sample after the last one is a marker on it.
-            if (std::isnan(position) || std::trunc(position) > end)
+            if (std::isnan(position) || std::trunc(position) > end ||
+                (keepEveryBeat && lastMarker != std::numeric_limits<SamplePos>::min() && lastMarker >= end))
                 break;
             if (position < 0.0)
                 ++layout.beatsBeforeMusic;
@@ -272,6 +372,8 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
                 break;
         }
     }
-    createStops(map, stops, n, layout);
+    createStops(playTime, stops, n, layout);
+    if (clock)
+        layOutProfiles(map, *clock, playTime, markerBeats, layout);
     return layout;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Types.h"
+#include "chart/TempoProfile.h"
 
 struct TempoEntry {
     double beat = 0.0;
@@ -33,10 +34,15 @@ struct StopSpan {
 struct TempoLayout {
     std::vector<SamplePos> markers; // in creation order
     std::vector<StopSpan> stops;
+    // The tempo inside the interval from each marker to the next, where tempo changes between
+    // whole beats or a skipped stretch make it uneven; one per marker (even for most).
+    std::vector<TempoProfile> profiles;
     // Whole beats n >= 0 that lie before the start of the music (T(n) < 0) among those the
     // generation visited: the song beat of the first marker.
     int64_t beatsBeforeMusic = 0;
     bool fractionalBeats = false; // several entries, one of them off a whole beat
+    // A negative tempo or stop: the games skip a stretch, and the markers follow the play.
+    bool warps = false;
     // The tempo would create more than smlimits::MaxMarkers markers: generation stopped there.
     bool tooManyMarkers = false;
 };

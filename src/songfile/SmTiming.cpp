@@ -2,42 +2,20 @@
 #include "songfile/SmTiming.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdlib>
+#include <cmath>
 
 #include "base/Numbers.h"
+#include "songfile/SmTempo.h"
+#include "songfile/SmTimingParts.h"
+#include "songfile/SmTimingProfile.h"
 
 namespace {
+
+using namespace smtiming;
 
 int64_t overlap(int64_t a0, int64_t a1, int64_t b0, int64_t b1)
 {
     return std::max<int64_t>(0, std::min(a1, b1) - std::max(a0, b0));
-}
-
-double tempoOf(int64_t samples) { return 60.0 / (static_cast<double>(samples) / SamplesPerSecond); }
-
-// A position as a reader computes it lands on `target` when it is at the sample or less than
-// half a sample after it: within half a sample, and truncated back to the same sample.
-bool landsOn(double position, int64_t target)
-{
-    const double t = static_cast<double>(target);
-    return position >= t && position < t + 0.5;
-}
-
-double readBack(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
-
-std::string fixedText(double value, int decimals)
-{
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
-}
-
-std::string generalText(double value, int digits)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    return std::string(buffer, result.ptr);
 }
 
 // The seconds of a stop of `length` samples with the fewest decimals (3 at least) that give the
@@ -57,43 +35,43 @@ std::string stopSecondsText(int64_t length, double& time)
     return text;
 }
 
-// The beat of a stop starting at `start`, inside an interval whose beat `whole` lies at `base`
-// (with the stops before it in the interval) and moves `spb` samples per beat.
-std::string stopBeatText(double whole, double base, double spb, int64_t start)
+// The beat of a stop starting at `start`, inside an interval whose first beat lies at `base`
+// (with the stops before it in the interval) and moves as `pieces` say.
+std::string stopBeatText(const std::vector<WrittenPiece>& pieces, double base, int64_t start)
 {
-    const double plain = whole + (static_cast<double>(start) - base) / spb;
-    const double aim = whole + (static_cast<double>(start) + 0.25 - base) / spb;
+    const double plain = beatAfter(pieces, static_cast<double>(start) - base);
+    const double aim = beatAfter(pieces, static_cast<double>(start) + 0.25 - base);
     for (int attempt = 0; attempt < 20; ++attempt) {
         const std::string text = fixedText(attempt % 2 == 0 ? plain : aim, 3 + attempt / 2);
-        if (landsOn(base + (readBack(text) - whole) * spb, start))
+        if (landsOn(base + movingTo(pieces, readBack(text)), start))
             return text;
     }
     return generalText(aim, 17);
 }
 
-struct RunChoice {
-    bool ok = false;
-    size_t end = 0;  // the run covers intervals [begin, end)
-    double spb = 0;
-    std::string bpmText;
-    double offsetPos = 0;  // the first run only: where beat 0 lies
-    std::string offsetText;
-};
-
-// The offset that puts beat `firstBeat` at `first` with `spb` samples per beat, fewest decimals.
-void chooseOffset(RunChoice& run, int64_t first, int64_t firstBeat)
+// The offset with the fewest decimals that puts beat `firstBeat` in [low, high) with `spb`
+// samples per beat; false when none up to 12 decimals does.
+bool chooseOffsetWithin(RunChoice& run, int64_t first, double low, double high, int64_t firstBeat)
 {
-    const double plain = static_cast<double>(first) - static_cast<double>(firstBeat) * run.spb;
-    const double aim = plain + 0.25;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const int decimals = 3 + attempt / 2;
-        run.offsetText = fixedText(-(attempt % 2 == 0 ? plain : aim) / SamplesPerSecond, decimals);
-        run.offsetPos = -readBack(run.offsetText) * SamplesPerSecond;
-        if (landsOn(run.offsetPos + static_cast<double>(firstBeat) * run.spb, first))
-            return;
+    const double beatsBefore = static_cast<double>(firstBeat) * run.spb;
+    const double middle = (low + high) / 2 - beatsBefore;
+    const double plain = static_cast<double>(first) - beatsBefore; // the first marker's own sample
+    for (int decimals = 3; decimals <= 12; ++decimals) {
+        const double unit = std::pow(10.0, -decimals);
+        const double nearest = std::round(-middle / SamplesPerSecond / unit);
+        const double candidates[] = {-plain / SamplesPerSecond, nearest * unit, (nearest - 1) * unit, (nearest + 1) * unit};
+        for (double seconds : candidates) {
+            const std::string text = fixedText(seconds, decimals);
+            const double offsetPos = -readBack(text) * SamplesPerSecond;
+            const double at = offsetPos + beatsBefore;
+            if (at >= low && at < high) {
+                run.offsetText = text;
+                run.offsetPos = offsetPos;
+                return true;
+            }
+        }
     }
-    run.offsetText = generalText(-aim / SamplesPerSecond, 17);
-    run.offsetPos = -readBack(run.offsetText) * SamplesPerSecond;
+    return false;
 }
 
 // One tempo for the intervals [begin, end) from the marker at `startAt` (negative: the first run,
@@ -113,17 +91,65 @@ RunChoice chooseRun(const std::vector<int64_t>& markers, const std::vector<int64
     const double lateSpb = plainSpb + 0.25 / span;
     if (!(plainSpb > 0))
         return run;
-    for (int attempt = 0; attempt < 24; ++attempt) {
-        const double aimSpb = attempt % 2 == 0 ? plainSpb : lateSpb;
-        const int digits = 6 + attempt / 2;
-        run.bpmText = generalText(SamplesPerMinute / aimSpb, digits);
+    // The tempos to try: the plain and the late one to six digits; then the one with the fewest
+    // digits among the tempos that can keep every marker, by each marker's distance from the
+    // run's start (the start itself free by the landing rule when the offset places it); then
+    // the plain and late ones to more digits.
+    auto fewestDigits = [&]() -> std::string {
+        const double startLow = startAt < 0 ? static_cast<double>(markers[begin]) + landing.low : startAt;
+        const double startHigh = startAt < 0 ? static_cast<double>(markers[begin]) + landing.high : startAt;
+        double lowSpb = 0;
+        double highSpb = INFINITY;
+        double stops = 0;
+        for (size_t t = begin; t < end; ++t) {
+            stops += stopTime[t];
+            const double beats = static_cast<double>(t + 1 - begin);
+            lowSpb = std::max(lowSpb, (static_cast<double>(markers[t + 1]) + landing.low - startHigh - stops) / beats);
+            highSpb = std::min(highSpb, (static_cast<double>(markers[t + 1]) + landing.high - startLow - stops) / beats);
+        }
+        if (lowSpb < highSpb && lowSpb > 0) {
+            const double middle = (lowSpb + highSpb) / 2;
+            for (int digits = 1; digits <= 12; ++digits) {
+                const std::string text = generalText(SamplesPerMinute / middle, digits);
+                const double spb = SamplesPerMinute / readBack(text);
+                if (spb >= lowSpb && spb < highSpb)
+                    return text;
+            }
+        }
+        return {};
+    };
+    // Made one at a time: most runs take the first.
+    auto candidate = [&](int index) -> std::string {
+        if (index < 2)
+            return generalText(SamplesPerMinute / (index == 0 ? plainSpb : lateSpb), 6);
+        if (index == 2)
+            return fewestDigits();
+        const int attempt = index - 1;
+        return generalText(SamplesPerMinute / (attempt % 2 == 0 ? plainSpb : lateSpb), 6 + attempt / 2);
+    };
+    for (int index = 0; index < 25; ++index) {
+        run.bpmText = candidate(index);
+        if (run.bpmText.empty())
+            continue;
         const double bpm = readBack(run.bpmText);
         if (!(bpm > 0))
             continue;
         run.spb = SamplesPerMinute / bpm;
         double at = startAt;
         if (startAt < 0) {
-            chooseOffset(run, markers[begin], firstBeat);
+            // Where the first marker may start so that every marker of the run lands: the offset
+            // is chosen inside that, which a steady tempo off whole samples needs.
+            double low = -INFINITY;
+            double high = INFINITY;
+            double after = 0; // the time from the first marker
+            for (size_t t = begin; t <= end; ++t) {
+                low = std::max(low, static_cast<double>(markers[t]) + landing.low - after);
+                high = std::min(high, static_cast<double>(markers[t]) + landing.high - after);
+                if (t < end)
+                    after += run.spb + stopTime[t];
+            }
+            if (!(low < high) || !chooseOffsetWithin(run, markers[begin], low, high, firstBeat))
+                continue;
             at = run.offsetPos + static_cast<double>(firstBeat) * run.spb;
         }
         bool all = landsOn(at, markers[begin]);
@@ -156,16 +182,16 @@ RunChoice plainRun(const std::vector<int64_t>& moving, size_t begin, double star
     return run;
 }
 
-}  // namespace
+// The markers, stops and profiles to write, each interval's moving time and its stops.
+struct TimingInput {
+    std::vector<int64_t> markers;               // equal neighbours as one
+    std::vector<const TempoProfile*> profiles;  // of each interval, nullptr when even
+};
 
-WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const std::vector<StopSpan>& stops)
+WrittenTiming composeTiming(const TimingInput& input, const std::vector<StopSpan>& stops)
 {
     WrittenTiming timing;
-    // Equal neighbours are one marker.
-    std::vector<int64_t> markers;
-    for (SamplePos p : markerList)
-        if (markers.empty() || markers.back() != p)
-            markers.push_back(p);
+    const std::vector<int64_t>& markers = input.markers;
     if (markers.size() < 2)
         return timing;
     const size_t intervals = markers.size() - 1;
@@ -221,24 +247,47 @@ WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const 
     i = (i + 3) / 4 * 4;
     timing.firstMarkerBeat = i;
 
+    auto profileOf = [&](size_t j) { return j < input.profiles.size() ? input.profiles[j] : nullptr; };
+
     // Runs of intervals that one tempo entry covers: each as long as one written tempo keeps
-    // every marker of the run within half a sample (at or just after it, as a truncating reader
-    // needs). Positions are followed as a reader computes them from the written text.
+    // every marker of the run in place (see LandingRule). Positions are followed as a reader
+    // computes them from the written text. An interval with a tempo profile is a run of its own.
     std::vector<double> markerAt(markers.size(), 0.0);
-    std::vector<double> spbOfInterval(intervals, 0.0);
+    std::vector<std::vector<WrittenPiece>> piecesOf(intervals);
+    std::vector<std::pair<double, std::string>> skipStops; // the negative stops of skipped stretches
     std::string bpms = "#BPMS:";
-    double offsetPos = 0;
     size_t j = 0;
     while (j < intervals) {
+        const double startAt = j == 0 ? -1.0 : markerAt[j];
+        if (const TempoProfile* profile = profileOf(j)) {
+            ProfiledRun run = chooseProfiledRun(markers, stopTime, moving, j, startAt, i, *profile);
+            if (run.ok) {
+                skipStops.insert(skipStops.end(), run.skipStops.begin(), run.skipStops.end());
+                if (j == 0) {
+                    timing.offsetLine = "#OFFSET:" + run.offsetText + ";";
+                    markerAt[0] = run.startAt;
+                }
+                for (const std::string& item : run.items)
+                    bpms += (j == 0 && &item == &run.items.front() ? "" : ",") + item;
+                markerAt[j + 1] = run.endAt;
+                piecesOf[j] = std::move(run.pieces);
+                j += 1;
+                continue;
+            }
+            timing.exact = false; // no written profile keeps the marker: the interval's mean tempo
+        }
+        // The next interval with a profile ends the run.
+        size_t limit = j + 1;
+        while (limit < intervals && !profileOf(limit))
+            ++limit;
         // The run's end is found by doubling its length while one tempo holds, then halving the
         // gap to the first length that fails: a check costs the run's length, so a song of
         // millions of steady markers (an autofill at one marker a sample) is written in
         // n log n checks instead of n squared.
-        const double startAt = j == 0 ? -1.0 : markerAt[j];
         RunChoice best;
         size_t held = j;    // the longest end that holds so far (j: none)
         size_t failed = 0;  // the shortest end found to fail (0: none)
-        for (size_t length = 1; j + length <= intervals; length *= 2) {
+        for (size_t length = 1; j + length <= limit; length *= 2) {
             RunChoice choice = chooseRun(markers, moving, stopTime, j, j + length, startAt, i);
             if (!choice.ok) {
                 failed = j + length;
@@ -246,16 +295,16 @@ WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const 
             }
             best = choice;
             held = j + length;
-            if (held == intervals)
+            if (held == limit)
                 break;
-            if (j + 2 * length > intervals) {
+            if (j + 2 * length > limit) {
                 // The last doubling would pass the end: try the whole rest once.
-                RunChoice rest = chooseRun(markers, moving, stopTime, j, intervals, startAt, i);
+                RunChoice rest = chooseRun(markers, moving, stopTime, j, limit, startAt, i);
                 if (rest.ok) {
                     best = rest;
-                    held = intervals;
+                    held = limit;
                 } else {
-                    failed = intervals;
+                    failed = limit;
                 }
                 break;
             }
@@ -270,18 +319,17 @@ WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const 
                 failed = middle;
             }
         }
-        if (!best.ok) // nothing holds to half a sample: the plain tempo of the one interval
+        if (!best.ok) // nothing holds: the plain tempo of the one interval
             best = plainRun(moving, j, j == 0 ? static_cast<double>(p0) : markerAt[j], i);
         if (j == 0) {
-            offsetPos = best.offsetPos;
             timing.offsetLine = "#OFFSET:" + best.offsetText + ";";
-            markerAt[0] = offsetPos + static_cast<double>(i) * best.spb;
+            markerAt[0] = best.offsetPos + static_cast<double>(i) * best.spb;
             bpms += "0.000=" + best.bpmText;
         } else {
             bpms += "," + formatFixed3(static_cast<double>(i + static_cast<int64_t>(j))) + "=" + best.bpmText;
         }
         for (size_t t = j; t < best.end; ++t) {
-            spbOfInterval[t] = best.spb;
+            piecesOf[t] = {{static_cast<double>(i + static_cast<int64_t>(t)), best.spb}};
             markerAt[t + 1] = markerAt[t] + best.spb + stopTime[t];
         }
         j = best.end;
@@ -290,18 +338,93 @@ WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const 
 
     std::string stopItems;
     std::vector<double> earlierInInterval(intervals, 0.0);
+    size_t nextSkip = 0;
+    auto addStopItem = [&](const std::string& item) { stopItems += (stopItems.empty() ? "" : ",") + item; };
     for (const PlacedStop& stop : placed) {
         const size_t k = stop.interval;
         const double base = markerAt[k] + earlierInInterval[k];
-        const std::string beat = stopBeatText(static_cast<double>(i + static_cast<int64_t>(k)), base,
-                                              spbOfInterval[k], stop.start);
+        const std::string beat = stopBeatText(piecesOf[k], base, stop.start);
         earlierInInterval[k] += stop.time;
-        if (!stopItems.empty())
-            stopItems += ",";
-        stopItems += beat + "=" + stop.seconds;
+        // The skips in beat order among the stops.
+        for (; nextSkip < skipStops.size() && skipStops[nextSkip].first < readBack(beat); ++nextSkip)
+            addStopItem(skipStops[nextSkip].second);
+        addStopItem(beat + "=" + stop.seconds);
     }
+    for (; nextSkip < skipStops.size(); ++nextSkip)
+        addStopItem(skipStops[nextSkip].second);
     if (!stopItems.empty())
         timing.stopsLine = "#STOPS:" + stopItems + ";";
     timing.ok = true;
+    return timing;
+}
+
+// The value between a line's ":" and its ";".
+std::string valueOf(const std::string& line)
+{
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || line.size() < colon + 2)
+        return {};
+    return line.substr(colon + 1, line.size() - colon - 2);
+}
+
+// Whether a reader gives back the markers and stops from the written tags.
+bool readsBack(const WrittenTiming& timing, const std::vector<int64_t>& markers, const std::vector<StopSpan>& stops)
+{
+    std::vector<TempoEntry> entries;
+    std::vector<StopEntry> stopEntries;
+    if (!parseTempoList(valueOf(timing.bpmsLine), entries) || entries.empty())
+        return false;
+    if (!timing.stopsLine.empty() && !parseStopList(valueOf(timing.stopsLine), stopEntries))
+        return false;
+    const double offset = readDecimal(valueOf(timing.offsetLine));
+    const TempoLayout layout = layOutTempo(offset, entries, stopEntries, static_cast<SamplePos>(markers.back()));
+    // The reader also places the beats the tempo gives before the first marker, inside the
+    // music: the markers are a run among what it reads.
+    const auto first = std::find(layout.markers.begin(), layout.markers.end(), static_cast<SamplePos>(markers.front()));
+    if (static_cast<size_t>(layout.markers.end() - first) != markers.size() ||
+        !std::equal(markers.begin(), markers.end(), first))
+        return false;
+    if (!timing.exact)
+        return true; // the stops are known not to come back as they are
+    std::vector<std::pair<SamplePos, SamplePos>> wanted;
+    for (const StopSpan& stop : stops)
+        if (stop.end > stop.start)
+            wanted.push_back({stop.start, stop.end});
+    std::vector<std::pair<SamplePos, SamplePos>> got;
+    for (const StopSpan& stop : layout.stops)
+        got.push_back({stop.start, stop.end});
+    std::sort(wanted.begin(), wanted.end());
+    std::sort(got.begin(), got.end());
+    return wanted == got;
+}
+
+}  // namespace
+
+WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const std::vector<StopSpan>& stops,
+                                const std::vector<TempoProfile>& profiles)
+{
+    TimingInput input;
+    // Equal neighbours are one marker, with the profile of the last of them (whose interval has
+    // a length).
+    for (size_t k = 0; k < markerList.size(); ++k) {
+        const TempoProfile* profile = k < profiles.size() && !profiles[k].even() ? &profiles[k] : nullptr;
+        if (!input.markers.empty() && input.markers.back() == markerList[k]) {
+            input.profiles.back() = profile;
+            continue;
+        }
+        input.markers.push_back(markerList[k]);
+        input.profiles.push_back(profile);
+    }
+    // The widest rule first (fewest entries), down to the narrowest, which always lands when
+    // the reader's sums agree with ours to a quarter of a sample.
+    const LandingRule rules[] = {{0.0, 1.0}, {0.001, 0.999}, {0.0, 0.5}};
+    WrittenTiming timing;
+    for (const LandingRule& rule : rules) {
+        landing = rule;
+        timing = composeTiming(input, stops);
+        if (!timing.ok || readsBack(timing, input.markers, stops))
+            break;
+    }
+    landing = LandingRule{};
     return timing;
 }

@@ -20,4 +20,7 @@ struct WrittenTiming {
     std::string stopsLine;    // "#STOPS:...;", empty without stops
 };
 
-WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markers, const std::vector<StopSpan>& stops);
+// `profiles` holds the tempo profile of each marker's interval (one per marker, or none at all):
+// such an interval is written with an entry at each of its fractional beats.
+WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markers, const std::vector<StopSpan>& stops,
+                                const std::vector<TempoProfile>& profiles = {});

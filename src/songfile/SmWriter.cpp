@@ -166,10 +166,11 @@ SavedText composeSong(const SongToSave& song)
 
     WrittenTiming timing;
     if (!asRead) {
-        timing = timingFromMarkers(song.markers, song.stops);
+        timing = timingFromMarkers(song.markers, song.stops, song.profiles);
         if (!timing.ok)
             return saved;
-        saved.exact = timing.exact && !(keep && keep->fractionalTempo);
+        // Tempo changes between whole beats are written back from the markers' profiles.
+        saved.exact = timing.exact;
     }
     const int64_t songFirstBeat = keep ? keep->firstMarkerBeat : 0;
     const int64_t writtenFirstBeat = asRead ? songFirstBeat : timing.firstMarkerBeat;

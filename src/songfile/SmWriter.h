@@ -25,6 +25,7 @@ struct SongToSave {
     std::string displayBpm;
     std::vector<SamplePos> markers;
     std::vector<StopSpan> stops;
+    std::vector<TempoProfile> profiles; // the tempo profile of each marker's interval, or none
     std::array<std::vector<EditorArrow>, DifficultySlotCount> arrows;
     const SongKeep* keep = nullptr; // what the last read kept; null for a song made from scratch
     bool tempoAsRead = false;       // write the tempo tags as read

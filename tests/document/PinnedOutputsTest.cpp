@@ -114,7 +114,7 @@ TEST(PinnedOutputs, InfoAndResaveOfGeneratedSongsStayByteForByte)
     };
     const Pin pins[] = {
         {1, true, false, 0x8dc90a4bd168ce89ull, 0xca11ad7a174e34fdull},
-        {2, true, false, 0xc1fd472bb931e04bull, 0xafb41f3c58ec7020ull},
+        {2, true, false, 0x01f816143e217925ull, 0xafb41f3c58ec7020ull},
         {3, false, false, 0xf73d3a407451a7f3ull, 0xb34910f76fdf0625ull},
         {4, true, false, 0xe628d03772c13eabull, 0x169f6dec6bb87484ull},
         {5, false, false, 0xf9123ff6ff4c4257ull, 0x4c64b189e0df4c5bull},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <random>
 #include <sys/stat.h>
@@ -236,16 +237,68 @@ TEST(SmWriter, EveryMarkerAndStopLandsWithinHalfASampleWithNoTwoEntriesAtOneBeat
             tempo.stops = WrittenTempo::pairs(timing.stopsLine);
         for (size_t k = 1; k < tempo.bpms.size(); ++k)
             EXPECT_LT(tempo.bpms[k - 1].first, tempo.bpms[k].first);
+        // Within half a sample of the middle of its sample: a reader's truncation gives it back.
         for (size_t k = 0; k < markers.size(); ++k) {
             const double at = tempo.positionOfBeat(static_cast<double>(timing.firstMarkerBeat + static_cast<int64_t>(k)));
-            EXPECT_NEAR(at, markers[k], 0.5) << "marker " << k;
+            EXPECT_NEAR(at, markers[k] + 0.5, 0.5) << "marker " << k;
+            EXPECT_EQ(std::trunc(at), markers[k]) << "marker " << k;
         }
         ASSERT_EQ(tempo.stops.size(), stops.size());
         for (size_t k = 0; k < stops.size(); ++k) {
-            EXPECT_NEAR(tempo.positionOfBeat(tempo.stops[k].first), stops[k].start, 0.5) << "stop " << k;
-            EXPECT_NEAR(tempo.stops[k].second * 44100.0, stops[k].end - stops[k].start, 0.5) << "stop " << k;
+            const double start = tempo.positionOfBeat(tempo.stops[k].first);
+            EXPECT_NEAR(start, stops[k].start + 0.5, 0.5) << "stop " << k;
+            EXPECT_EQ(std::trunc(start), stops[k].start) << "stop " << k;
+            EXPECT_EQ(std::trunc(tempo.stops[k].second * 44100.0), stops[k].end - stops[k].start) << "stop " << k;
         }
         // Fewer entries than intervals whenever tempo runs steady.
         EXPECT_LT(tempo.bpms.size(), markers.size());
     }
+}
+
+// A steady tempo whose beat is not a whole number of samples: the markers a file gave (each its
+// beat's time truncated) are written back as one tempo entry with the offset as read.
+TEST(SmWriter, SteadyTempoOffWholeSamplesIsOneEntry)
+{
+    struct Case {
+        double bpm;
+        double offset;
+        int beats;
+        const char* bpms;
+    };
+    const Case cases[] = {
+        {128, 0.0, 400, "#BPMS:0.000=128;"},     {128, -0.123, 400, "#BPMS:0.000=128;"},
+        {137.5, -0.037, 500, "#BPMS:0.000=137.5;"}, {143.7, -0.5, 300, "#BPMS:0.000=143.7;"},
+        {97.31, 0.0, 200, "#BPMS:0.000=97.31;"},   {190, 1.25, 600, "#BPMS:0.000=190;"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SamplePos> markers;
+        for (int k = 0; k < c.beats; ++k) {
+            const double at = -c.offset * 44100.0 + k * 2646000.0 / c.bpm;
+            if (at >= 0)
+                markers.push_back(static_cast<SamplePos>(std::trunc(at)));
+        }
+        const WrittenTiming timing = timingFromMarkers(markers, {});
+        ASSERT_TRUE(timing.ok);
+        EXPECT_EQ(timing.bpmsLine, c.bpms);
+        WrittenTempo tempo;
+        tempo.offset = std::stod(timing.offsetLine.substr(8));
+        tempo.bpms = WrittenTempo::pairs(timing.bpmsLine);
+        for (size_t k = 0; k < markers.size(); ++k)
+            ASSERT_EQ(std::trunc(tempo.positionOfBeat(static_cast<double>(timing.firstMarkerBeat + static_cast<int64_t>(k)))),
+                      markers[k])
+                << c.bpms << " marker " << k;
+    }
+}
+
+// The same through a timing edit that moves the whole song by whole samples.
+TEST(SmWriter, SteadyTempoStaysOneEntryAfterATimingEdit)
+{
+    WorkspaceSession session;
+    session.writeMusic(30 * 44100);
+    ASSERT_TRUE(session.read(songText("#OFFSET:-0.250;\r\n#BPMS:0.000=128.000;")));
+    ASSERT_TRUE(session.chart().nudgeTiming(-10.0));
+    const std::string path = session.dir.file("nudged.sm");
+    ASSERT_TRUE(session.workspace->writeSong(path));
+    const std::string saved = audiofixtures::readBytes(path);
+    EXPECT_NE(saved.find("#BPMS:0.000=128;"), std::string::npos) << saved;
 }

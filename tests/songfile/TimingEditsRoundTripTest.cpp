@@ -36,15 +36,11 @@ std::vector<SamplePos> arrowSamples(WorkspaceSession& session)
     return samples;
 }
 
-}  // namespace
-
-TEST(TimingEdits, RandomEditsKeepEveryBeatThroughSaveAndRead)
+// Random edits of the song in the session, then a save and a read.
+void checkRandomEdits(WorkspaceSession& session, unsigned seed)
 {
-    for (unsigned seed = 1; seed <= 12; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
+    {
         std::mt19937 random(seed);
-        WorkspaceSession session(MusicFrames);
-        session.song(24, 100.0 + seed * 7.3, 5000 + static_cast<SamplePos>(seed) * 311);
         for (int beat = 1; beat <= 22; ++beat) {
             session.arrowAt(beat % 4, beat);
             session.arrowAt((beat + 1) % 4, beat + 0.5);
@@ -110,5 +106,34 @@ TEST(TimingEdits, RandomEditsKeepEveryBeatThroughSaveAndRead)
             expectedBeats.push_back(beat + 0.5);
         }
         EXPECT_EQ(beats, expectedBeats);
+    }
+}
+
+}  // namespace
+
+TEST(TimingEdits, RandomEditsKeepEveryBeatThroughSaveAndRead)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        WorkspaceSession session(MusicFrames);
+        session.song(24, 100.0 + seed * 7.3, 5000 + static_cast<SamplePos>(seed) * 311);
+        checkRandomEdits(session, seed);
+    }
+}
+
+// The same on songs whose tempo changes and stops fall between whole beats: the intervals that
+// hold them keep their uneven tempo through the edits and the save.
+TEST(TimingEdits, RandomEditsKeepTempoChangesBetweenBeats)
+{
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        WorkspaceSession session;
+        session.writeMusic(MusicFrames);
+        const std::string bpm = std::to_string(110 + 9 * seed);
+        ASSERT_TRUE(session.read(songText("#OFFSET:-0." + std::to_string(100 + 37 * seed) + ";\r\n#BPMS:0.000=" + bpm +
+                                          ",2.500=150,6.250=" + bpm + ",9.750=88.5,10.333=" + bpm + ",17.125=210;\r\n" +
+                                          "#STOPS:4.500=0.2,12.250=0.125;")));
+        ASSERT_EQ(session.chart().tempoProfiles.size(), 6u); // none, and one for each interval with a change
+        checkRandomEdits(session, seed);
     }
 }

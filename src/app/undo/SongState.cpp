@@ -84,7 +84,7 @@ bool sameSongItem(const ChartObject& a, const ChartObject& b)
     return a.kind == b.kind && a.samplePos == b.samplePos && a.beat == b.beat && a.column == b.column &&
            a.note == b.note && (a.hasEnd() ? b.hasEnd() && a.endBeat == b.endBeat : !b.hasEnd()) &&
            a.snapColour == b.snapColour && a.pickPriority == b.pickPriority && a.alpha == b.alpha &&
-           a.red == b.red && a.green == b.green && a.blue == b.blue;
+           a.red == b.red && a.green == b.green && a.blue == b.blue && a.tempoProfile == b.tempoProfile;
 }
 
 SongState SongState::capture(const BeatChart& chart, const SongInfo& info)

@@ -14,6 +14,7 @@
 #include "chart/NoteKind.h"
 #include "document/Workspace.h"
 #include "songfile/SmHolds.h"
+#include "songfile/SmText.h"
 #include "timeline/AudioDecoder.h"
 
 namespace {
@@ -137,10 +138,11 @@ void writeChartsJson(JsonOut& json, const Workspace& workspace, bool read)
     const SongKeep& keep = workspace.smFile.kept();
     const double editorShift = 1.0 - static_cast<double>(keep.firstMarkerBeat);
     bool first = true;
+    SmText text;
     for (const KeptStatement& statement : keep.statements) {
         if (!statement.notes)
             continue;
-        const NotesSection& section = statement.section;
+        const NotesSection section = keep.sectionOf(statement, text);
         out += (first ? "" : ", ") + std::string("{\"stepsType\": ") + jsonString(section.styleText) +
                ", \"difficulty\": " + jsonString(section.difficultyText) +
                ", \"meter\": " + std::to_string(readInteger(section.meterText)) +
@@ -161,6 +163,7 @@ void writeChartsJson(JsonOut& json, const Workspace& workspace, bool read)
             out += "]";
         }
         out += "}";
+        json.flushIfLarge();
     }
     out += "]";
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -17,6 +18,7 @@
 #include "songfile/MusicLocator.h"
 #include "songfile/SmHolds.h"
 #include "songfile/SmLimits.h"
+#include "songfile/SmNoteKey.h"
 #include "songfile/SongInfo.h"
 
 namespace {
@@ -84,7 +86,7 @@ std::string SmFile::firstValue(const std::string& tag) const
     return found == tagValues.end() || found->second.empty() ? std::string() : found->second.front();
 }
 
-void SmFile::addValue(const std::string& tag, const std::string& value) { tagValues[tag].push_back(value); }
+void SmFile::addValue(const std::string& tag, std::string value) { tagValues[tag].push_back(std::move(value)); }
 
 void SmFile::clearTags() { tagValues.clear(); }
 
@@ -96,10 +98,6 @@ void SmFile::clear()
     for (NoteBlock& block : noteBlocks)
         block = NoteBlock{};
     keep_ = SongKeep{};
-    for (auto& list : placed_)
-        list.clear();
-    for (auto& list : slotNotes_)
-        list.clear();
     text_.join({});
 }
 
@@ -131,12 +129,18 @@ bool SmFile::read(const std::string& path, const MusicLoader& loadMusic)
     if (file) {
         // Read in pieces up to the limit, so that neither a huge file nor an endless one (a
         // device, a pipe) is taken in whole.
-        // Each piece lands in place, with no buffer in between.
+        // Each piece lands in place, with no buffer in between; a plain file's size is taken
+        // at once (and one byte more, to see its end), so the text is never held twice over.
+        std::error_code error;
+        const uintmax_t size = std::filesystem::file_size(path, error);
+        if (!error && size <= smlimits::MaxFileBytes)
+            bytes.reserve(static_cast<size_t>(size) + 1);
         constexpr size_t Piece = 1 << 16;
         for (;;) {
             const size_t before = bytes.size();
-            bytes.resize(before + Piece);
-            file.read(bytes.data() + before, static_cast<std::streamsize>(Piece));
+            const size_t room = bytes.capacity() - before;
+            bytes.resize(before + (room > 0 ? room : Piece));
+            file.read(bytes.data() + before, static_cast<std::streamsize>(bytes.size() - before));
             bytes.resize(before + static_cast<size_t>(file.gcount()));
             if (file.gcount() <= 0)
                 break;
@@ -153,21 +157,27 @@ bool SmFile::read(const std::string& path, const MusicLoader& loadMusic)
         return fail("The song file \"" + path + "\" is larger than " + std::to_string(smlimits::MaxFileBytes >> 20) +
                     " MB, far beyond any real song: it is not read.");
 
+    // The editor charts' sections hold views into the joined text until the arrows are made.
     std::vector<NotesSection> slotSections(DifficultySlotCount);
-    if (!readStatements(bytes, slotSections))
+    keep_.fileBytes = std::move(bytes);
+    const bool statementsRead = readStatements(keep_.fileBytes, slotSections);
+    if (!statementsRead || !readTempoAndArrows(path, loadMusic, slotSections)) {
+        text_.join({});
         return false;
-    readHeader();
-    loadSongMusic(path, loadMusic);
-    if (!createTempo())
-        return false;
-    if (!createArrows(slotSections))
-        return false;
-    normalizeAllSlots();
-    keepAsideNotes(slotSections);
+    }
+    text_.join({});
     keep_.valid = true;
     keep_.timingEditsAtRead = chart_.timingEdits;
     markSaved();
     return true;
+}
+
+bool SmFile::readTempoAndArrows(const std::string& path, const MusicLoader& loadMusic,
+                                std::vector<NotesSection>& slotSections)
+{
+    readHeader();
+    loadSongMusic(path, loadMusic);
+    return createTempo() && createArrows(slotSections);
 }
 
 bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSection>& slotSections)
@@ -175,23 +185,24 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
     text_.join(fileBytes);
     if (static_cast<size_t>(std::count(text_.joined().begin(), text_.joined().end(), ';')) > smlimits::MaxStatements)
         return fail(limitMessage("statements", smlimits::MaxStatements));
-    const std::vector<SmStatement> statements = text_.statements();
     // The kept statement that holds each slot's chart, -1 for none.
     std::vector<ptrdiff_t> slotStatement(DifficultySlotCount, -1);
     // The other dance-single charts take the slots after the four difficulties, in file order.
     int32_t nextOtherSlot = 4;
-    for (const SmStatement& statement : statements) {
+    // Statements are taken one at a time as they are cut: a list of them all would cost more
+    // than the text of a file of many short ones.
+    const bool allRead = text_.forEachStatement([&](const SmStatement& statement) {
         const std::string tag(statement.tag);
         KeptStatement kept;
-        kept.tag = tag;
         std::string_view raw = std::string_view(fileBytes).substr(statement.rawBegin, statement.rawEnd - statement.rawBegin);
-        raw.remove_prefix(leadingLineBreaks(raw));
-        kept.raw = std::string(raw);
+        const size_t lineBreaks = leadingLineBreaks(raw);
+        kept.rawBegin = static_cast<uint32_t>(statement.rawBegin + lineBreaks);
+        kept.rawSize = static_cast<uint32_t>(raw.size() - lineBreaks);
         if (tag == "#STOPS") {
-            const std::string value(statement.value);
-            if (!parseStopList(value, stopEntries))
+            // Parsed where it lies: a list too long is refused before it is copied.
+            if (!parseStopList(statement.value, stopEntries))
                 return fail(limitMessage("stop entries (#STOPS)", smlimits::MaxTempoEntries));
-            keep_.stopsValues.push_back(value);
+            keep_.stopsValues.emplace_back(statement.value);
         } else if (tag == "#NOTES") {
             NotesSection section;
             const NotesError error = parseNotesSection(statement.value, section);
@@ -209,7 +220,6 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
                 block.meter = readInteger(section.meterText);
                 const std::vector<double> radar = radarValues(section);
                 std::copy(radar.begin(), radar.end(), block.radar.begin());
-                block.measures = section.measures;
                 // A later section for the same slot takes its place; the earlier one travels
                 // as read.
                 ptrdiff_t& holder = slotStatement[static_cast<size_t>(slot)];
@@ -217,38 +227,37 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
                     keep_.statements[static_cast<size_t>(holder)].slot = -1;
                 holder = static_cast<ptrdiff_t>(keep_.statements.size());
                 kept.slot = slot;
-                slotSections[static_cast<size_t>(slot)] = section;
+                KeptSlot& keptSlot = keep_.charts[static_cast<size_t>(slot)];
+                keptSlot.description = section.description;
+                keptSlot.meterText = section.meterText;
+                keptSlot.radarText = section.radarText;
+                keptSlot.difficultyText = section.difficultyText;
+                slotSections[static_cast<size_t>(slot)] = std::move(section);
             }
             kept.notes = true;
-            kept.section = std::move(section);
-            keep_.statements.push_back(std::move(kept));
+            keep_.statements.push_back(kept);
         } else {
-            const std::string value(statement.value);
             if (tag == "#BPMS") {
-                if (!parseTempoList(value, tempoEntries))
+                if (!parseTempoList(statement.value, tempoEntries))
                     return fail(limitMessage("tempo entries (#BPMS)", smlimits::MaxTempoEntries));
-                keep_.bpmsValues.push_back(value);
+                keep_.bpmsValues.emplace_back(statement.value);
             }
-            addValue(tag, value);
+            std::string value(statement.value);
             if (tag == "#OFFSET" && !keep_.hasOffset) {
                 keep_.hasOffset = true;
                 keep_.offsetValue = value;
             }
+            addValue(tag, std::move(value));
             if (!isHeaderTag(tag) && !(tag.empty() && isBlankText(statement.value)))
-                keep_.statements.push_back(std::move(kept));
+                keep_.statements.push_back(kept);
         }
-    }
-    for (size_t slot = 0; slot < slotStatement.size(); ++slot) {
-        if (slotStatement[slot] < 0)
-            continue;
-        KeptSlot& keptSlot = keep_.charts[slot];
-        const KeptStatement& statement = keep_.statements[static_cast<size_t>(slotStatement[slot])];
-        keptSlot.inFile = true;
-        keptSlot.description = statement.section.description;
-        keptSlot.meterText = statement.section.meterText;
-        keptSlot.radarText = statement.section.radarText;
-        keptSlot.difficultyText = statement.section.difficultyText;
-    }
+        return true;
+    });
+    if (!allRead)
+        return false;
+    // A slot's properties are those of the last section that took it.
+    for (size_t slot = 0; slot < slotStatement.size(); ++slot)
+        keep_.charts[slot].inFile = slotStatement[slot] >= 0;
     return true;
 }
 
@@ -309,21 +318,23 @@ bool SmFile::createTempo()
 
 bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
 {
-    BeatChart* chart = &chart_;
-    // Rows before the music start are skipped, one beat each; every other note moves by the
-    // beats skipped, so that the first marker is the editor's beat 1.
-    const int64_t rowsToSkip = keep_.firstMarkerBeat;
-    const double shift = 1.0 - static_cast<double>(keep_.firstMarkerBeat);
+    // A chart of the four difficulties whose rows do not fit fails the read, with the arrows of
+    // the charts before it placed as they were read.
+    int32_t broken = -1;
+    for (int32_t slot = 0; slot < 4 && broken < 0; ++slot)
+        if (!measuresFitWidth(slotSections[static_cast<size_t>(slot)].measures, 4))
+            broken = slot;
+    // One chart at a time: its notes, its arrows and what it keeps aside, so that what a read
+    // holds on the side is never more than one chart's.
+    std::vector<SongNote> notes;
+    std::vector<KeptNote> joined;
+    std::vector<PlacedNote> placed;
     for (int32_t slot = 0; slot < DifficultySlotCount; ++slot) {
-        const NotesSection& section = slotSections[static_cast<size_t>(slot)];
-        auto& placed = placed_[static_cast<size_t>(slot)];
-        // Every note of the section, read here once: the arrows go to the chart, and the save
-        // keeps the rest aside.
-        std::vector<SongNote>& notes = slotNotes_[static_cast<size_t>(slot)];
+        if (slot == broken)
+            return fail(StepDataError);
         notes.clear();
-        if (!notesOfMeasures(section.measures, 4, notes)) {
-            if (slot < 4)
-                return fail(StepDataError);
+        placed.clear();
+        if (!notesOfMeasures(slotSections[static_cast<size_t>(slot)].measures, 4, notes)) {
             // A Beginner or Edit chart whose rows do not fit stays as read, not editable here,
             // as it was before such charts were shown.
             for (KeptStatement& statement : keep_.statements)
@@ -332,33 +343,51 @@ bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
             keep_.charts[static_cast<size_t>(slot)] = KeptSlot{};
             continue;
         }
-        for (const KeptNote& read : joinHoldEnds(notes)) {
-            const std::optional<NoteKind> kind = noteKindOf(read.note.kind);
-            if (!kind || read.note.rowIndex < rowsToSkip)
-                continue;
-            const double beat = read.note.beat + shift;
-            if (chart->insert(AddArrowAt, read.note.column, read.note.rows, slot, 0, beat) <= 0)
-                continue;
-            ChartObject& arrow = chart->arrows[static_cast<size_t>(slot)].back();
-            arrow.note = *kind;
-            if (read.hasTail)
-                arrow.endBeat = read.tail.beat + shift;
-            placed.push_back({read.note, beat});
-        }
+        joined = joinHoldEnds(notes);
+        std::vector<SongNote>().swap(notes);
+        placeArrows(slot, joined, placed);
+        if (broken >= 0)
+            continue;
+        normalizeSlot(slot);
+        keepAsideNotes(slot, joined, placed);
     }
     return true;
 }
 
-void SmFile::normalizeAllSlots()
+void SmFile::placeArrows(DifficultySlot slot, const std::vector<KeptNote>& notes, std::vector<PlacedNote>& placed)
+{
+    BeatChart* chart = &chart_;
+    // Rows before the music start are skipped, one beat each; every other note moves by the
+    // beats skipped, so that the first marker is the editor's beat 1.
+    const int64_t rowsToSkip = keep_.firstMarkerBeat;
+    const double shift = 1.0 - static_cast<double>(keep_.firstMarkerBeat);
+    std::vector<ChartObject>& arrows = chart->arrows[static_cast<size_t>(slot)];
+    arrows.reserve(arrows.size() + static_cast<size_t>(std::count_if(notes.begin(), notes.end(), [&](const KeptNote& n) {
+                       return noteKindOf(n.note.kind) && n.note.rowIndex >= rowsToSkip;
+                   })));
+    for (const KeptNote& read : notes) {
+        const std::optional<NoteKind> kind = noteKindOf(read.note.kind);
+        if (!kind || read.note.rowIndex < rowsToSkip)
+            continue;
+        const double beat = read.note.beat + shift;
+        if (chart->insert(AddArrowAt, read.note.column, read.note.rows, slot, 0, beat) <= 0)
+            continue;
+        ChartObject& arrow = arrows.back();
+        arrow.note = *kind;
+        if (read.hasTail)
+            arrow.endBeat = read.tail.beat + shift;
+        placed.push_back({noteKey(read.note.beat, read.note.column), noteKey(beat, read.note.column)});
+    }
+}
+
+void SmFile::normalizeSlot(DifficultySlot slot)
 {
     // The chart tidies the current slot; each editor slot takes that place in turn.
     BeatChart* chart = &chart_;
     const DifficultySlot current = chart->currentSlot();
-    for (DifficultySlot slot = 0; slot < DifficultySlotCount; ++slot) {
-        if (slot != current)
-            std::swap(chart->arrows[static_cast<size_t>(slot)], chart->arrows[static_cast<size_t>(current)]);
-        chart->normalize();
-        if (slot != current)
-            std::swap(chart->arrows[static_cast<size_t>(slot)], chart->arrows[static_cast<size_t>(current)]);
-    }
+    if (slot != current)
+        std::swap(chart->arrows[static_cast<size_t>(slot)], chart->arrows[static_cast<size_t>(current)]);
+    chart->normalize();
+    if (slot != current)
+        std::swap(chart->arrows[static_cast<size_t>(slot)], chart->arrows[static_cast<size_t>(current)]);
 }

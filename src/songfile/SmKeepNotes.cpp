@@ -2,6 +2,7 @@
 // After a read: which notes of the four editor charts the chart holds as arrows, and which ones
 // a save must carry aside (ends with their heads).
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "base/Numbers.h"
@@ -53,34 +54,31 @@ private:
 
 }  // namespace
 
-void SmFile::keepAsideNotes(const std::vector<NotesSection>& /*slotSections: read by createArrows*/)
+void SmFile::keepAsideNotes(DifficultySlot slot, const std::vector<KeptNote>& notes,
+                            const std::vector<PlacedNote>& placed)
 {
-    const BeatChart* chart = &chart_;
-    for (size_t slot = 0; slot < static_cast<size_t>(DifficultySlotCount); ++slot) {
-        KeptSlot& kept = keep_.charts[slot];
-        const std::vector<SongNote> notes = std::move(slotNotes_[slot]);
-        slotNotes_[slot].clear();
+    const std::vector<ChartObject>& slotArrows = chart_.arrows[static_cast<size_t>(slot)];
+    KeptSlot& kept = keep_.charts[static_cast<size_t>(slot)];
+    SortedKeys inChart;
+    for (const ChartObject& arrow : slotArrows)
+        inChart.add(noteKey(arrow.beat, arrow.column));
+    inChart.seal();
+    SortedKeys arrows; // song-beat keys of placed notes the chart kept
+    for (const PlacedNote& note : placed)
+        if (inChart.contains(note.editorKey))
+            arrows.add(note.songKey);
+    arrows.seal();
 
-        SortedKeys inChart;
-        for (const ChartObject& arrow : chart->arrows[slot])
-            inChart.add(noteKey(arrow.beat, arrow.column));
-        inChart.seal();
-        SortedKeys arrows; // song-beat keys of placed notes the chart kept
-        for (const auto& [note, editorBeat] : placed_[slot])
-            if (inChart.contains(noteKey(editorBeat, note.column)))
-                arrows.add(noteKey(note.beat, note.column));
-        arrows.seal();
-
-        // Notes the chart holds carry their ends themselves; every other note travels aside,
-        // a head with its end.
-        for (const KeptNote& note : joinHoldEnds(notes)) {
-            const bool inChartKind = noteKindOf(note.note.kind).has_value();
-            if (!inChartKind || !arrows.contains(noteKey(note.note.beat, note.note.column)))
-                kept.aside.push_back(note);
-        }
-        placed_[slot].clear();
-        kept.asRead = editorArrowsOf(chart->arrows[slot]);
+    // Notes the chart holds carry their ends themselves; every other note travels aside,
+    // a head with its end.
+    for (const KeptNote& note : notes) {
+        const bool inChartKind = noteKindOf(note.note.kind).has_value();
+        if (!inChartKind || !arrows.contains(noteKey(note.note.beat, note.note.column)))
+            kept.aside.push_back(note);
     }
+    const std::vector<EditorArrow> asRead = editorArrowsOf(slotArrows);
+    kept.asReadCount = asRead.size();
+    kept.asReadPrint = fingerprintOf(asRead);
 }
 
 std::vector<EditorArrow> editorArrowsOf(const std::vector<ChartObject>& notes)
@@ -90,6 +88,24 @@ std::vector<EditorArrow> editorArrowsOf(const std::vector<ChartObject>& notes)
     for (const ChartObject& note : notes)
         out.push_back({note.beat, note.column, note.note, note.hasEnd() ? note.endBeat : 0.0});
     return out;
+}
+
+uint64_t fingerprintOf(const std::vector<EditorArrow>& notes)
+{
+    // FNV-1a over the fields' bits.
+    uint64_t print = 0xcbf29ce484222325ull;
+    auto mix = [&](uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            print ^= (value >> (8 * byte)) & 0xff;
+            print *= 0x100000001b3ull;
+        }
+    };
+    for (const EditorArrow& note : notes) {
+        mix(std::bit_cast<uint64_t>(note.beat));
+        mix(static_cast<uint64_t>(static_cast<uint32_t>(note.column)) << 8 | static_cast<unsigned char>(note.kind));
+        mix(std::bit_cast<uint64_t>(note.endBeat));
+    }
+    return print;
 }
 
 void SmFile::setChartProperties(DifficultySlot slot, const std::string& meterText, const std::string& description)

@@ -326,15 +326,21 @@ bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
             broken = slot;
     // One chart at a time: its notes, its arrows and what it keeps aside, so that what a read
     // holds on the side is never more than one chart's.
-    std::vector<SongNote> notes;
     std::vector<KeptNote> joined;
     std::vector<PlacedNote> placed;
     for (int32_t slot = 0; slot < DifficultySlotCount; ++slot) {
         if (slot == broken)
             return fail(StepDataError);
-        notes.clear();
+        joined.clear();
         placed.clear();
-        if (!notesOfMeasures(slotSections[static_cast<size_t>(slot)].measures, 4, notes)) {
+        HoldJoiner joiner(joined);
+        const bool fits = forEachNote(slotSections[static_cast<size_t>(slot)].measures, 4,
+                                      [&](size_t m, int32_t rows, int32_t k, int32_t c, int64_t rowIndex, char kind) {
+                                          const double step = 4.0 / rows;
+                                          joiner.add({k * step + 4.0 * static_cast<double>(m), c, kind, rows, rowIndex});
+                                      });
+        joiner.finish();
+        if (!fits) {
             // A Beginner or Edit chart whose rows do not fit stays as read, not editable here,
             // as it was before such charts were shown.
             for (KeptStatement& statement : keep_.statements)
@@ -343,8 +349,6 @@ bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
             keep_.charts[static_cast<size_t>(slot)] = KeptSlot{};
             continue;
         }
-        joined = joinHoldEnds(notes);
-        std::vector<SongNote>().swap(notes);
         placeArrows(slot, joined, placed);
         if (broken >= 0)
             continue;
@@ -361,22 +365,25 @@ void SmFile::placeArrows(DifficultySlot slot, const std::vector<KeptNote>& notes
     // beats skipped, so that the first marker is the editor's beat 1.
     const int64_t rowsToSkip = keep_.firstMarkerBeat;
     const double shift = 1.0 - static_cast<double>(keep_.firstMarkerBeat);
+    // The chart places the whole batch with its beat grid set up once; the kinds and ends follow.
+    std::vector<ArrowAt> batch;
+    std::vector<const KeptNote*> batched;
+    for (const KeptNote& read : notes)
+        if (noteKindOf(read.note.kind) && read.note.rowIndex >= rowsToSkip) {
+            batch.push_back({read.note.column, read.note.rows, read.note.beat + shift});
+            batched.push_back(&read);
+        }
     std::vector<ChartObject>& arrows = chart->arrows[static_cast<size_t>(slot)];
-    arrows.reserve(arrows.size() + static_cast<size_t>(std::count_if(notes.begin(), notes.end(), [&](const KeptNote& n) {
-                       return noteKindOf(n.note.kind) && n.note.rowIndex >= rowsToSkip;
-                   })));
-    for (const KeptNote& read : notes) {
-        const std::optional<NoteKind> kind = noteKindOf(read.note.kind);
-        if (!kind || read.note.rowIndex < rowsToSkip)
-            continue;
-        const double beat = read.note.beat + shift;
-        if (chart->insert(AddArrowAt, read.note.column, read.note.rows, slot, 0, beat) <= 0)
-            continue;
-        ChartObject& arrow = arrows.back();
-        arrow.note = *kind;
+    const size_t first = arrows.size();
+    arrows.reserve(first + batch.size());
+    chart->addArrowsAt(slot, batch);
+    for (size_t i = 0; i < batched.size() && first + i < arrows.size(); ++i) {
+        const KeptNote& read = *batched[i];
+        ChartObject& arrow = arrows[first + i];
+        arrow.note = *noteKindOf(read.note.kind);
         if (read.hasTail)
             arrow.endBeat = read.tail.beat + shift;
-        placed.push_back({noteKey(read.note.beat, read.note.column), noteKey(beat, read.note.column)});
+        placed.push_back({noteKey(read.note.beat, read.note.column), noteKey(batch[i].beat, read.note.column)});
     }
 }
 

@@ -92,13 +92,13 @@ std::vector<EditorArrow> editorArrowsOf(const std::vector<ChartObject>& notes)
 
 uint64_t fingerprintOf(const std::vector<EditorArrow>& notes)
 {
-    // FNV-1a over the fields' bits.
-    uint64_t print = 0xcbf29ce484222325ull;
+    // Each field's bits mixed in a word at a time (the finaliser of SplitMix64 after each).
+    uint64_t print = 0x9e3779b97f4a7c15ull ^ notes.size();
     auto mix = [&](uint64_t value) {
-        for (int byte = 0; byte < 8; ++byte) {
-            print ^= (value >> (8 * byte)) & 0xff;
-            print *= 0x100000001b3ull;
-        }
+        print = (print ^ value) * 0xbf58476d1ce4e5b9ull;
+        print ^= print >> 31;
+        print *= 0x94d049bb133111ebull;
+        print ^= print >> 29;
     };
     for (const EditorArrow& note : notes) {
         mix(std::bit_cast<uint64_t>(note.beat));

@@ -161,11 +161,11 @@ bool SmFile::read(const std::string& path, const MusicLoader& loadMusic)
     std::vector<NotesSection> slotSections(DifficultySlotCount);
     keep_.fileBytes = std::move(bytes);
     const bool statementsRead = readStatements(keep_.fileBytes, slotSections);
-    if (!statementsRead || !readTempoAndArrows(path, loadMusic, slotSections)) {
-        text_.join({});
+    const bool read = statementsRead && readTempoAndArrows(path, loadMusic, slotSections);
+    // The joined text is let go, its memory with it: what a save needs is in fileBytes.
+    text_ = SmText{};
+    if (!read)
         return false;
-    }
-    text_.join({});
     keep_.valid = true;
     keep_.timingEditsAtRead = chart_.timingEdits;
     markSaved();
@@ -333,8 +333,13 @@ bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
             return fail(StepDataError);
         joined.clear();
         placed.clear();
+        const std::vector<std::string_view>& measures = slotSections[static_cast<size_t>(slot)].measures;
+        // Counted first, so the joined notes take no more room than they need.
+        size_t count = 0;
+        forEachNote(measures, 4, [&](size_t, int32_t, int32_t, int32_t, int64_t, char) { ++count; });
+        joined.reserve(count);
         HoldJoiner joiner(joined);
-        const bool fits = forEachNote(slotSections[static_cast<size_t>(slot)].measures, 4,
+        const bool fits = forEachNote(measures, 4,
                                       [&](size_t m, int32_t rows, int32_t k, int32_t c, int64_t rowIndex, char kind) {
                                           const double step = 4.0 / rows;
                                           joiner.add({k * step + 4.0 * static_cast<double>(m), c, kind, rows, rowIndex});
@@ -377,7 +382,7 @@ void SmFile::placeArrows(DifficultySlot slot, const std::vector<KeptNote>& notes
     const size_t first = arrows.size();
     arrows.reserve(first + batch.size());
     chart->addArrowsAt(slot, batch);
-    for (size_t i = 0; i < batched.size() && first + i < arrows.size(); ++i) {
+    for (size_t i = 0; i < batch.size() && first + i < arrows.size(); ++i) {
         const KeptNote& read = *batched[i];
         ChartObject& arrow = arrows[first + i];
         arrow.note = *noteKindOf(read.note.kind);

@@ -89,5 +89,7 @@ struct SongKeep {
 // The notes of a chart as a save sees them.
 struct ChartObject;
 std::vector<EditorArrow> editorArrowsOf(const std::vector<ChartObject>& notes);
-// A 64-bit fingerprint of every field of every note, in order.
+// A 64-bit fingerprint of every field of every note, in order; the same for a chart's arrows and
+// for editorArrowsOf them.
 uint64_t fingerprintOf(const std::vector<EditorArrow>& notes);
+uint64_t fingerprintOf(const std::vector<ChartObject>& notes);

@@ -76,36 +76,68 @@ void SmFile::keepAsideNotes(DifficultySlot slot, const std::vector<KeptNote>& no
         if (!inChartKind || !arrows.contains(noteKey(note.note.beat, note.note.column)))
             kept.aside.push_back(note);
     }
-    const std::vector<EditorArrow> asRead = editorArrowsOf(slotArrows);
-    kept.asReadCount = asRead.size();
-    kept.asReadPrint = fingerprintOf(asRead);
+    kept.asReadCount = slotArrows.size();
+    kept.asReadPrint = fingerprintOf(slotArrows);
 }
+
+namespace {
+
+// Each field's bits mixed in a word at a time (the finaliser of SplitMix64 after each).
+class Fingerprint {
+public:
+    explicit Fingerprint(size_t count)
+        : print_(0x9e3779b97f4a7c15ull ^ count)
+    {
+    }
+    void add(const EditorArrow& note)
+    {
+        mix(std::bit_cast<uint64_t>(note.beat));
+        mix(static_cast<uint64_t>(static_cast<uint32_t>(note.column)) << 8 | static_cast<unsigned char>(note.kind));
+        mix(std::bit_cast<uint64_t>(note.endBeat));
+    }
+    uint64_t value() const { return print_; }
+
+private:
+    void mix(uint64_t value)
+    {
+        print_ = (print_ ^ value) * 0xbf58476d1ce4e5b9ull;
+        print_ ^= print_ >> 31;
+        print_ *= 0x94d049bb133111ebull;
+        print_ ^= print_ >> 29;
+    }
+    uint64_t print_;
+};
+
+EditorArrow editorArrowOf(const ChartObject& note)
+{
+    return {note.beat, note.column, note.note, note.hasEnd() ? note.endBeat : 0.0};
+}
+
+}  // namespace
 
 std::vector<EditorArrow> editorArrowsOf(const std::vector<ChartObject>& notes)
 {
     std::vector<EditorArrow> out;
     out.reserve(notes.size());
     for (const ChartObject& note : notes)
-        out.push_back({note.beat, note.column, note.note, note.hasEnd() ? note.endBeat : 0.0});
+        out.push_back(editorArrowOf(note));
     return out;
 }
 
 uint64_t fingerprintOf(const std::vector<EditorArrow>& notes)
 {
-    // Each field's bits mixed in a word at a time (the finaliser of SplitMix64 after each).
-    uint64_t print = 0x9e3779b97f4a7c15ull ^ notes.size();
-    auto mix = [&](uint64_t value) {
-        print = (print ^ value) * 0xbf58476d1ce4e5b9ull;
-        print ^= print >> 31;
-        print *= 0x94d049bb133111ebull;
-        print ^= print >> 29;
-    };
-    for (const EditorArrow& note : notes) {
-        mix(std::bit_cast<uint64_t>(note.beat));
-        mix(static_cast<uint64_t>(static_cast<uint32_t>(note.column)) << 8 | static_cast<unsigned char>(note.kind));
-        mix(std::bit_cast<uint64_t>(note.endBeat));
-    }
-    return print;
+    Fingerprint print(notes.size());
+    for (const EditorArrow& note : notes)
+        print.add(note);
+    return print.value();
+}
+
+uint64_t fingerprintOf(const std::vector<ChartObject>& notes)
+{
+    Fingerprint print(notes.size());
+    for (const ChartObject& note : notes)
+        print.add(editorArrowOf(note));
+    return print.value();
 }
 
 void SmFile::setChartProperties(DifficultySlot slot, const std::string& meterText, const std::string& description)

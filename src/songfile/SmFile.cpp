@@ -183,8 +183,12 @@ bool SmFile::readTempoAndArrows(const std::string& path, const MusicLoader& load
 bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSection>& slotSections)
 {
     text_.join(fileBytes);
-    if (static_cast<size_t>(std::count(text_.joined().begin(), text_.joined().end(), ';')) > smlimits::MaxStatements)
+    const auto semicolons = static_cast<size_t>(std::count(text_.joined().begin(), text_.joined().end(), ';'));
+    if (semicolons > smlimits::MaxStatements)
         return fail(limitMessage("statements", smlimits::MaxStatements));
+    // Room for every statement at once (at most 4 MB, by the limit): a list that doubled as it
+    // grew would hold its old and new room together.
+    keep_.statements.reserve(semicolons + 1);
     // The kept statement that holds each slot's chart, -1 for none.
     std::vector<ptrdiff_t> slotStatement(DifficultySlotCount, -1);
     // The other dance-single charts take the slots after the four difficulties, in file order.

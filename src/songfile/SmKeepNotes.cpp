@@ -59,14 +59,26 @@ void SmFile::keepAsideNotes(DifficultySlot slot, const std::vector<KeptNote>& no
 {
     const std::vector<ChartObject>& slotArrows = chart_.arrows[static_cast<size_t>(slot)];
     KeptSlot& kept = keep_.charts[static_cast<size_t>(slot)];
-    SortedKeys inChart;
-    for (const ChartObject& arrow : slotArrows)
-        inChart.add(noteKey(arrow.beat, arrow.column));
-    inChart.seal();
     SortedKeys arrows; // song-beat keys of placed notes the chart kept
-    for (const PlacedNote& note : placed)
-        if (inChart.contains(note.editorKey))
+    // When the chart kept every note placed, and no two of them share a key, every placed note
+    // is an arrow: the chart's keys need not be looked up.
+    const bool keptAll =
+        slotArrows.size() == placed.size() &&
+        std::adjacent_find(placed.begin(), placed.end(), [](const PlacedNote& a, const PlacedNote& b) {
+            return a.editorKey >= b.editorKey;
+        }) == placed.end();
+    if (keptAll) {
+        for (const PlacedNote& note : placed)
             arrows.add(note.songKey);
+    } else {
+        SortedKeys inChart;
+        for (const ChartObject& arrow : slotArrows)
+            inChart.add(noteKey(arrow.beat, arrow.column));
+        inChart.seal();
+        for (const PlacedNote& note : placed)
+            if (inChart.contains(note.editorKey))
+                arrows.add(note.songKey);
+    }
     arrows.seal();
 
     // Notes the chart holds carry their ends themselves; every other note travels aside,
@@ -82,7 +94,8 @@ void SmFile::keepAsideNotes(DifficultySlot slot, const std::vector<KeptNote>& no
 
 namespace {
 
-// Each field's bits mixed in a word at a time (the finaliser of SplitMix64 after each).
+// Each field's bits mixed in a word at a time: a multiply by an odd number loses nothing, so
+// a change to any field changes the print but for a 2^-64 chance.
 class Fingerprint {
 public:
     explicit Fingerprint(size_t count)
@@ -100,10 +113,8 @@ public:
 private:
     void mix(uint64_t value)
     {
-        print_ = (print_ ^ value) * 0xbf58476d1ce4e5b9ull;
-        print_ ^= print_ >> 31;
-        print_ *= 0x94d049bb133111ebull;
-        print_ ^= print_ >> 29;
+        print_ = (print_ ^ value) * 0x9e3779b97f4a7c15ull;
+        print_ ^= print_ >> 32;
     }
     uint64_t print_;
 };

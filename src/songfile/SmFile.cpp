@@ -98,7 +98,7 @@ void SmFile::clear()
     for (NoteBlock& block : noteBlocks)
         block = NoteBlock{};
     keep_ = SongKeep{};
-    text_.join({});
+    text_ = SmText{};
 }
 
 void SmFile::markSaved()

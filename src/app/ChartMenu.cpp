@@ -60,9 +60,14 @@ void showChartChoices(MainWindow& window, const SmFile& songFile)
                  chart.inFile && !chart.deleted ? &text : nullptr, true);
     }
     std::vector<QString> others;
-    for (const KeptStatement& statement : keep.statements)
-        if (statement.notes && statement.section.style != "dance-single")
-            others.push_back(otherStyleItemText(statement.section));
+    SmText text;
+    for (const KeptStatement& statement : keep.statements) {
+        if (!statement.notes)
+            continue;
+        const NotesSection section = keep.sectionOf(statement, text);
+        if (section.style != "dance-single")
+            others.push_back(otherStyleItemText(section));
+    }
     const int count = commandNumber(CommandId::OtherStyle8) - commandNumber(CommandId::OtherStyle1) + 1;
     for (int i = 0; i < count; ++i)
         showItem(window, static_cast<CommandId>(commandNumber(CommandId::OtherStyle1) + i),

@@ -14,6 +14,7 @@
 #include "chart/NoteKind.h"
 #include "document/Workspace.h"
 #include "songfile/SmHolds.h"
+#include "songfile/SmText.h"
 #include "timeline/AudioDecoder.h"
 
 namespace {
@@ -99,20 +100,49 @@ std::string noteJson(const KeptNote& read, NoteKind kind, const MusicPlayer& mus
     return out + "}";
 }
 
+// The report is written out in pieces as it grows, so that a dense song's report (several times
+// the size of its file) is never held whole.
+class JsonOut {
+public:
+    explicit JsonOut(std::FILE* to)
+        : to_(to)
+    {
+    }
+    std::string text;
+    void flushIfLarge()
+    {
+        if (text.size() >= Piece)
+            flush();
+    }
+    void flush()
+    {
+        std::fwrite(text.data(), 1, text.size(), to_);
+        text.clear();
+    }
+
+private:
+    static constexpr size_t Piece = 1 << 16;
+    std::FILE* to_;
+};
+
 // Every "#NOTES" section in file order; the notes of the dance-single ones, holds and rolls with
 // their ends joined as the reader joins them.
-std::string chartsJson(const Workspace& workspace, bool read)
+void writeChartsJson(JsonOut& json, const Workspace& workspace, bool read)
 {
-    std::string out = "[";
-    if (!read)
-        return out + "]";
+    std::string& out = json.text;
+    out += "[";
+    if (!read) {
+        out += "]";
+        return;
+    }
     const SongKeep& keep = workspace.smFile.kept();
     const double editorShift = 1.0 - static_cast<double>(keep.firstMarkerBeat);
     bool first = true;
+    SmText text;
     for (const KeptStatement& statement : keep.statements) {
         if (!statement.notes)
             continue;
-        const NotesSection& section = statement.section;
+        const NotesSection section = keep.sectionOf(statement, text);
         out += (first ? "" : ", ") + std::string("{\"stepsType\": ") + jsonString(section.styleText) +
                ", \"difficulty\": " + jsonString(section.difficultyText) +
                ", \"meter\": " + std::to_string(readInteger(section.meterText)) +
@@ -128,20 +158,24 @@ std::string chartsJson(const Workspace& workspace, bool read)
                     continue;
                 out += (firstNote ? "" : ", ") + noteJson(note, *kind, workspace.musicPlayer, editorShift);
                 firstNote = false;
+                json.flushIfLarge();
             }
             out += "]";
         }
         out += "}";
+        json.flushIfLarge();
     }
-    return out + "]";
+    out += "]";
 }
 
-std::string songJson(const Workspace& workspace, bool read)
+void writeSongJson(std::FILE* to, const Workspace& workspace, bool read)
 {
     const SongInfo* info = &workspace.songInfo;
     const MusicPlayer* music = &workspace.musicPlayer;
     const BeatChart* chart = &workspace.beatChart;
-    std::string out = "{";
+    JsonOut json(to);
+    std::string& out = json.text;
+    out += "{";
     out += "\"read\": " + std::string(read ? "true" : "false");
     out += ", \"title\": " + jsonString(info->title);
     out += ", \"subtitle\": " + jsonString(info->subtitle);
@@ -153,12 +187,16 @@ std::string songJson(const Workspace& workspace, bool read)
            ", \"length\": " + std::to_string(music->length()) +
            ", \"endsEarly\": " + (music->music() && music->music()->endsEarly ? "true" : "false") + "}";
     out += ", \"beats\": [";
-    for (size_t i = 0; i < chart->beats.size(); ++i)
+    for (size_t i = 0; i < chart->beats.size(); ++i) {
         out += (i ? ", " : "") + std::to_string(chart->beats[i].samplePos);
+        json.flushIfLarge();
+    }
     out += "], \"stops\": [";
-    for (size_t i = 0; i + 1 < chart->stops.size(); i += 2)
+    for (size_t i = 0; i + 1 < chart->stops.size(); i += 2) {
         out += (i ? ", [" : "[") + std::to_string(chart->stops[i].samplePos) + ", " +
                std::to_string(chart->stops[i + 1].samplePos) + "]";
+        json.flushIfLarge();
+    }
     out += "], \"arrows\": {";
     for (size_t slot = 0; slot < 4; ++slot) {
         out += (slot ? ", \"" : "\"") + std::string(SlotNames[slot]) + "\": [";
@@ -168,17 +206,19 @@ std::string songJson(const Workspace& workspace, bool read)
             out += (i ? ", " : "") + std::string("{\"beat\": ") + jsonNumber(arrow.beat) +
                    ", \"column\": " + std::to_string(arrow.column) + ", \"colour\": " + std::to_string(arrow.snapColour) +
                    ", \"sample\": " + std::to_string(music->beatToSample(arrow.beat)) + "}";
+            json.flushIfLarge();
         }
         out += "]";
     }
-    out += "}, \"charts\": " + chartsJson(workspace, read);
+    out += "}, \"charts\": ";
+    writeChartsJson(json, workspace, read);
     out += ", \"messages\": [";
     const auto& messages = workspace.windowServices.messages();
     for (size_t i = 0; i < messages.size(); ++i)
         out += (i ? ", " : "") + std::string("{\"text\": ") + jsonString(messages[i].text) + ", \"caption\": " +
                jsonString(messages[i].caption.empty() ? std::string("Error") : messages[i].caption) + "}";
-    out += "]}";
-    return out;
+    out += "]}\n";
+    json.flush();
 }
 
 void printMessages(WindowServices& ui)
@@ -200,7 +240,7 @@ int printSongFileInfo(const char* path)
 {
     HeadlessSession session;
     const bool read = session.workspace->readSong(path);
-    std::printf("%s\n", songJson(*session.workspace, read).c_str());
+    writeSongJson(stdout, *session.workspace, read);
     return read ? 0 : 1;
 }
 

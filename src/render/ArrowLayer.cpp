@@ -104,7 +104,7 @@ bool ArrowLayer::draw()
             continue;
         if (arrow->column >= 0 && arrow->column < 4 && viewrows::reachesView(row - 32, row + 32, renderer_.height()))
             arrowsizes::drawHead(*renderer, *arrow, ColumnX[arrow->column], row, arrow->column,
-                                 std::clamp(arrow->snapColour, 0, 7), size);
+                                 std::clamp<int32_t>(arrow->snapColour, 0, 7), size);
         if (arrow->selected && arrow->snapColour >= 0 && arrow->snapColour < 8) {
             const Rgb colour = Highlight[arrow->snapColour];
             renderer->drawRect(arrow->left, arrow->top, arrow->right, arrow->bottom, 64, colour.red, colour.green,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -18,6 +19,7 @@
 #include "songfile/SmEscapes.h"
 #include "songfile/SmHolds.h"
 #include "songfile/SmLimits.h"
+#include "songfile/SmNoteKey.h"
 #include "songfile/SongInfo.h"
 
 namespace {
@@ -85,7 +87,7 @@ std::string SmFile::firstValue(const std::string& tag) const
     return found == tagValues.end() || found->second.empty() ? std::string() : found->second.front();
 }
 
-void SmFile::addValue(const std::string& tag, const std::string& value) { tagValues[tag].push_back(value); }
+void SmFile::addValue(const std::string& tag, std::string value) { tagValues[tag].push_back(std::move(value)); }
 
 void SmFile::clearTags() { tagValues.clear(); }
 
@@ -97,11 +99,7 @@ void SmFile::clear()
     for (NoteBlock& block : noteBlocks)
         block = NoteBlock{};
     keep_ = SongKeep{};
-    for (auto& list : placed_)
-        list.clear();
-    for (auto& list : slotNotes_)
-        list.clear();
-    text_.join({});
+    text_ = SmText{};
 }
 
 void SmFile::markSaved()
@@ -132,12 +130,18 @@ bool SmFile::read(const std::string& path, const MusicLoader& loadMusic)
     if (file) {
         // Read in pieces up to the limit, so that neither a huge file nor an endless one (a
         // device, a pipe) is taken in whole.
-        // Each piece lands in place, with no buffer in between.
+        // Each piece lands in place, with no buffer in between; a plain file's size is taken
+        // at once (and one byte more, to see its end), so the text is never held twice over.
+        std::error_code error;
+        const uintmax_t size = std::filesystem::file_size(path, error);
+        if (!error && size <= smlimits::MaxFileBytes)
+            bytes.reserve(static_cast<size_t>(size) + 1);
         constexpr size_t Piece = 1 << 16;
         for (;;) {
             const size_t before = bytes.size();
-            bytes.resize(before + Piece);
-            file.read(bytes.data() + before, static_cast<std::streamsize>(Piece));
+            const size_t room = bytes.capacity() - before;
+            bytes.resize(before + (room > 0 ? room : Piece));
+            file.read(bytes.data() + before, static_cast<std::streamsize>(bytes.size() - before));
             bytes.resize(before + static_cast<size_t>(file.gcount()));
             if (file.gcount() <= 0)
                 break;
@@ -154,45 +158,60 @@ bool SmFile::read(const std::string& path, const MusicLoader& loadMusic)
         return fail("The song file \"" + path + "\" is larger than " + std::to_string(smlimits::MaxFileBytes >> 20) +
                     " MB, far beyond any real song: it is not read.");
 
+    // The editor charts' sections hold views into the joined text until the arrows are made.
     std::vector<NotesSection> slotSections(DifficultySlotCount);
-    if (!readStatements(bytes, slotSections))
+    keep_.fileBytes = std::move(bytes);
+    const bool statementsRead = readStatements(keep_.fileBytes, slotSections);
+    const bool read = statementsRead && readTempoAndArrows(path, loadMusic, slotSections);
+    // The joined text is let go, its memory with it: what a save needs is in fileBytes.
+    text_ = SmText{};
+    if (!read)
         return false;
-    readHeader();
-    loadSongMusic(path, loadMusic);
-    if (!createTempo())
-        return false;
-    if (!createArrows(slotSections))
-        return false;
-    normalizeAllSlots();
-    keepAsideNotes(slotSections);
     keep_.valid = true;
     keep_.timingEditsAtRead = chart_.timingEdits;
     markSaved();
     return true;
 }
 
+bool SmFile::readTempoAndArrows(const std::string& path, const MusicLoader& loadMusic,
+                                std::vector<NotesSection>& slotSections)
+{
+    readHeader();
+    loadSongMusic(path, loadMusic);
+    return createTempo() && createArrows(slotSections);
+}
+
 bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSection>& slotSections)
 {
     text_.join(fileBytes);
-    if (static_cast<size_t>(std::count(text_.joined().begin(), text_.joined().end(), ';')) > smlimits::MaxStatements)
+    const auto semicolons = static_cast<size_t>(std::count(text_.joined().begin(), text_.joined().end(), ';'));
+    if (semicolons > smlimits::MaxStatements)
         return fail(limitMessage("statements", smlimits::MaxStatements));
-    const std::vector<SmStatement> statements = text_.statements();
+    // Room for every statement at once (at most 4 MB, by the limit): a list that doubled as it
+    // grew would hold its old and new room together.
+    keep_.statements.reserve(semicolons + 1);
     // The kept statement that holds each slot's chart, -1 for none.
     std::vector<ptrdiff_t> slotStatement(DifficultySlotCount, -1);
     // The other dance-single charts take the slots after the four difficulties, in file order.
     int32_t nextOtherSlot = 4;
-    for (const SmStatement& statement : statements) {
+    // Statements are taken one at a time as they are cut: a list of them all would cost more
+    // than the text of a file of many short ones.
+    const bool allRead = text_.forEachStatement([&](const SmStatement& statement) {
         const std::string tag(statement.tag);
         KeptStatement kept;
-        kept.tag = tag;
         std::string_view raw = std::string_view(fileBytes).substr(statement.rawBegin, statement.rawEnd - statement.rawBegin);
-        raw.remove_prefix(leadingLineBreaks(raw));
-        kept.raw = std::string(raw);
+        const size_t lineBreaks = leadingLineBreaks(raw);
+        kept.rawBegin = static_cast<uint32_t>(statement.rawBegin + lineBreaks);
+        kept.rawSize = static_cast<uint32_t>(raw.size() - lineBreaks);
         if (tag == "#STOPS") {
-            const std::string value = resolveEscapes(statement.value);
+            // Parsed where it lies unless it holds an escape: a list too long is refused before it
+            // is copied.
+            const bool escaped = statement.value.find('\\') != std::string_view::npos;
+            const std::string resolved = escaped ? resolveEscapes(statement.value) : std::string();
+            const std::string_view value = escaped ? std::string_view(resolved) : statement.value;
             if (!parseStopList(value, stopEntries))
                 return fail(limitMessage("stop entries (#STOPS)", smlimits::MaxTempoEntries));
-            keep_.stopsValues.push_back(value);
+            keep_.stopsValues.emplace_back(value);
         } else if (tag == "#NOTES") {
             NotesSection section;
             const NotesError error = parseNotesSection(statement.value, section);
@@ -210,7 +229,6 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
                 block.meter = readInteger(section.meterText);
                 const std::vector<double> radar = radarValues(section);
                 std::copy(radar.begin(), radar.end(), block.radar.begin());
-                block.measures = section.measures;
                 // A later section for the same slot takes its place; the earlier one travels
                 // as read.
                 ptrdiff_t& holder = slotStatement[static_cast<size_t>(slot)];
@@ -218,44 +236,45 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
                     keep_.statements[static_cast<size_t>(holder)].slot = -1;
                 holder = static_cast<ptrdiff_t>(keep_.statements.size());
                 kept.slot = slot;
-                slotSections[static_cast<size_t>(slot)] = section;
+                KeptSlot& keptSlot = keep_.charts[static_cast<size_t>(slot)];
+                keptSlot.description = section.description;
+                keptSlot.meterText = section.meterText;
+                keptSlot.radarText = section.radarText;
+                keptSlot.difficultyText = section.difficultyText;
+                slotSections[static_cast<size_t>(slot)] = std::move(section);
             }
             kept.notes = true;
-            kept.section = std::move(section);
-            keep_.statements.push_back(std::move(kept));
+            keep_.statements.push_back(kept);
         } else {
-            const std::string value = resolveEscapes(statement.value);
+            std::string value = resolveEscapes(statement.value);
             if (tag == "#BPMS") {
                 if (!parseTempoList(value, tempoEntries))
                     return fail(limitMessage("tempo entries (#BPMS)", smlimits::MaxTempoEntries));
                 keep_.bpmsValues.push_back(value);
             }
-            addValue(tag, value);
-            // "\" in a music name may be a Windows folder separator: the name is kept as written.
-            if (tag == "#MUSIC" && tagValues[tag].size() == 1)
-                keep_.musicValue = std::string(statement.value);
-            if ((tag == "#TITLE" || tag == "#SUBTITLE" || tag == "#ARTIST" || tag == "#CREDIT") &&
-                tagValues[tag].size() == 1)
-                keep_.headerAsWritten[tag] = std::string(statement.value);
             if (tag == "#OFFSET" && !keep_.hasOffset) {
                 keep_.hasOffset = true;
                 keep_.offsetValue = value;
             }
+            addValue(tag, std::move(value));
+            // "\" in a music name may be a Windows folder separator: the name is kept as written.
+            if (tag == "#MUSIC" && tagValues[tag].size() == 1)
+                keep_.musicValue = std::string(statement.value);
+            // A header text is kept as written when its escapes or separators would be written
+            // otherwise, so an unchanged one keeps its bytes.
+            if ((tag == "#TITLE" || tag == "#SUBTITLE" || tag == "#ARTIST" || tag == "#CREDIT") &&
+                tagValues[tag].size() == 1 && statement.value.find_first_of("\\:;/") != std::string_view::npos)
+                keep_.headerAsWritten[tag] = std::string(statement.value);
             if (!isHeaderTag(tag) && !(tag.empty() && isBlankText(statement.value)))
-                keep_.statements.push_back(std::move(kept));
+                keep_.statements.push_back(kept);
         }
-    }
-    for (size_t slot = 0; slot < slotStatement.size(); ++slot) {
-        if (slotStatement[slot] < 0)
-            continue;
-        KeptSlot& keptSlot = keep_.charts[slot];
-        const KeptStatement& statement = keep_.statements[static_cast<size_t>(slotStatement[slot])];
-        keptSlot.inFile = true;
-        keptSlot.description = statement.section.description;
-        keptSlot.meterText = statement.section.meterText;
-        keptSlot.radarText = statement.section.radarText;
-        keptSlot.difficultyText = statement.section.difficultyText;
-    }
+        return true;
+    });
+    if (!allRead)
+        return false;
+    // A slot's properties are those of the last section that took it.
+    for (size_t slot = 0; slot < slotStatement.size(); ++slot)
+        keep_.charts[slot].inFile = slotStatement[slot] >= 0;
     return true;
 }
 
@@ -319,21 +338,34 @@ bool SmFile::createTempo()
 
 bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
 {
-    BeatChart* chart = &chart_;
-    // Rows before the music start are skipped, one beat each; every other note moves by the
-    // beats skipped, so that the first marker is the editor's beat 1.
-    const int64_t rowsToSkip = keep_.firstMarkerBeat;
-    const double shift = 1.0 - static_cast<double>(keep_.firstMarkerBeat);
+    // A chart of the four difficulties whose rows do not fit fails the read, with the arrows of
+    // the charts before it placed as they were read.
+    int32_t broken = -1;
+    for (int32_t slot = 0; slot < 4 && broken < 0; ++slot)
+        if (!measuresFitWidth(slotSections[static_cast<size_t>(slot)].measures, 4))
+            broken = slot;
+    // One chart at a time: its notes, its arrows and what it keeps aside, so that what a read
+    // holds on the side is never more than one chart's.
+    std::vector<KeptNote> joined;
+    std::vector<PlacedNote> placed;
     for (int32_t slot = 0; slot < DifficultySlotCount; ++slot) {
-        const NotesSection& section = slotSections[static_cast<size_t>(slot)];
-        auto& placed = placed_[static_cast<size_t>(slot)];
-        // Every note of the section, read here once: the arrows go to the chart, and the save
-        // keeps the rest aside.
-        std::vector<SongNote>& notes = slotNotes_[static_cast<size_t>(slot)];
-        notes.clear();
-        if (!notesOfMeasures(section.measures, 4, notes)) {
-            if (slot < 4)
-                return fail(StepDataError);
+        if (slot == broken)
+            return fail(StepDataError);
+        joined.clear();
+        placed.clear();
+        const std::vector<std::string_view>& measures = slotSections[static_cast<size_t>(slot)].measures;
+        // Counted first, so the joined notes take no more room than they need.
+        size_t count = 0;
+        forEachNote(measures, 4, [&](size_t, int32_t, int32_t, int32_t, int64_t, char) { ++count; });
+        joined.reserve(count);
+        HoldJoiner joiner(joined);
+        const bool fits = forEachNote(measures, 4,
+                                      [&](size_t m, int32_t rows, int32_t k, int32_t c, int64_t rowIndex, char kind) {
+                                          const double step = 4.0 / rows;
+                                          joiner.add({k * step + 4.0 * static_cast<double>(m), c, kind, rows, rowIndex});
+                                      });
+        joiner.finish();
+        if (!fits) {
             // A Beginner or Edit chart whose rows do not fit stays as read, not editable here,
             // as it was before such charts were shown.
             for (KeptStatement& statement : keep_.statements)
@@ -342,33 +374,52 @@ bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
             keep_.charts[static_cast<size_t>(slot)] = KeptSlot{};
             continue;
         }
-        for (const KeptNote& read : joinHoldEnds(notes)) {
-            const std::optional<NoteKind> kind = noteKindOf(read.note.kind);
-            if (!kind || read.note.rowIndex < rowsToSkip)
-                continue;
-            const double beat = read.note.beat + shift;
-            if (chart->insert(AddArrowAt, read.note.column, read.note.rows, slot, 0, beat) <= 0)
-                continue;
-            ChartObject& arrow = chart->arrows[static_cast<size_t>(slot)].back();
-            arrow.note = *kind;
-            if (read.hasTail)
-                arrow.endBeat = read.tail.beat + shift;
-            placed.push_back({read.note, beat});
-        }
+        placeArrows(slot, joined, placed);
+        if (broken >= 0)
+            continue;
+        normalizeSlot(slot);
+        keepAsideNotes(slot, joined, placed);
     }
     return true;
 }
 
-void SmFile::normalizeAllSlots()
+void SmFile::placeArrows(DifficultySlot slot, const std::vector<KeptNote>& notes, std::vector<PlacedNote>& placed)
+{
+    BeatChart* chart = &chart_;
+    // Rows before the music start are skipped, one beat each; every other note moves by the
+    // beats skipped, so that the first marker is the editor's beat 1.
+    const int64_t rowsToSkip = keep_.firstMarkerBeat;
+    const double shift = 1.0 - static_cast<double>(keep_.firstMarkerBeat);
+    // The chart places the whole batch with its beat grid set up once; the kinds and ends follow.
+    std::vector<ArrowAt> batch;
+    std::vector<const KeptNote*> batched;
+    for (const KeptNote& read : notes)
+        if (noteKindOf(read.note.kind) && read.note.rowIndex >= rowsToSkip) {
+            batch.push_back({read.note.column, read.note.rows, read.note.beat + shift});
+            batched.push_back(&read);
+        }
+    std::vector<ChartObject>& arrows = chart->arrows[static_cast<size_t>(slot)];
+    const size_t first = arrows.size();
+    arrows.reserve(first + batch.size());
+    chart->addArrowsAt(slot, batch);
+    for (size_t i = 0; i < batch.size() && first + i < arrows.size(); ++i) {
+        const KeptNote& read = *batched[i];
+        ChartObject& arrow = arrows[first + i];
+        arrow.note = *noteKindOf(read.note.kind);
+        if (read.hasTail)
+            arrow.endBeat = read.tail.beat + shift;
+        placed.push_back({noteKey(read.note.beat, read.note.column), noteKey(batch[i].beat, read.note.column)});
+    }
+}
+
+void SmFile::normalizeSlot(DifficultySlot slot)
 {
     // The chart tidies the current slot; each editor slot takes that place in turn.
     BeatChart* chart = &chart_;
     const DifficultySlot current = chart->currentSlot();
-    for (DifficultySlot slot = 0; slot < DifficultySlotCount; ++slot) {
-        if (slot != current)
-            std::swap(chart->arrows[static_cast<size_t>(slot)], chart->arrows[static_cast<size_t>(current)]);
-        chart->normalize();
-        if (slot != current)
-            std::swap(chart->arrows[static_cast<size_t>(slot)], chart->arrows[static_cast<size_t>(current)]);
-    }
+    if (slot != current)
+        std::swap(chart->arrows[static_cast<size_t>(slot)], chart->arrows[static_cast<size_t>(current)]);
+    chart->normalize();
+    if (slot != current)
+        std::swap(chart->arrows[static_cast<size_t>(slot)], chart->arrows[static_cast<size_t>(current)]);
 }

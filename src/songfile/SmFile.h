@@ -20,7 +20,6 @@
 struct NoteBlock {
     int32_t meter = -1;
     std::array<double, 5> radar{};
-    std::vector<std::string> measures;
 };
 
 class BeatChart;
@@ -80,7 +79,7 @@ public:
     void restoreKept(SongKeep keep);
 
     std::string firstValue(const std::string& tag) const;
-    void addValue(const std::string& tag, const std::string& value);
+    void addValue(const std::string& tag, std::string value);
     void clearTags();
     // Forgets everything read: tags, tempo and stop entries, note blocks and what a save keeps.
     void clear();
@@ -94,31 +93,32 @@ public:
     std::vector<TempoEntry> tempoEntries;
     std::vector<StopEntry> stopEntries;
     std::array<NoteBlock, DifficultySlotCount> noteBlocks;
-    // The joined text of the last file read.
-    const std::string& smFileText() const { return text_.joined(); }
     const SongKeep& kept() const { return keep_; }
 
 private:
     bool fail(const std::string& message);
     bool readStatements(const std::string& fileBytes, std::vector<NotesSection>& slotSections);
+    bool readTempoAndArrows(const std::string& path, const MusicLoader& loadMusic, std::vector<NotesSection>& slotSections);
     void readHeader();
     void loadSongMusic(const std::string& songPath, const MusicLoader& loadMusic);
     bool createTempo();
     bool createArrows(const std::vector<NotesSection>& slotSections);
-    void normalizeAllSlots();
-    void keepAsideNotes(const std::vector<NotesSection>& slotSections);
     DifficultySlot freeExtraSlot() const;
+    // A note handed to the chart: its key at its song beat and at its editor beat.
+    struct PlacedNote {
+        int64_t songKey;
+        int64_t editorKey;
+    };
+    void placeArrows(DifficultySlot slot, const std::vector<KeptNote>& notes, std::vector<PlacedNote>& placed);
+    void normalizeSlot(DifficultySlot slot);
+    // Which notes of a chart the chart kept as arrows, and which ones a save must carry aside.
+    void keepAsideNotes(DifficultySlot slot, const std::vector<KeptNote>& notes, const std::vector<PlacedNote>& placed);
 
     BeatChart& chart_;
     SongInfo& info_;
     Reporter& reporter_;
-    SmText text_;
+    SmText text_; // the joined text, during a read
     SongKeep keep_;
-    // Editor beats of the notes handed to the chart, per slot, to find afterwards which ones it kept.
-    std::array<std::vector<std::pair<SongNote, double>>, DifficultySlotCount> placed_;
-    // Every note of the editor's charts at song beats, read once by createArrows for
-    // keepAsideNotes.
-    std::array<std::vector<SongNote>, DifficultySlotCount> slotNotes_;
     uint64_t savedContentEdits_ = 0;
     uint64_t savedSongEdits_ = 0;
 };

@@ -1,33 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "songfile/SmHolds.h"
 
-#include <map>
 
 std::vector<KeptNote> joinHoldEnds(const std::vector<SongNote>& notes)
 {
     std::vector<KeptNote> joined;
     joined.reserve(notes.size());
-    // The open head of each column, as an index into `joined`.
-    std::map<int32_t, size_t> open;
-    for (const SongNote& note : notes) {
-        if (note.kind == '3') {
-            const auto head = open.find(note.column);
-            if (head == open.end())
-                continue;
-            joined[head->second].hasTail = true;
-            joined[head->second].tail = note;
-            open.erase(head);
-            continue;
-        }
-        if (note.kind == '2' || note.kind == '4') {
-            const auto earlier = open.find(note.column);
-            if (earlier != open.end())
-                joined[earlier->second].note.kind = '1';
-            open[note.column] = joined.size();
-        }
-        joined.push_back({note, false, {}});
-    }
-    for (const auto& [column, index] : open)
-        joined[index].note.kind = '1';
+    HoldJoiner joiner(joined);
+    for (const SongNote& note : notes)
+        joiner.add(note);
+    joiner.finish();
     return joined;
+}
+
+HoldJoiner::HoldJoiner(std::vector<KeptNote>& joined)
+    : joined_(joined)
+{
+    openHead_.fill(None);
+}
+
+size_t& HoldJoiner::headOf(int32_t column)
+{
+    if (column >= 0 && column < static_cast<int32_t>(openHead_.size()))
+        return openHead_[static_cast<size_t>(column)];
+    return openElsewhere_.try_emplace(column, None).first->second;
+}
+
+void HoldJoiner::add(const SongNote& note)
+{
+    if (note.kind == '3') {
+        size_t& head = headOf(note.column);
+        if (head == None)
+            return;
+        joined_[head].hasTail = true;
+        joined_[head].tail = note;
+        head = None;
+        return;
+    }
+    if (note.kind == '2' || note.kind == '4') {
+        size_t& earlier = headOf(note.column);
+        if (earlier != None)
+            joined_[earlier].note.kind = '1';
+        earlier = joined_.size();
+    }
+    joined_.push_back({note, false, {}});
+}
+
+void HoldJoiner::finish()
+{
+    for (size_t& index : openHead_) {
+        if (index != None)
+            joined_[index].note.kind = '1';
+        index = None;
+    }
+    for (auto& [column, index] : openElsewhere_)
+        if (index != None)
+            joined_[index].note.kind = '1';
+    openElsewhere_.clear();
 }

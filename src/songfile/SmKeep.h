@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Types.h"
@@ -36,24 +37,32 @@ struct KeptSlot {
     std::string difficultyText; // as written
     bool propertiesEdited = false; // the meter or description was set by the user
     bool deleted = false;          // the user deleted the chart: a save leaves it out
-    // The chart's notes right after the read: while they are unchanged (and the tempo is written
+    // The chart's notes right after the read, as their count and fingerprint (a copy would cost
+    // a third of what the chart itself holds): while they are unchanged (and the tempo is written
     // as read), a save writes the section as read, byte for byte.
-    std::vector<EditorArrow> asRead;
+    size_t asReadCount = 0;
+    uint64_t asReadPrint = 0;
     // Notes the chart does not hold (keys and other characters, notes before the first marker
     // or after the music...), at song beats, heads with their ends.
     std::vector<KeptNote> aside;
 };
 
+// A statement travels as the file's bytes, without its ";" (SongKeep::rawOf); a "#NOTES"
+// section is parsed again from them when it is needed (SongKeep::sectionOf), so that a file of
+// many small sections costs little more than its bytes.
 struct KeptStatement {
-    std::string tag;
-    std::string raw;     // the file's bytes of the statement, without its ";"
+    uint32_t rawBegin = 0; // offsets fit: the reader refuses files larger than smlimits::MaxFileBytes
+    uint32_t rawSize = 0;
     int32_t slot = -1;   // a "#NOTES" section that the editor chart of this slot replaces
     bool notes = false;  // a "#NOTES" section
-    NotesSection section; // when notes
 };
+
+class SmText;
 
 struct SongKeep {
     bool valid = false; // a read succeeded
+    // The bytes of the file read, once: kept statements are offsets into them.
+    std::string fileBytes;
     std::vector<KeptStatement> statements;
     // The editor's slots: 0..3 the first four difficulties, 4..15 the other dance-single charts
     // (Beginner, Edits...) in file order.
@@ -71,8 +80,20 @@ struct SongKeep {
     std::map<std::string, std::string> headerAsWritten;
     std::string musicPath;         // the path it was resolved to
     uint64_t timingEditsAtRead = 0;
+
+    std::string_view rawOf(const KeptStatement& statement) const
+    {
+        return std::string_view(fileBytes).substr(statement.rawBegin, statement.rawSize);
+    }
+    // A kept "#NOTES" section, read again from its bytes; its measures are views into
+    // text.joined(), valid until text is joined again.
+    NotesSection sectionOf(const KeptStatement& statement, SmText& text) const;
 };
 
 // The notes of a chart as a save sees them.
 struct ChartObject;
 std::vector<EditorArrow> editorArrowsOf(const std::vector<ChartObject>& notes);
+// A 64-bit fingerprint of every field of every note, in order; the same for a chart's arrows and
+// for editorArrowsOf them.
+uint64_t fingerprintOf(const std::vector<EditorArrow>& notes);
+uint64_t fingerprintOf(const std::vector<ChartObject>& notes);

@@ -2,6 +2,7 @@
 // After a read: which notes of the four editor charts the chart holds as arrows, and which ones
 // a save must carry aside (ends with their heads).
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "base/Numbers.h"
@@ -53,43 +54,101 @@ private:
 
 }  // namespace
 
-void SmFile::keepAsideNotes(const std::vector<NotesSection>& /*slotSections: read by createArrows*/)
+void SmFile::keepAsideNotes(DifficultySlot slot, const std::vector<KeptNote>& notes,
+                            const std::vector<PlacedNote>& placed)
 {
-    const BeatChart* chart = &chart_;
-    for (size_t slot = 0; slot < static_cast<size_t>(DifficultySlotCount); ++slot) {
-        KeptSlot& kept = keep_.charts[slot];
-        const std::vector<SongNote> notes = std::move(slotNotes_[slot]);
-        slotNotes_[slot].clear();
-
+    const std::vector<ChartObject>& slotArrows = chart_.arrows[static_cast<size_t>(slot)];
+    KeptSlot& kept = keep_.charts[static_cast<size_t>(slot)];
+    SortedKeys arrows; // song-beat keys of placed notes the chart kept
+    // When the chart kept every note placed, and no two of them share a key, every placed note
+    // is an arrow: the chart's keys need not be looked up.
+    const bool keptAll =
+        slotArrows.size() == placed.size() &&
+        std::adjacent_find(placed.begin(), placed.end(), [](const PlacedNote& a, const PlacedNote& b) {
+            return a.editorKey >= b.editorKey;
+        }) == placed.end();
+    if (keptAll) {
+        for (const PlacedNote& note : placed)
+            arrows.add(note.songKey);
+    } else {
         SortedKeys inChart;
-        for (const ChartObject& arrow : chart->arrows[slot])
+        for (const ChartObject& arrow : slotArrows)
             inChart.add(noteKey(arrow.beat, arrow.column));
         inChart.seal();
-        SortedKeys arrows; // song-beat keys of placed notes the chart kept
-        for (const auto& [note, editorBeat] : placed_[slot])
-            if (inChart.contains(noteKey(editorBeat, note.column)))
-                arrows.add(noteKey(note.beat, note.column));
-        arrows.seal();
-
-        // Notes the chart holds carry their ends themselves; every other note travels aside,
-        // a head with its end.
-        for (const KeptNote& note : joinHoldEnds(notes)) {
-            const bool inChartKind = noteKindOf(note.note.kind).has_value();
-            if (!inChartKind || !arrows.contains(noteKey(note.note.beat, note.note.column)))
-                kept.aside.push_back(note);
-        }
-        placed_[slot].clear();
-        kept.asRead = editorArrowsOf(chart->arrows[slot]);
+        for (const PlacedNote& note : placed)
+            if (inChart.contains(note.editorKey))
+                arrows.add(note.songKey);
     }
+    arrows.seal();
+
+    // Notes the chart holds carry their ends themselves; every other note travels aside,
+    // a head with its end.
+    for (const KeptNote& note : notes) {
+        const bool inChartKind = noteKindOf(note.note.kind).has_value();
+        if (!inChartKind || !arrows.contains(noteKey(note.note.beat, note.note.column)))
+            kept.aside.push_back(note);
+    }
+    kept.asReadCount = slotArrows.size();
+    kept.asReadPrint = fingerprintOf(slotArrows);
 }
+
+namespace {
+
+// Each field's bits mixed in a word at a time: a multiply by an odd number loses nothing, so
+// a change to any field changes the print but for a 2^-64 chance.
+class Fingerprint {
+public:
+    explicit Fingerprint(size_t count)
+        : print_(0x9e3779b97f4a7c15ull ^ count)
+    {
+    }
+    void add(const EditorArrow& note)
+    {
+        mix(std::bit_cast<uint64_t>(note.beat));
+        mix(static_cast<uint64_t>(static_cast<uint32_t>(note.column)) << 8 | static_cast<unsigned char>(note.kind));
+        mix(std::bit_cast<uint64_t>(note.endBeat));
+    }
+    uint64_t value() const { return print_; }
+
+private:
+    void mix(uint64_t value)
+    {
+        print_ = (print_ ^ value) * 0x9e3779b97f4a7c15ull;
+        print_ ^= print_ >> 32;
+    }
+    uint64_t print_;
+};
+
+EditorArrow editorArrowOf(const ChartObject& note)
+{
+    return {note.beat, note.column, note.note, note.hasEnd() ? note.endBeat : 0.0};
+}
+
+}  // namespace
 
 std::vector<EditorArrow> editorArrowsOf(const std::vector<ChartObject>& notes)
 {
     std::vector<EditorArrow> out;
     out.reserve(notes.size());
     for (const ChartObject& note : notes)
-        out.push_back({note.beat, note.column, note.note, note.hasEnd() ? note.endBeat : 0.0});
+        out.push_back(editorArrowOf(note));
     return out;
+}
+
+uint64_t fingerprintOf(const std::vector<EditorArrow>& notes)
+{
+    Fingerprint print(notes.size());
+    for (const EditorArrow& note : notes)
+        print.add(note);
+    return print.value();
+}
+
+uint64_t fingerprintOf(const std::vector<ChartObject>& notes)
+{
+    Fingerprint print(notes.size());
+    for (const ChartObject& note : notes)
+        print.add(editorArrowOf(note));
+    return print.value();
 }
 
 void SmFile::setChartProperties(DifficultySlot slot, const std::string& meterText, const std::string& description)

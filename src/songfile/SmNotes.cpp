@@ -18,7 +18,7 @@
 
 NotesError parseNotesSection(std::string_view value, NotesSection& section)
 {
-    // Views into the value: only the fields kept are copied, the notes once, as measures.
+    // Views into the value: only the short fields are copied; the measures stay views into it.
     std::vector<std::string_view> fields;
     // Seven pieces already make it wrong; the rest of a text of colons is not cut. An escaped
     // ":" is part of its field.
@@ -114,11 +114,37 @@ size_t nextNoteAt(const char* text, size_t from, size_t size)
     return from;
 }
 
-bool notesOfMeasures(const std::vector<std::string>& measures, int32_t width, std::vector<SongNote>& notes)
+namespace {
+
+template <typename Measures>
+bool collectNotes(const Measures& measures, int32_t width, std::vector<SongNote>& notes)
 {
     return forEachNote(measures, width, [&](size_t m, int32_t rows, int32_t k, int32_t c, int64_t rowIndex, char kind) {
         const double step = 4.0 / rows;
         notes.push_back({k * step + 4.0 * static_cast<double>(m), c, kind, rows, rowIndex});
+    });
+}
+
+}  // namespace
+
+bool notesOfMeasures(const std::vector<std::string>& measures, int32_t width, std::vector<SongNote>& notes)
+{
+    return collectNotes(measures, width, notes);
+}
+
+bool notesOfMeasures(const std::vector<std::string_view>& measures, int32_t width, std::vector<SongNote>& notes)
+{
+    return collectNotes(measures, width, notes);
+}
+
+bool measuresFitWidth(const std::vector<std::string_view>& measures, int32_t width)
+{
+    if (width <= 0)
+        return measures.empty();
+    const size_t rowWidth = static_cast<size_t>(width);
+    return std::all_of(measures.begin(), measures.end(), [&](std::string_view measure) {
+        const std::string_view text = trimSpaces(measure);
+        return !text.empty() && text.size() % rowWidth == 0 && text.size() / rowWidth <= 0x7fffffff;
     });
 }
 

@@ -17,7 +17,8 @@ struct NotesSection {
     std::string difficulty;     // trimmed, lower case
     std::string meterText;
     std::string radarText;
-    std::vector<std::string> measures; // untrimmed, in file order
+    // Untrimmed, in file order: views into the text the section was parsed from.
+    std::vector<std::string_view> measures;
 };
 
 // Cuts a "#NOTES" value into its six fields. The radar field may be empty (five zeros) or hold
@@ -50,8 +51,8 @@ size_t nextNoteAt(const char* text, size_t from, size_t size);
 // Visits every character other than "0" of the measures in row order: visit(measure, rows, row,
 // column, rowIndex, kind), with the row within the measure and over all of them. Each measure is
 // checked before its notes are visited; false at the first whose length does not fit the width.
-template <typename Visit>
-bool forEachNote(const std::vector<std::string>& measures, int32_t width, Visit&& visit)
+template <typename Measures, typename Visit>
+bool forEachNote(const Measures& measures, int32_t width, Visit&& visit)
 {
     if (width <= 0)
         return measures.empty();
@@ -73,9 +74,14 @@ bool forEachNote(const std::vector<std::string>& measures, int32_t width, Visit&
     return true;
 }
 
+// True when every measure, trimmed, is a whole number of rows of `width` (what forEachNote
+// checks before it visits the notes).
+bool measuresFitWidth(const std::vector<std::string_view>& measures, int32_t width);
+
 // Every character other than "0" of the measures, in row order, with a row width of `width`.
 // False when a measure's length does not fit the width (notes stays partial).
 bool notesOfMeasures(const std::vector<std::string>& measures, int32_t width, std::vector<SongNote>& notes);
+bool notesOfMeasures(const std::vector<std::string_view>& measures, int32_t width, std::vector<SongNote>& notes);
 
 // Columns of a style's rows, 0 when the style is not known.
 int32_t columnsOfStyle(const std::string& style);

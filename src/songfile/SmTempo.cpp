@@ -31,10 +31,10 @@ SamplePos toSamplePos(double value)
 }
 
 template <typename Add>
-bool parseList(const std::string& value, size_t entriesBefore, Add add)
+bool parseList(std::string_view value, size_t entriesBefore, Add add)
 {
     const size_t room = smlimits::MaxTempoEntries - std::min(entriesBefore, smlimits::MaxTempoEntries);
-    std::vector<std::string> items;
+    std::vector<std::string_view> items;
     tokenizeAtMost(value, ",", items, room + 1);
     if (items.size() > room)
         return false;
@@ -45,7 +45,7 @@ bool parseList(const std::string& value, size_t entriesBefore, Add add)
         add(parts[0], parts[1], true);
         return true;
     }
-    for (const std::string& item : items) {
+    for (const std::string_view item : items) {
         const auto parts = splitAtFirst(item, "=");
         add(parts[0], parts[1], false);
     }
@@ -256,14 +256,14 @@ void layOutProfiles(const TempoMap& map, const PlayClock& clock, PlayTime playTi
 
 }  // namespace
 
-bool parseTempoList(const std::string& value, std::vector<TempoEntry>& entries)
+bool parseTempoList(std::string_view value, std::vector<TempoEntry>& entries)
 {
     return parseList(value, entries.size(), [&](const std::string& beat, const std::string& bpm, bool) {
         entries.push_back({readDecimal(beat), readDecimal(bpm)});
     });
 }
 
-bool parseStopList(const std::string& value, std::vector<StopEntry>& entries)
+bool parseStopList(std::string_view value, std::vector<StopEntry>& entries)
 {
     return parseList(value, entries.size(), [&](const std::string& beat, const std::string& seconds, bool single) {
         if (single && (beat.empty() || seconds.empty()))

@@ -4,6 +4,7 @@
 // one per whole beat, and arrow stops, at sample positions in the music.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Types.h"
@@ -21,10 +22,10 @@ struct StopEntry {
 
 // "beat=bpm" items separated by ","; a value without "," is one item, even when empty. False
 // (and nothing more added) once entries would hold more than smlimits::MaxTempoEntries.
-bool parseTempoList(const std::string& value, std::vector<TempoEntry>& entries);
+bool parseTempoList(std::string_view value, std::vector<TempoEntry>& entries);
 // The same for "beat=seconds", except that a value without "," adds an entry only when both
 // of its texts are non-empty.
-bool parseStopList(const std::string& value, std::vector<StopEntry>& entries);
+bool parseStopList(std::string_view value, std::vector<StopEntry>& entries);
 
 struct StopSpan {
     SamplePos start = 0;

@@ -155,13 +155,23 @@ size_t SmText::rawOffset(size_t joinedIndex) const
 
 std::vector<SmStatement> SmText::statements() const
 {
+    std::vector<SmStatement> result;
+    forEachStatement([&](const SmStatement& statement) {
+        result.push_back(statement);
+        return true;
+    });
+    return result;
+}
+
+bool SmText::forEachStatement(const std::function<bool(const SmStatement&)>& visit) const
+{
     // The same cut as tokenize(joined, ";"), keeping where each piece lies; an escaped ";" or
     // ":" cuts nothing.
-    std::vector<SmStatement> result;
     const std::string_view text = joined_;
     size_t at = findUnescaped(text, ';');
     if (at == std::string_view::npos)
-        return result;
+        return true;
+    bool going = true;
     size_t pieceStart = 0;
     // A statement's bytes run from just after the previous ";" (so comment lines before it
     // travel with it) to its own ";", line breaks at the start left out.
@@ -183,14 +193,14 @@ std::vector<SmStatement> SmText::statements() const
         }
         statement.rawBegin = std::min(lead, rawOffset(begin));
         statement.rawEnd = rawEnd;
-        result.push_back(std::move(statement));
+        going = visit(statement);
     };
-    while (at != std::string_view::npos) {
+    while (at != std::string_view::npos && going) {
         addPiece(pieceStart, at, rawOffset(at));
         pieceStart = at + 1;
         at = pieceStart + 1 > text.size() ? std::string_view::npos : findUnescaped(text, ';', pieceStart + 1);
     }
-    if (pieceStart < text.size())
+    if (pieceStart < text.size() && going)
         addPiece(pieceStart, text.size(), rawOffset(text.size() - 1) + 1);
-    return result;
+    return going;
 }

@@ -6,6 +6,7 @@
 // knows the bytes of the file it came from, so a save can write untouched statements back with
 // their own line breaks and comments.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     const std::string& joined() const { return joined_; }
     // The statements of the joined text, cut as the tokenizer cuts them.
     std::vector<SmStatement> statements() const;
+    // The same statements one at a time, with no list of them: visit returns false to stop.
+    // True when every statement was visited.
+    bool forEachStatement(const std::function<bool(const SmStatement&)>& visit) const;
     // The file offset of a joined index on a line that holds a ";", starts just after one, or
     // is the first or last line of text: the places where statements begin and end. Other lines
     // are not recorded, so that a chart's thousands of short lines cost nothing here.

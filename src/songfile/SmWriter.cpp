@@ -6,6 +6,7 @@
 #include "songfile/SmEscapes.h"
 #include "songfile/SmNoteKey.h"
 #include "songfile/SmNotes.h"
+#include "songfile/SmText.h"
 #include "songfile/SmTiming.h"
 
 namespace {
@@ -126,14 +127,19 @@ bool writeEditorChart(std::string& out, size_t slot, const SongToSave& song, int
 }
 
 // A section the editor does not take in: as read, or moved to the written numbering.
-bool writeOtherSection(std::string& out, const KeptStatement& statement, int64_t shift)
+bool writeOtherSection(std::string& out, const SongKeep& keep, const KeptStatement& statement, int64_t shift)
 {
-    const NotesSection& section = statement.section;
+    if (shift == 0) {
+        out.append(keep.rawOf(statement)).append(";\r\n");
+        return true;
+    }
+    SmText text;
+    const NotesSection section = keep.sectionOf(statement, text);
     const int32_t width = columnsOfStyle(section.style);
     std::vector<SongNote> notes;
-    if (shift == 0 || width == 0 || !notesOfMeasures(section.measures, width, notes)) {
-        out.append(statement.raw).append(";\r\n");
-        return shift == 0;
+    if (width == 0 || !notesOfMeasures(section.measures, width, notes)) {
+        out.append(keep.rawOf(statement)).append(";\r\n");
+        return false;
     }
     bool exact = true;
     for (SongNote& note : notes) {
@@ -209,14 +215,16 @@ SavedText composeSong(const SongToSave& song)
                 written[slot] = true;
                 if (kept.deleted && song.arrows[slot].empty())
                     continue;
-                if (asRead && !kept.propertiesEdited && song.arrows[slot] == kept.asRead)
-                    out.append(statement.raw).append(";\r\n"); // untouched: as read
+                const std::vector<EditorArrow>& arrows = song.arrows[slot];
+                if (asRead && !kept.propertiesEdited && arrows.size() == kept.asReadCount &&
+                    fingerprintOf(arrows) == kept.asReadPrint)
+                    out.append(keep->rawOf(statement)).append(";\r\n"); // untouched: as read
                 else
                     saved.exact = writeEditorChart(out, slot, song, songFirstBeat, writtenFirstBeat) && saved.exact;
             } else if (statement.notes) {
-                saved.exact = writeOtherSection(out, statement, shift) && saved.exact;
+                saved.exact = writeOtherSection(out, *keep, statement, shift) && saved.exact;
             } else {
-                out.append(statement.raw).append(";\r\n");
+                out.append(keep->rawOf(statement)).append(";\r\n");
             }
         }
     // Charts the file did not hold come after the others: the four difficulties when they have

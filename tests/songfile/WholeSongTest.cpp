@@ -242,3 +242,32 @@ TEST(WholeSong, ChartsTheUserDidNotTouchAreWrittenByteForByte)
         EXPECT_NE(saved.find(chart), std::string::npos) << chart;
     EXPECT_NE(saved.find("1000\r\n0000\r\n00M0\r\n0000\r\n"), std::string::npos) << saved;
 }
+
+TEST(WholeSong, AChartChangedToAsManyArrowsIsWrittenAnew)
+{
+    // The Easy chart carries a comment of its own, so the bytes as read are told apart from a
+    // chart the writer composes. Each change keeps the number of arrows.
+    const std::string easy = "1000\r\n0000// mine\r\n0100\r\n0000\r\n";
+    struct Case {
+        const char* name;
+        void (*change)(ChartObject& arrow);
+    };
+    const Case cases[] = {
+        {"column", [](ChartObject& arrow) { arrow.column = 3; }},
+        {"kind", [](ChartObject& arrow) { arrow.note = NoteKind::Mine; }},
+        {"beat", [](ChartObject& arrow) { arrow.beat += 0.5; }},
+    };
+    for (const Case& c : cases) {
+        WorkspaceSession session;
+        session.writeMusic(441000);
+        ASSERT_TRUE(session.read(songText("#BPMS:0=120;", easy)));
+        ASSERT_EQ(session.chart().arrows[0].size(), 2u);
+        ASSERT_TRUE(session.workspace->writeSong(session.dir.file("same.sm")));
+        EXPECT_NE(audiofixtures::readBytes(session.dir.file("same.sm")).find(easy), std::string::npos) << c.name;
+
+        c.change(session.chart().arrows[0].back());
+        ASSERT_TRUE(session.workspace->writeSong(session.dir.file("changed.sm")));
+        const std::string saved = audiofixtures::readBytes(session.dir.file("changed.sm"));
+        EXPECT_EQ(saved.find("// mine"), std::string::npos) << c.name << "\n" << saved;
+    }
+}

@@ -28,11 +28,10 @@ void ChartListState::restore(Workspace& workspace) const
 
 size_t ChartListState::bytes() const
 {
-    size_t total = sizeof(ChartListState);
-    for (const KeptStatement& statement : keep.statements)
-        total += sizeof(KeptStatement) + statement.raw.capacity();
+    size_t total = sizeof(ChartListState) + keep.fileBytes.capacity();
+    total += keep.statements.capacity() * sizeof(KeptStatement);
     for (const KeptSlot& slot : keep.charts)
-        total += (slot.asRead.capacity() * sizeof(EditorArrow)) + slot.aside.capacity() * sizeof(KeptNote);
+        total += slot.aside.capacity() * sizeof(KeptNote);
     for (const std::vector<ChartObject>& list : arrows)
         total += list.capacity() * sizeof(ChartObject);
     return total;

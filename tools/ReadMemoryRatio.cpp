@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Peak memory of "--info" on song files shaped as hostile and as dense real input, as a ratio
+// to the file's size: the program's peak resident size less that of the same run on a tiny song
+// naming the same music (the program at rest, with its music), over the file's bytes. The aim is
+// a ratio under 3 for every shape.
+//
+//   varnock-read-memory PROGRAM [FOLDER]
+//
+// PROGRAM is varnock-studio. The songs are written into a folder of the temporary folder and
+// removed afterwards; given a FOLDER, they are written there and kept, for a closer look with a
+// heap profiler. Exits 1 when a shape reaches the aim.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MemoryShapes.h"
+
+using namespace memoryshapes;
+
+namespace {
+
+constexpr double Aim = 3.0;
+
+// Peak resident bytes of `program --info song`, its output thrown away; -1 when it cannot run.
+int64_t peakOfInfo(const std::string& program, const std::string& song)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(program.c_str(), program.c_str(), "--info", song.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 127)
+        return -1;
+    return static_cast<int64_t>(usage.ru_maxrss) * 1024; // kilobytes on Linux
+}
+
+// Silent 16-bit mono music of `seconds` at 22050 Hz.
+void writeSilentWav(const std::filesystem::path& path, uint32_t seconds)
+{
+    const uint32_t rate = 22050;
+    const uint32_t dataBytes = seconds * rate * 2;
+    std::string header = "RIFF";
+    auto word = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            header += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    word(36 + dataBytes, 4);
+    header += "WAVEfmt ";
+    word(16, 4);
+    word(1, 2);
+    word(1, 2);
+    word(rate, 4);
+    word(rate * 2, 4);
+    word(2, 2);
+    word(16, 2);
+    header += "data";
+    word(dataBytes, 4);
+    std::ofstream(path, std::ios::binary) << header << std::string(dataBytes, '\0');
+}
+
+struct Shape {
+    const char* name;
+    bool withMusic;
+    std::function<std::string(const std::string& music)> text;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: varnock-read-memory PROGRAM [FOLDER]\n");
+        return 2;
+    }
+    const std::string program = argv[1];
+    const bool keep = argc == 3;
+    const std::filesystem::path folder =
+        keep ? std::filesystem::path(argv[2])
+             : std::filesystem::temp_directory_path() / ("varnock-read-memory-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string music = "music.wav";
+    writeSilentWav(folder / music, 300); // 1,500 beats at 300 BPM: every dense arrow on the music
+
+    constexpr size_t MB = 1 << 20;
+    const std::vector<Shape> shapes = {
+        {"colons in #NOTES (20 MB)", false,
+         [](const std::string&) { return repeated(head("absent.ogg") + "#BPMS:0=120;\n#NOTES:", ':', 20 * MB, ";\n"); }},
+        {"commas in #NOTES (20 MB)", false,
+         [](const std::string&) {
+             return repeated(head("absent.ogg") + "#BPMS:0=120;\n#NOTES:dance-single::Easy:1::", ',', 20 * MB, ";\n");
+         }},
+        {"commas in #BPMS (20 MB)", false,
+         [](const std::string&) { return repeated(head("absent.ogg") + "#BPMS:0=120", ',', 20 * MB, ";\n"); }},
+        {"one long line (20 MB)", false,
+         [](const std::string&) { return repeated(head("absent.ogg") + "#BPMS:0=120;\n#TITLE:", 'x', 20 * MB, ";\n"); }},
+        {"tiny #NOTES sections (8 MB)", false, [](const std::string&) { return tinySections(8 * MB); }},
+        {"dense chart without its music", false, [](const std::string&) { return denseChart("absent.ogg"); }},
+        {"dense chart with its music", true, [](const std::string& m) { return denseChart(m); }},
+    };
+
+    const std::filesystem::path tiny = folder / "tiny.sm";
+    const std::filesystem::path tinyWithMusic = folder / "tiny-music.sm";
+    std::ofstream(tiny, std::ios::binary) << head("absent.ogg") << "#BPMS:0=120;\n";
+    std::ofstream(tinyWithMusic, std::ios::binary) << head(music) << "#BPMS:0=300;\n";
+    const int64_t rest = peakOfInfo(program, tiny.string());
+    const int64_t restWithMusic = peakOfInfo(program, tinyWithMusic.string());
+    if (rest < 0 || restWithMusic < 0) {
+        std::fprintf(stderr, "cannot run %s\n", program.c_str());
+        if (!keep)
+            std::filesystem::remove_all(folder);
+        return 2;
+    }
+    std::printf("at rest: %.1f MB, with the music: %.1f MB\n", static_cast<double>(rest) / MB,
+                static_cast<double>(restWithMusic) / MB);
+    std::printf("%-32s %10s %10s %7s\n", "shape", "file KB", "extra KB", "ratio");
+    bool allWithin = true;
+    for (const Shape& shape : shapes) {
+        const std::filesystem::path path = folder / (std::to_string(&shape - shapes.data()) + ".sm");
+        const std::string text = shape.text(music);
+        std::ofstream(path, std::ios::binary) << text;
+        const int64_t peak = peakOfInfo(program, path.string());
+        const int64_t extra = peak - (shape.withMusic ? restWithMusic : rest);
+        const double ratio = static_cast<double>(extra) / static_cast<double>(text.size());
+        const bool within = peak >= 0 && ratio < Aim;
+        allWithin = allWithin && within;
+        std::printf("%-32s %10zu %10lld %7.2f%s\n", shape.name, text.size() / 1024, static_cast<long long>(extra / 1024),
+                    ratio, within ? "" : "  over");
+    }
+    if (!keep)
+        std::filesystem::remove_all(folder);
+    return allWithin ? 0 : 1;
+}

@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "render/DirtyBlocks.h"
 #include "render/PixelBlend.h"
 #include "render/SpriteRuns.h"
 
@@ -178,6 +179,16 @@ struct Renderer::Device {
     bool backgroundPending = false;
     std::vector<Fill> pendingFills, cachedFills;
     QImage cachedBackground;
+    // Between frames the buffer holds the background made with heldFills everywhere but the
+    // blocks the last frame drew over, so the next frame puts back only those.
+    bool holdsBackground = false;
+    std::vector<Fill> heldFills;
+    DirtyBlocks drawnOver;
+    // The device pixels of area are about to be drawn over.
+    void touch(const QRect& area)
+    {
+        drawnOver.mark(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
+    }
 
     // Sprite cells cut into runs, by texture and cell.
     std::map<std::tuple<const QImage*, int, int, int, int>, SpriteRuns> sprites;
@@ -191,6 +202,7 @@ struct Renderer::Device {
             return nullptr;
         if (clearPending) {
             clearPending = false;
+            holdsBackground = false;
             for (int y = 0; y < height(); ++y)
                 std::fill(row(y), row(y) + width(), 0xFF000000u);
         }
@@ -214,8 +226,10 @@ struct Renderer::Device {
     // Blends one pixel in the view; pixels outside it are left out.
     void plot(int x, int y, uint32_t colour)
     {
-        if (x >= 0 && x < width() && y >= 0 && y < height())
+        if (x >= 0 && x < width() && y >= 0 && y < height()) {
+            drawnOver.mark(x, y, x + 1, y + 1);
             pixelblend::blendPixel(row(y)[x], colour);
+        }
     }
     void drawBackground();
     // The wallpaper stretched over the back buffer, and whether it hides everything below it.
@@ -223,6 +237,8 @@ struct Renderer::Device {
     // The crosshatch's rows repeated over the back buffer's width and one period more.
     void repeatCrosshatch();
     void copyOver(const QImage& image);
+    // The background over the whole buffer: only the blocks drawn over when the buffer holds it.
+    void putBack(const QImage& background);
     void tintDotted(const QColor& colour);
     const SpriteRuns& spriteRuns(const QImage& texture, int left, int top, int width, int height);
     // A line at a scale other than 1: each logical pixel a block of device pixels, the dotted
@@ -283,6 +299,7 @@ void Renderer::Device::fitToBackBuffer()
     }
     cachedBackground = QImage();
     cachedFills.clear();
+    holdsBackground = false;
 }
 
 void Renderer::Device::repeatCrosshatch()
@@ -314,7 +331,7 @@ void Renderer::Device::drawBackground()
 {
     backgroundPending = false;
     if (pendingFills.empty()) {
-        copyOver(wallpaperOnView);
+        putBack(wallpaperOnView);
         return;
     }
     if (cachedBackground.isNull() || pendingFills != cachedFills) {
@@ -325,7 +342,19 @@ void Renderer::Device::drawBackground()
                                         fill.area.width(), fill.colour);
         cachedFills = pendingFills;
     }
-    copyOver(cachedBackground);
+    putBack(cachedBackground);
+}
+
+void Renderer::Device::putBack(const QImage& background)
+{
+    if (holdsBackground && heldFills == pendingFills && background.bytesPerLine() == static_cast<qsizetype>(stride) * 4) {
+        drawnOver.restore(pixels, reinterpret_cast<const uint32_t*>(background.constBits()), stride);
+        return;
+    }
+    copyOver(background);
+    drawnOver.reset(width(), height());
+    holdsBackground = true;
+    heldFills = pendingFills;
 }
 
 void Renderer::Device::tintDotted(const QColor& colour)
@@ -523,6 +552,7 @@ bool Renderer::drawLine(int x1, int y1, int x2, int y2, int alpha, int red, int 
     x1 += originX_;
     x2 += originX_;
     Device& device = *device_;
+    device.touch(device.deviceRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1));
     const QColor colour = argb(alpha, red, green, blue);
     const bool vertical = x1 == x2;
     const uint32_t solid = premultiplied(colour);
@@ -633,6 +663,7 @@ bool Renderer::drawRect(int x1, int y1, int x2, int y2, int alpha, int red, int 
             return true;
         }
         device.canvas();
+        device.touch(area);
         for (int y = area.top(); y <= area.bottom(); ++y)
             pixelblend::blendColour(device.row(y) + area.left(), area.width(), colour);
         return true;
@@ -657,6 +688,7 @@ bool Renderer::drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, 
         const int to = std::min(device.device(span.to + originX_), device.width());
         if (from >= to)
             continue;
+        device.drawnOver.mark(from, device.device(span.row), to, device.device(span.row + 1));
         for (int y = device.device(span.row), end = std::min(device.device(span.row + 1), device.height()); y < end; ++y)
             pixelblend::blendColour(device.row(y) + from, to - from, colour);
     }
@@ -676,6 +708,7 @@ bool Renderer::drawCrosshatch(int x1, int y1, int x2, int y2)
                        device.backBuffer.rect();
     // The pattern starts at the first corner given, in device pixels.
     const int startX = device.device(x1), startY = device.device(y1), period = device.period();
+    device.touch(area);
     for (int y = area.top(); y <= area.bottom(); ++y)
         pixelblend::blendSpan(device.row(y) + area.left(),
                               device.crosshatchRows[static_cast<size_t>(wrapped(y - startY, period))].data() +
@@ -700,12 +733,15 @@ bool Renderer::Device::drawSprite(const QImage& logicalTexture, const QRect& log
                         (v2 - v1) * texture.height());
     const QRect whole = source.toRect();
     if (QRectF(whole) == source && whole.size() == target.size() && texture.rect().contains(whole)) {
+        touch(target);
         device.spriteRuns(texture, whole.x(), whole.y(), whole.width(), whole.height())
             .draw(device.pixels, device.stride, device.width(), device.height(), target.x(), target.y(),
                   opacity256(alpha));
         return true;
     }
     QPainter* painter = device.qtPainter();
+    // A pixel of margin: the painter's edges may reach past the target's.
+    touch(target.adjusted(-1, -1, 1, 1));
     painter->setOpacity(std::clamp(alpha, 0, 255) / 255.0);
     // The painter draws in logical pixels.
     painter->drawImage(QRectF(target.x() / scale, target.y() / scale, target.width() / scale, target.height() / scale),
@@ -773,6 +809,8 @@ bool Renderer::drawText(const std::string& text, int left, int top, int right, i
         return false;
     if (right <= left || bottom <= top)
         return true;
+    // Text may overhang its rectangle by a little; its rows are put back whole.
+    device_->touch(QRect(0, device_->device(top) - 2, device_->width(), device_->device(bottom) - device_->device(top) + 4));
     painter->setFont(*device_->font);
     painter->setPen(argb(alpha, red, green, blue));
     painter->drawText(QRect(left + originX_, top, right - left, bottom - top), Qt::AlignLeft | Qt::AlignTop,
@@ -790,6 +828,7 @@ bool Renderer::drawLabel(const std::string& text, int x, int y, LabelAlign align
     const int left = device.device((align == LabelAlign::Left ? x : x - logicalWidth) + originX_);
     const int top = device.device(y - LabelHeight / 2);
     const QRect area = QRect(left, top, picture.width(), picture.height()) & device.backBuffer.rect();
+    device.touch(area);
     for (int row = area.top(); row <= area.bottom(); ++row)
         pixelblend::blendSpan(device.row(row) + area.left(),
                               reinterpret_cast<const uint32_t*>(picture.constScanLine(row - top)) + (area.left() - left),

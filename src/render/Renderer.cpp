@@ -789,7 +789,7 @@ bool Renderer::drawSmallArrow(int x, int y, int direction, int snapColour, int s
                                        .convertToFormat(QImage::Format_ARGB32_Premultiplied))
                     .first;
     }
-    return device_->drawSprite(found->second, QRect(x - size / 2, y - size / 2, size, size), direction * 0.25,
+    return device_->drawSprite(found->second, QRect(x + originX_ - size / 2, y - size / 2, size, size), direction * 0.25,
                                snapColour * 0.125, direction * 0.25 + 0.25, snapColour * 0.125 + 0.125, alpha);
 }
 

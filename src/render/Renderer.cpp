@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "render/DirtyBlocks.h"
+#include "render/NearestStretch.h"
 #include "render/PixelBlend.h"
 #include "render/SpriteRuns.h"
 
@@ -281,8 +282,7 @@ const QImage& Renderer::Device::labelPicture(const std::string& text, QRgb colou
 
 void Renderer::Device::fitToBackBuffer()
 {
-    wallpaperOnView = wallpaper.scaled(width(), height(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                          .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    wallpaperOnView = nearestStretch::stretched(wallpaper, width(), height());
     // Nearest texels only: the stretched wallpaper is opaque when the texture is, which is
     // checked once (a resize must not scan every pixel again).
     if (!wallpaperChecked) {

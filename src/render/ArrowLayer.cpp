@@ -81,11 +81,13 @@ bool ArrowLayer::draw()
             notekindart::drawBody(*renderer, arrows[i].note, ColumnX[arrows[i].column], zoom->rowOf(positions[i], now),
                                   endRowOf(i));
 
+    // Each arrow's row, worked out once; the gaps between them count only the arrows drawn.
+    headRows_.resize(arrows.size());
     rows_.resize(arrows.size());
-    for (size_t i = 0; i < arrows.size(); ++i)
-        rows_[i] = std::isnan(positions[i]) || arrows[i].column < 0 || arrows[i].column >= 4
-                       ? arrowsizes::NotDrawn
-                       : zoom->rowOf(positions[i], now);
+    for (size_t i = 0; i < arrows.size(); ++i) {
+        headRows_[i] = std::isnan(positions[i]) ? arrowsizes::NotDrawn : zoom->rowOf(positions[i], now);
+        rows_[i] = arrows[i].column < 0 || arrows[i].column >= 4 ? arrowsizes::NotDrawn : headRows_[i];
+    }
     arrowsizes::nearestGaps(rows_, gaps_);
 
     for (size_t i = arrows.size(); i-- > 0;) {
@@ -94,7 +96,7 @@ bool ArrowLayer::draw()
             arrow->top = arrow->bottom = OutOfReach;
             continue;
         }
-        const int32_t row = zoom->rowOf(positions[i], now);
+        const int32_t row = headRows_[i];
         const int32_t size = arrowsizes::sizeForGap(gaps_[i]);
         const int32_t half = arrowsizes::halfHeight(size);
         arrow->top = row - half;

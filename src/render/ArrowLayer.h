@@ -34,5 +34,7 @@ private:
     std::unique_ptr<ArrowPositions> endPositions_;
     // Each arrow's row and the rows to its nearest neighbour, which decide how big it is drawn.
     std::vector<int32_t> rows_;
+    // The row of every arrow with a place, drawn or not (its rectangle is set from it).
+    std::vector<int32_t> headRows_;
     std::vector<int32_t> gaps_;
 };

@@ -22,6 +22,7 @@
 #include "render/NearestStretch.h"
 #include "render/PixelBlend.h"
 #include "render/SpriteRuns.h"
+#include "render/TextMemo.h"
 
 namespace {
 
@@ -140,6 +141,8 @@ struct Renderer::Device {
     static constexpr size_t MostLabels = 4096;
     std::map<std::pair<QRgb, std::string>, QImage> labels;
     const QImage& labelPicture(const std::string& text, QRgb colour);
+    // The texts drawn lately and what they left, to paste when they meet the same pixels again.
+    TextMemo texts;
 
     // The seven textures, colour keys already transparent.
     QImage wallpaper, receptors, animation, arrows, dotted, snapMarkers, crosshatch;
@@ -469,6 +472,7 @@ bool Renderer::resize(int width, int height, double ratio)
         device.sprites.clear();
         device.scaledTextures.clear();
         device.labels.clear();
+        device.texts.clear();
     }
     device.logicalWidth = width;
     device.logicalHeight = height;
@@ -804,17 +808,27 @@ bool Renderer::drawNotePiece(int piece, int x1, int y1, int x2, int y2, double v
 bool Renderer::drawText(const std::string& text, int left, int top, int right, int bottom, int alpha, int red,
                         int green, int blue)
 {
-    QPainter* painter = device_ ? device_->qtPainter() : nullptr;
-    if (!painter || !device_->font)
+    if (!device_ || !device_->font || !device_->canvas())
         return false;
     if (right <= left || bottom <= top)
         return true;
-    // Text may overhang its rectangle by a little; its rows are put back whole.
-    device_->touch(QRect(0, device_->device(top) - 2, device_->width(), device_->device(bottom) - device_->device(top) + 4));
-    painter->setFont(*device_->font);
-    painter->setPen(argb(alpha, red, green, blue));
+    Device& device = *device_;
+    // Qt clips the text to its rectangle; the patch keeps two pixels more all round.
+    const QRect patch = QRect(QPoint(device.device(left + originX_) - 2, device.device(top) - 2),
+                              QPoint(device.device(right + originX_) + 1, device.device(bottom) + 1)) &
+                        device.backBuffer.rect();
+    device.touch(patch);
+    const QColor colour = argb(alpha, red, green, blue);
+    TextMemo::Key key{text, patch, colour.rgba()};
+    if (patch.isEmpty() || device.texts.paste(key, device.pixels, device.stride))
+        return true;
+    std::vector<uint32_t> before = TextMemo::capture(patch, device.pixels, device.stride);
+    QPainter* painter = device.qtPainter();
+    painter->setFont(*device.font);
+    painter->setPen(colour);
     painter->drawText(QRect(left + originX_, top, right - left, bottom - top), Qt::AlignLeft | Qt::AlignTop,
                       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    device.texts.remember(std::move(key), std::move(before), device.pixels, device.stride);
     return true;
 }
 

@@ -16,8 +16,9 @@ std::vector<int> texelsAlong(int count, int size, bool across)
     QImage numbered(across ? count : 1, across ? 1 : count, QImage::Format_ARGB32_Premultiplied);
     for (int k = 0; k < count; ++k)
         numbered.setPixel(across ? k : 0, across ? 0 : k, 0xFF000000u | static_cast<uint32_t>(k));
-    const QImage strip = numbered.scaled(across ? size : 1, across ? 1 : size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage strip =
+        numbered.scaled(across ? size : 1, across ? 1 : size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     std::vector<int> texels(static_cast<size_t>(size));
     for (int k = 0; k < size; ++k)
         texels[static_cast<size_t>(k)] =

@@ -350,7 +350,8 @@ void Renderer::Device::drawBackground()
 
 void Renderer::Device::putBack(const QImage& background)
 {
-    if (holdsBackground && heldFills == pendingFills && background.bytesPerLine() == static_cast<qsizetype>(stride) * 4) {
+    if (holdsBackground && heldFills == pendingFills &&
+        background.bytesPerLine() == static_cast<qsizetype>(stride) * 4) {
         drawnOver.restore(pixels, reinterpret_cast<const uint32_t*>(background.constBits()), stride);
         return;
     }
@@ -793,8 +794,9 @@ bool Renderer::drawSmallArrow(int x, int y, int direction, int snapColour, int s
                                        .convertToFormat(QImage::Format_ARGB32_Premultiplied))
                     .first;
     }
-    return device_->drawSprite(found->second, QRect(x + originX_ - size / 2, y - size / 2, size, size), direction * 0.25,
-                               snapColour * 0.125, direction * 0.25 + 0.25, snapColour * 0.125 + 0.125, alpha);
+    return device_->drawSprite(found->second, QRect(x + originX_ - size / 2, y - size / 2, size, size),
+                               direction * 0.25, snapColour * 0.125, direction * 0.25 + 0.25,
+                               snapColour * 0.125 + 0.125, alpha);
 }
 
 bool Renderer::drawNotePiece(int piece, int x1, int y1, int x2, int y2, double v1, double v2, int alpha)

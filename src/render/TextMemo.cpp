@@ -16,13 +16,15 @@ std::vector<uint32_t> TextMemo::capture(const QRect& patch, const uint32_t* pixe
 
 bool TextMemo::paste(const Key& key, uint32_t* pixels, ptrdiff_t stride) const
 {
-    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.key == key; });
+    const auto found =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.key == key; });
     if (found == entries_.end())
         return false;
     const size_t width = static_cast<size_t>(key.patch.width());
     for (int y = 0; y < key.patch.height(); ++y)
         if (std::memcmp(found->before.data() + static_cast<size_t>(y) * width,
-                        pixels + static_cast<ptrdiff_t>(key.patch.top() + y) * stride + key.patch.left(), width * 4) != 0)
+                        pixels + static_cast<ptrdiff_t>(key.patch.top() + y) * stride + key.patch.left(),
+                        width * 4) != 0)
             return false;
     for (int y = 0; y < key.patch.height(); ++y)
         std::memcpy(pixels + static_cast<ptrdiff_t>(key.patch.top() + y) * stride + key.patch.left(),
@@ -34,7 +36,8 @@ void TextMemo::remember(Key key, std::vector<uint32_t> before, const uint32_t* p
 {
     Entry entry{std::move(key), std::move(before), {}};
     entry.after = capture(entry.key.patch, pixels, stride);
-    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& kept) { return kept.key == entry.key; });
+    const auto found =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& kept) { return kept.key == entry.key; });
     if (found != entries_.end()) {
         *found = std::move(entry);
     } else if (entries_.size() < MostEntries) {

@@ -49,7 +49,8 @@ TEST(RedrawnFrame, EachFrameEqualsTheFrameAFreshViewDrawsInItsState)
         {"zoomed out", [](PaintedSession& s) { s.zoom().zoom(ZoomStep::Out); }},
         {"waveform hidden", [](PaintedSession& s) { s.zoom().setShowWaveform(false); }},
         {"arrows hidden", [](PaintedSession& s) { s.chart().setLayerShown(ObjectKind::Arrow, false); }},
-        {"waveform shown again, scrolled back", [](PaintedSession& s) {
+        {"waveform shown again, scrolled back",
+         [](PaintedSession& s) {
              s.zoom().setShowWaveform(true);
              s.moveTo(44100);
          }},

@@ -25,12 +25,14 @@ TEST(TextMemo, ATextIsPastedOnlyOverThePixelsItWasDrawnOver)
 {
     const std::vector<std::pair<const char*, std::function<void(Renderer&)>>> frames = {
         {"plain", [](Renderer& r) { r.drawText("Hard 9", 10, 10, 200, 34, 255, 230, 230, 240); }},
-        {"over a fill", [](Renderer& r) {
+        {"over a fill",
+         [](Renderer& r) {
              r.drawRect(30, 14, 60, 30, 255, 200, 20, 20, true);
              r.drawText("Hard 9", 10, 10, 200, 34, 255, 230, 230, 240);
          }},
         {"another colour", [](Renderer& r) { r.drawText("Hard 9", 10, 10, 200, 34, 255, 40, 230, 40); }},
-        {"under a fill", [](Renderer& r) {
+        {"under a fill",
+         [](Renderer& r) {
              r.drawText("Hard 9", 10, 10, 200, 34, 255, 230, 230, 240);
              r.drawRect(30, 14, 60, 30, 128, 20, 20, 200, true);
          }},

@@ -356,7 +356,6 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
             ++n;
         } while (!(std::trunc(pos) > end || std::isnan(pos)) && n <= beatLimit && !layout.tooManyMarkers);
     } else {
-        layout.fractionalBeats = entries.size() > 1 && fractionalEntries;
         for (; n <= beatLimit; ++n) {
             const double position = playTime(static_cast<double>(n));
             // A beat is a marker when its sample, the position truncated, lies in the music: a beat

@@ -41,7 +41,6 @@ struct TempoLayout {
     // Whole beats n >= 0 that lie before the start of the music (T(n) < 0) among those the
     // generation visited: the song beat of the first marker.
     int64_t beatsBeforeMusic = 0;
-    bool fractionalBeats = false; // several entries, one of them off a whole beat
     // A negative tempo or stop: the games skip a stretch, and the markers follow the play.
     bool warps = false;
     // The tempo would create more than smlimits::MaxMarkers markers: generation stopped there.

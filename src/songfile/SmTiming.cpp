@@ -172,7 +172,7 @@ RunChoice plainRun(const std::vector<int64_t>& moving, size_t begin, double star
     RunChoice run;
     run.ok = true;
     run.end = begin + 1;
-    run.bpmText = formatGeneral6(tempoOf(moving[begin]));
+    run.bpmText = generalText(tempoOf(moving[begin]), 6);
     run.spb = SamplesPerMinute / readBack(run.bpmText);
     if (begin == 0) {
         run.offsetPos = startAt - static_cast<double>(firstBeat) * run.spb;

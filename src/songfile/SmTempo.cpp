@@ -376,3 +376,11 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
         layOutProfiles(map, *clock, playTime, markerBeats, layout);
     return layout;
 }
+
+double beatPosition(double offsetSeconds, const std::vector<TempoEntry>& entries, const std::vector<StopEntry>& stops,
+                    double beat)
+{
+    if (entries.empty())
+        return 0.0;
+    return TempoMap(offsetSeconds * -SamplesPerSecond, entries, stops).at(beat);
+}

@@ -52,3 +52,7 @@ struct TempoLayout {
 // is not finite, or when no later beat can reach the music any more.
 TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& entries,
                         const std::vector<StopEntry>& stops, SamplePos length);
+
+// T(beat), where the reader puts a beat value by the tempo list (stops before the beat included).
+double beatPosition(double offsetSeconds, const std::vector<TempoEntry>& entries, const std::vector<StopEntry>& stops,
+                    double beat);

@@ -7,11 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/Dialogs.h"
+#include "app/TypedNumber.h"
+#include "base/Numbers.h"
 #include "chart/TypedTiming.h"
 #include "document/Workspace.h"
 
@@ -39,9 +40,7 @@ public:
         buttons->addWidget(button(2, QStringLiteral("Cancel")));
         layout->addLayout(buttons);
 
-        char tempo[32];
-        std::snprintf(tempo, sizeof tempo, "%.3f", workspace_.musicPlayer.currentTempo());
-        setText(TempoBox, tempo);
+        setText(TempoBox, formatFixed3(workspace_.musicPlayer.currentTempo()));
         const auto [first, last] = selectedIntervals();
         setChecked(first < last ? SelectedRadio : WholeSongRadio, true);
     }
@@ -59,11 +58,8 @@ protected:
             setChecked(SelectedRadio, false);
         if (id != 1)
             return;
-        const std::string typed = text(TempoBox);
-        char* end = nullptr;
-        const double bpm = std::strtod(typed.c_str(), &end);
-        if (typed.empty() || end == typed.c_str() || std::string(end).find_first_not_of(" \t") != std::string::npos ||
-            !(bpm > 0)) {
+        const std::optional<double> typed = typedDecimal(text(TempoBox));
+        if (!typed || !(*typed > 0)) {
             setText(MessageLine, "Type a tempo in beats a minute, for example 128.5.");
             return;
         }
@@ -84,7 +80,7 @@ protected:
             }
             last = chart.beats.size() - 2;
         }
-        if (!setIntervalTempo(chart, first, last, bpm, workspace_.musicPlayer.length())) {
+        if (!setIntervalTempo(chart, first, last, *typed, workspace_.musicPlayer.length())) {
             setText(MessageLine, "At that tempo the beat markers would not fit the music.");
             return;
         }

@@ -168,6 +168,10 @@ private:
     // profile in two at its time: the part before stays with the interval's first marker, and
     // the part after is returned for the new one.
     TempoProfile cutTempoProfileAt(SamplePos position);
+    // Markers about to be deleted (`goes`, by index of the sorted markers) join the intervals
+    // around them into one: the marker that stays before them gets their tempo profiles end to
+    // end, each over its interval's share of the moving time, so the tempo keeps its times.
+    void joinTempoProfiles(const std::vector<bool>& goes);
     int32_t markNextBeat();
     void appendStopEnd(SamplePos position, bool isStart);
     int32_t insertArrowHere(int32_t column);

@@ -20,7 +20,13 @@ void BeatChart::setSelection(bool value, bool invert)
 int32_t BeatChart::deleteSelected()
 {
     auto chosen = [](const ChartObject& object) { return object.selected && object.visible; };
-    const bool timing = std::erase_if(beats, chosen) + std::erase_if(stops, chosen) > 0;
+    // Stops go first, so the joined intervals share out the moving time that is left.
+    const size_t stopsGone = std::erase_if(stops, chosen);
+    std::vector<bool> goes(beats.size());
+    for (size_t i = 0; i < beats.size(); ++i)
+        goes[i] = chosen(beats[i]);
+    joinTempoProfiles(goes);
+    const bool timing = std::erase_if(beats, chosen) + stopsGone > 0;
     const bool arrowsGone = std::erase_if(currentArrows(), chosen) > 0;
     normalize();
     // Arrows ride on the beat grid, so deleting markers moves every arrow after them.

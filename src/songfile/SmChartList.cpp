@@ -71,7 +71,9 @@ std::string SmFile::chartTakenMessage(const std::string& difficulty, const std::
                                       DifficultySlot except) const
 {
     const bool edit = lowered(difficulty) == "edit";
-    if (edit && fieldText(description).empty())
+    // Descriptions are compared as a read gives them back: spaces around them trimmed.
+    const std::string described = trim(description, " ");
+    if (edit && described.empty())
         return "An Edit chart needs a description: the song's Edit charts are told apart by it.";
     for (DifficultySlot slot = 0; slot < DifficultySlotCount; ++slot) {
         if (slot == except || !chartInSong(slot) || lowered(chartDifficulty(slot)) != lowered(difficulty))
@@ -80,7 +82,7 @@ std::string SmFile::chartTakenMessage(const std::string& difficulty, const std::
         if (!edit)
             return "The song has a " + chartDifficulty(slot) +
                    " chart already. Delete it or give it another difficulty first.";
-        if (lowered(other) == lowered(fieldText(description)))
+        if (lowered(trim(other, " ")) == lowered(described))
             return "The song has an Edit chart described \"" + other + "\" already. Give this one another description.";
     }
     if (ownSlotOf(difficulty) < 0 && except < 4 && freeExtraSlot() < 0)

@@ -29,8 +29,6 @@ const char* const RadarDataError = "Error reading Groove Radar Data.";
 const char* const NoTempoError = "Error Reading Tempo Data: Not enough data.";
 const char* const NoBeatZeroError = "Error Reading Tempo Data: Beat 0 not defined.";
 const char* const StepDataError = "Error Reading Step Data: Found Missing/Extra Steps or whitespace.";
-const char* const FractionAlert =
-    "I found some fractional beats in the tempo definition. I will attempt to fit this tempo data using whole beats.";
 
 // The header tags a save writes itself; other statements travel as read.
 bool isHeaderTag(const std::string& tag)
@@ -313,16 +311,12 @@ bool SmFile::createTempo()
         return fail(NoTempoError);
     if (tempoEntries.front().beat != 0.0)
         return fail(NoBeatZeroError);
-    if (tempoEntries.size() > 1 && std::any_of(tempoEntries.begin(), tempoEntries.end(), [](const TempoEntry& e) {
-            return e.beat != std::floor(e.beat);
-        }))
-        reporter_.report(FractionAlert, "Alert");
-
+    // Tempo changes between whole beats are kept exactly by the markers' profiles, so they
+    // need no word to the user.
     const double offset = readDecimal(firstValue("#OFFSET"));
     const TempoLayout layout = layOutTempo(offset, tempoEntries, stopEntries, chart_.musicLength());
     if (layout.tooManyMarkers)
         return fail(limitMessage("beat markers from its tempo", smlimits::MaxMarkers));
-    keep_.fractionalTempo = layout.fractionalBeats;
     keep_.firstMarkerBeat = offset > 0.0 ? layout.beatsBeforeMusic : 0;
     BeatChart* chart = &chart_;
     chart->tempoProfiles.clear();

@@ -69,7 +69,6 @@ struct SongKeep {
     std::array<KeptSlot, DifficultySlotCount> charts;
     // The song beat of the editor's beat 1.
     int64_t firstMarkerBeat = 0;
-    bool fractionalTempo = false;
     std::string offsetValue;
     bool hasOffset = false;
     std::vector<std::string> bpmsValues;

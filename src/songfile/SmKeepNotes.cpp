@@ -155,16 +155,10 @@ void SmFile::setChartProperties(DifficultySlot slot, const std::string& meterTex
 {
     if (slot < 0 || slot >= DifficultySlotCount)
         return;
-    std::string text;
-    for (size_t i = 0; i < description.size(); ++i) {
-        const char c = description[i];
-        if (c == ':' || c == ';' || (c == '/' && i + 1 < description.size() && description[i + 1] == '/'))
-            continue;
-        text += c;
-    }
+    // ":", ";" and "//" are kept: the writer escapes them.
     KeptSlot& kept = keep_.charts[static_cast<size_t>(slot)];
     kept.meterText = std::to_string(std::max(1, readInteger(meterText)));
-    kept.description = text;
+    kept.description = description;
     kept.propertiesEdited = true;
     ++info_.edits;
 }

@@ -356,7 +356,6 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
             ++n;
         } while (!(std::trunc(pos) > end || std::isnan(pos)) && n <= beatLimit && !layout.tooManyMarkers);
     } else {
-        layout.fractionalBeats = entries.size() > 1 && fractionalEntries;
         for (; n <= beatLimit; ++n) {
             const double position = playTime(static_cast<double>(n));
             // A beat is a marker when its sample, the position truncated, lies in the music: a beat
@@ -376,4 +375,12 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
     if (clock)
         layOutProfiles(map, *clock, playTime, markerBeats, layout);
     return layout;
+}
+
+double beatPosition(double offsetSeconds, const std::vector<TempoEntry>& entries, const std::vector<StopEntry>& stops,
+                    double beat)
+{
+    if (entries.empty())
+        return 0.0;
+    return TempoMap(offsetSeconds * -SamplesPerSecond, entries, stops).at(beat);
 }

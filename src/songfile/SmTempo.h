@@ -41,7 +41,6 @@ struct TempoLayout {
     // Whole beats n >= 0 that lie before the start of the music (T(n) < 0) among those the
     // generation visited: the song beat of the first marker.
     int64_t beatsBeforeMusic = 0;
-    bool fractionalBeats = false; // several entries, one of them off a whole beat
     // A negative tempo or stop: the games skip a stretch, and the markers follow the play.
     bool warps = false;
     // The tempo would create more than smlimits::MaxMarkers markers: generation stopped there.
@@ -53,3 +52,7 @@ struct TempoLayout {
 // is not finite, or when no later beat can reach the music any more.
 TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& entries,
                         const std::vector<StopEntry>& stops, SamplePos length);
+
+// T(beat), where the reader puts a beat value by the tempo list (stops before the beat included).
+double beatPosition(double offsetSeconds, const std::vector<TempoEntry>& entries, const std::vector<StopEntry>& stops,
+                    double beat);

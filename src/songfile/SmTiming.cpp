@@ -172,7 +172,7 @@ RunChoice plainRun(const std::vector<int64_t>& moving, size_t begin, double star
     RunChoice run;
     run.ok = true;
     run.end = begin + 1;
-    run.bpmText = formatGeneral6(tempoOf(moving[begin]));
+    run.bpmText = generalText(tempoOf(moving[begin]), 6);
     run.spb = SamplesPerMinute / readBack(run.bpmText);
     if (begin == 0) {
         run.offsetPos = startAt - static_cast<double>(firstBeat) * run.spb;
@@ -188,7 +188,7 @@ struct TimingInput {
     std::vector<const TempoProfile*> profiles;  // of each interval, nullptr when even
 };
 
-WrittenTiming composeTiming(const TimingInput& input, const std::vector<StopSpan>& stops)
+WrittenTiming composeTiming(const TimingInput& input, const std::vector<StopSpan>& stops, const TimingLeadIn* lead)
 {
     WrittenTiming timing;
     const std::vector<int64_t>& markers = input.markers;
@@ -245,6 +245,10 @@ WrittenTiming composeTiming(const TimingInput& input, const std::vector<StopSpan
     const int64_t p0 = markers[0];
     int64_t i = p0 > 0 ? (p0 + d - 1) / d : 0;
     i = (i + 3) / 4 * 4;
+    // The lead-in holds while the first marker is where it puts the first marker's beat.
+    const bool leading = lead && landsOn(lead->firstMarkerAt, markers[0]);
+    if (leading)
+        i = lead->beat;
     timing.firstMarkerBeat = i;
 
     auto profileOf = [&](size_t j) { return j < input.profiles.size() ? input.profiles[j] : nullptr; };
@@ -256,19 +260,25 @@ WrittenTiming composeTiming(const TimingInput& input, const std::vector<StopSpan
     std::vector<std::vector<WrittenPiece>> piecesOf(intervals);
     std::vector<std::pair<double, std::string>> skipStops; // the negative stops of skipped stretches
     std::string bpms = "#BPMS:";
+    if (leading) {
+        bpms += lead->bpmsItems;
+        timing.offsetLine = "#OFFSET:" + lead->offsetText + ";";
+        markerAt[0] = lead->firstMarkerAt;
+    }
+    auto separator = [&]() { return bpms.back() == ':' ? "" : ","; };
     size_t j = 0;
     while (j < intervals) {
-        const double startAt = j == 0 ? -1.0 : markerAt[j];
+        const double startAt = j == 0 && !leading ? -1.0 : markerAt[j];
         if (const TempoProfile* profile = profileOf(j)) {
             ProfiledRun run = chooseProfiledRun(markers, stopTime, moving, j, startAt, i, *profile);
             if (run.ok) {
                 skipStops.insert(skipStops.end(), run.skipStops.begin(), run.skipStops.end());
-                if (j == 0) {
+                if (j == 0 && !leading) {
                     timing.offsetLine = "#OFFSET:" + run.offsetText + ";";
                     markerAt[0] = run.startAt;
                 }
                 for (const std::string& item : run.items)
-                    bpms += (j == 0 && &item == &run.items.front() ? "" : ",") + item;
+                    bpms += separator() + item;
                 markerAt[j + 1] = run.endAt;
                 piecesOf[j] = std::move(run.pieces);
                 j += 1;
@@ -320,13 +330,13 @@ WrittenTiming composeTiming(const TimingInput& input, const std::vector<StopSpan
             }
         }
         if (!best.ok) // nothing holds: the plain tempo of the one interval
-            best = plainRun(moving, j, j == 0 ? static_cast<double>(p0) : markerAt[j], i);
-        if (j == 0) {
+            best = plainRun(moving, j, j == 0 && !leading ? static_cast<double>(p0) : markerAt[j], i);
+        if (j == 0 && !leading) {
             timing.offsetLine = "#OFFSET:" + best.offsetText + ";";
             markerAt[0] = best.offsetPos + static_cast<double>(i) * best.spb;
             bpms += "0.000=" + best.bpmText;
         } else {
-            bpms += "," + formatFixed3(static_cast<double>(i + static_cast<int64_t>(j))) + "=" + best.bpmText;
+            bpms += separator() + formatFixed3(static_cast<double>(i + static_cast<int64_t>(j))) + "=" + best.bpmText;
         }
         for (size_t t = j; t < best.end; ++t) {
             piecesOf[t] = {{static_cast<double>(i + static_cast<int64_t>(t)), best.spb}};
@@ -336,7 +346,7 @@ WrittenTiming composeTiming(const TimingInput& input, const std::vector<StopSpan
     }
     timing.bpmsLine = bpms + ";";
 
-    std::string stopItems;
+    std::string stopItems = leading ? lead->stopsItems : std::string();
     std::vector<double> earlierInInterval(intervals, 0.0);
     size_t nextSkip = 0;
     auto addStopItem = [&](const std::string& item) { stopItems += (stopItems.empty() ? "" : ",") + item; };
@@ -391,8 +401,10 @@ bool readsBack(const WrittenTiming& timing, const std::vector<int64_t>& markers,
         if (stop.end > stop.start)
             wanted.push_back({stop.start, stop.end});
     std::vector<std::pair<SamplePos, SamplePos>> got;
+    // Stops before the first marker (a lead-in's, before the music) are not the chart's.
     for (const StopSpan& stop : layout.stops)
-        got.push_back({stop.start, stop.end});
+        if (stop.start >= static_cast<SamplePos>(markers.front()))
+            got.push_back({stop.start, stop.end});
     std::sort(wanted.begin(), wanted.end());
     std::sort(got.begin(), got.end());
     return wanted == got;
@@ -401,7 +413,7 @@ bool readsBack(const WrittenTiming& timing, const std::vector<int64_t>& markers,
 }  // namespace
 
 WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const std::vector<StopSpan>& stops,
-                                const std::vector<TempoProfile>& profiles)
+                                const std::vector<TempoProfile>& profiles, const TimingLeadIn* lead)
 {
     TimingInput input;
     // Equal neighbours are one marker, with the profile of the last of them (whose interval has
@@ -418,13 +430,20 @@ WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markerList, const 
     // The widest rule first (fewest entries), down to the narrowest, which always lands when
     // the reader's sums agree with ours to a quarter of a sample.
     const LandingRule rules[] = {{0.0, 1.0}, {0.001, 0.999}, {0.0, 0.5}};
-    WrittenTiming timing;
-    for (const LandingRule& rule : rules) {
-        landing = rule;
-        timing = composeTiming(input, stops);
-        if (!timing.ok || readsBack(timing, input.markers, stops))
-            break;
-    }
+    auto compose = [&](const TimingLeadIn* leadIn) {
+        WrittenTiming result;
+        for (const LandingRule& rule : rules) {
+            landing = rule;
+            result = composeTiming(input, stops, leadIn);
+            if (!result.ok || readsBack(result, input.markers, stops))
+                break;
+        }
+        return result;
+    };
+    WrittenTiming timing = compose(lead);
+    // A lead-in that reads back under no rule gives way to the walk back from the first marker.
+    if (lead && timing.ok && !readsBack(timing, input.markers, stops))
+        timing = compose(nullptr);
     landing = LandingRule{};
     return timing;
 }

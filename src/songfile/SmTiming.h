@@ -20,7 +20,21 @@ struct WrittenTiming {
     std::string stopsLine;    // "#STOPS:...;", empty without stops
 };
 
+// The tempo a read song gave the beats before its first marker (before the music starts), to
+// be written again as read: the offset, the tempo entries and the stops before song beat
+// `beat`, the first marker's, and where the reader puts that beat.
+struct TimingLeadIn {
+    int64_t beat = 0;
+    double firstMarkerAt = 0; // in samples, as the reader sums it
+    std::string offsetText;
+    std::string bpmsItems;    // "beat=bpm,..." from beat 0
+    std::string stopsItems;   // "beat=seconds,...", empty without stops
+};
+
 // `profiles` holds the tempo profile of each marker's interval (one per marker, or none at all):
-// such an interval is written with an entry at each of its fractional beats.
+// such an interval is written with an entry at each of its fractional beats. With a `lead`
+// whose beat still lands on the first marker, the beats before it are written from the lead
+// instead of walked back from the first interval.
 WrittenTiming timingFromMarkers(const std::vector<SamplePos>& markers, const std::vector<StopSpan>& stops,
-                                const std::vector<TempoProfile>& profiles = {});
+                                const std::vector<TempoProfile>& profiles = {},
+                                const TimingLeadIn* lead = nullptr);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <string_view>
 
 #include "base/Types.h"
 
@@ -30,9 +31,27 @@ std::string fixedText(double value, int decimals)
 
 std::string generalText(double value, int digits)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    return std::string(buffer, result.ptr);
+    // Plain decimals however large or small the value: the games and other tools read no
+    // exponent. The scientific form, rounded to the digits, tells how many decimals they need.
+    char buffer[512];
+    const auto scientific =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+    const std::string_view written(buffer, static_cast<size_t>(scientific.ptr - buffer));
+    const size_t e = written.find('e');
+    if (e == std::string_view::npos)
+        return std::string(written); // inf or nan: the callers' checks refuse them
+    int exponent = 0;
+    std::from_chars(written.data() + e + 1 + (written[e + 1] == '+' ? 1 : 0), written.data() + written.size(), exponent);
+    const int decimals = std::max(0, digits - 1 - exponent);
+    const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, fixed.ptr);
+    // Trailing zeros and a trailing point go, as the general form drops them.
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text;
 }
 
 double movingTo(const std::vector<WrittenPiece>& pieces, double beat)

@@ -26,6 +26,8 @@ extern thread_local LandingRule landing; // the rule of the attempt being compos
 bool landsOn(double position, int64_t target);
 double readBack(const std::string& text);
 std::string fixedText(double value, int decimals);
+// The value to as many significant digits (a whole part keeps all its digits), always written
+// without an exponent.
 std::string generalText(double value, int digits);
 
 // The tempo of one marker interval as written: from each entry's beat (as read back) on, its

@@ -88,7 +88,7 @@ ProfiledRun chooseProfiledRun(const std::vector<int64_t>& markers, const std::ve
     if (startAt < 0) {
         // Beats before the first marker go at the interval's mean tempo.
         RunChoice lead;
-        lead.bpmText = formatGeneral6(tempoOf(moving[0]));
+        lead.bpmText = generalText(tempoOf(moving[0]), 6);
         lead.spb = SamplesPerMinute / readBack(lead.bpmText);
         chooseOffset(lead, markers[0], firstBeat);
         run.offsetPos = lead.offsetPos;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "songfile/SmWriter.h"
 
+#include <optional>
 #include <set>
 
 #include "songfile/SmEscapes.h"
+#include "songfile/SmLeadIn.h"
 #include "songfile/SmNoteKey.h"
 #include "songfile/SmNotes.h"
 #include "songfile/SmText.h"
@@ -172,7 +174,9 @@ SavedText composeSong(const SongToSave& song)
 
     WrittenTiming timing;
     if (!asRead) {
-        timing = timingFromMarkers(song.markers, song.stops, song.profiles);
+        // Tempo changes and stops before the first marker are written as read while they fit.
+        const std::optional<TimingLeadIn> lead = keep ? leadInOf(*keep) : std::nullopt;
+        timing = timingFromMarkers(song.markers, song.stops, song.profiles, lead ? &*lead : nullptr);
         if (!timing.ok)
             return saved;
         // Tempo changes between whole beats are written back from the markers' profiles.

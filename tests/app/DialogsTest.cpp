@@ -2,6 +2,7 @@
 // The dialogs filled, validated and applied through their controls, found by their ids.
 #include <QDialog>
 #include <QLabel>
+#include <clocale>
 
 #include "ShellSession.h"
 
@@ -311,6 +312,7 @@ TEST(SetTempo, ATypedTempoMovesTheLaterMarkersInOneUndoStep)
         int radio;  // 1002 the selected intervals, 1003 the whole song
         bool selectEnds;
         std::vector<SamplePos> expected;  // empty: refused with a message
+        bool commaLocale = false;         // run under a locale whose decimal point is ","
     };
     const Case cases[] = {
         {"60", 1002, true, {44100, 66150, 110250, 132300}},  // the middle interval only
@@ -319,9 +321,13 @@ TEST(SetTempo, ATypedTempoMovesTheLaterMarkersInOneUndoStep)
         {"0", 1003, false, {}},
         {"60", 1002, false, {}},   // nothing selected
         {"1", 1003, false, {}},    // would leave the music
+        {"60.0", 1002, true, {44100, 66150, 110250, 132300}, true},  // "." whatever the locale
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        const std::string previousLocale = std::setlocale(LC_NUMERIC, nullptr);
+        if (c.commaLocale && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+            continue;  // the locale is not installed
         ShellSession session;
         session.loadMusic(441000);
         session.beatsAt({44100, 66150, 88200, 110250});
@@ -330,7 +336,9 @@ TEST(SetTempo, ATypedTempoMovesTheLaterMarkersInOneUndoStep)
             session.chart().beats[2].selected = true;
         }
         std::string message;
+        std::string shownTempo;
         session.runWithDialog(CommandId::SetTempo, [&](QDialog& dialog) {
+            shownTempo = controlText(dialog, 1001);
             typeInto(dialog, 1001, c.typed);
             click(dialog, c.radio);
             click(dialog, 1);
@@ -339,6 +347,8 @@ TEST(SetTempo, ATypedTempoMovesTheLaterMarkersInOneUndoStep)
                 click(dialog, 2);
             return dialog.result();
         });
+        std::setlocale(LC_NUMERIC, previousLocale.c_str());
+        EXPECT_EQ(shownTempo.find(','), std::string::npos) << shownTempo;
         std::vector<SamplePos> markers;
         for (const ChartObject& marker : session.chart().beats)
             markers.push_back(marker.samplePos);

@@ -114,10 +114,10 @@ TEST(PinnedOutputs, InfoAndResaveOfGeneratedSongsStayByteForByte)
     };
     const Pin pins[] = {
         {1, true, false, 0x8dc90a4bd168ce89ull, 0xca11ad7a174e34fdull},
-        {2, true, false, 0x01f816143e217925ull, 0xafb41f3c58ec7020ull},
-        {3, false, false, 0xf73d3a407451a7f3ull, 0xb34910f76fdf0625ull},
-        {4, true, false, 0xe628d03772c13eabull, 0x169f6dec6bb87484ull},
-        {5, false, false, 0xf9123ff6ff4c4257ull, 0x4c64b189e0df4c5bull},
+        {2, true, false, 0xedc5c157b01e4552ull, 0x223a502b4eb96cd2ull},
+        {3, false, false, 0xc0b3f567662a15f4ull, 0xc408877002710be1ull},
+        {4, true, false, 0x48b5abe35ae91a70ull, 0x1e2d0d82a8c52bc2ull},
+        {5, false, false, 0x26be4f1d0f71c9d8ull, 0xb188c79c1a1e3c87ull},
         {6, true, false, 0xc88942d0a9da3ceaull, 0x92acc976565ec886ull},
         {7, true, true, 0xee881332b1991faeull, 0x820e8f4c664534aeull},
     };

@@ -23,7 +23,8 @@ TEST(ChartProperties, MeterAndDescriptionAreSavedAndADeletedChartIsLeftOut)
     const std::string saved = audiofixtures::readBytes(session.dir.file("saved.sm"));
     EXPECT_EQ(saved.find("     Easy:"), std::string::npos) << saved;
     EXPECT_NE(saved.find(editA), std::string::npos) << saved;
-    EXPECT_NE(saved.find("     New name/x:\r\n     Edit:\r\n     120:\r\n     0.5,0.4,0.3,0.2,0.1:\r\n0100\r\n"),
+    // ":", ";" and "//" stay in the description, escaped in the file.
+    EXPECT_NE(saved.find("     New\\: name\\;/\\/x:\r\n     Edit:\r\n     120:\r\n     0.5,0.4,0.3,0.2,0.1:\r\n0100\r\n"),
               std::string::npos)
         << saved;
 
@@ -31,6 +32,7 @@ TEST(ChartProperties, MeterAndDescriptionAreSavedAndADeletedChartIsLeftOut)
     again.writeMusic(441000);
     ASSERT_TRUE(again.read(saved, "saved.sm"));
     EXPECT_EQ(again.sm().kept().charts[5].meterText, "120");
+    EXPECT_EQ(again.sm().kept().charts[5].description, "New: name;//x");
     EXPECT_EQ(again.notes(5), std::vector<std::string>{"11@1"});
     EXPECT_FALSE(again.sm().kept().charts[0].inFile);
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "chart/BeatGrid.h"
+#include "document/SongFileTools.h"
 
 namespace {
 
@@ -313,4 +314,57 @@ TEST(GameExactTiming, AMarkerPlacedInsideABeatKeepsItsTempoChangeAtItsTime)
     // same ratio.
     EXPECT_NEAR(beatgrid::tempoAt(session.chart().beatGrid(), static_cast<uint32_t>(change - 100)), 160.0, 0.01);
     EXPECT_NEAR(beatgrid::tempoAt(session.chart().beatGrid(), static_cast<uint32_t>(change + 100)), 80.0, 0.01);
+}
+
+// Tempo changes and stops before the first marker (before the music starts) are written back as
+// read after a timing edit elsewhere, so the beats there keep their times and their numbers; a
+// --resave of that file keeps them too.
+TEST(GameExactTiming, TempoBeforeTheFirstMarkerSurvivesAnEditedSave)
+{
+    const char* const tempos[] = {
+        "#OFFSET:1.300;\r\n#BPMS:0.000=140,1.500=180,12.125=128;",
+        "#OFFSET:2.000;\r\n#BPMS:0.000=120,2.000=150;\r\n#STOPS:1.250=0.4,9.500=0.25;",
+        "#OFFSET:3.1;\r\n#BPMS:0.000=90,0.750=200,3.333=130,10.000=160;",
+    };
+    for (const char* tempoText : tempos) {
+        SCOPED_TRACE(tempoText);
+        WorkspaceSession session;
+        session.writeMusic(MusicFrames);
+        const std::string text = songText(tempoText, denseNotes(6));
+        ASSERT_TRUE(session.read(text));
+        const TempoList read = tempoOfText(text);
+        const int64_t firstBeat = session.sm().kept().firstMarkerBeat;
+        ASSERT_GT(firstBeat, 0);
+        BeatChart& chart = session.chart();
+        chart.beats[5].samplePos += 900;
+        chart.normalize();
+        chart.noteEdit(true);
+        std::vector<SamplePos> samples;
+        for (const ChartObject& arrow : chart.currentArrows())
+            samples.push_back(session.music().beatToSample(arrow.beat));
+
+        const std::string path = session.dir.file("edited.sm");
+        ASSERT_TRUE(session.workspace->writeSong(path));
+        const TempoList written = tempoOfText(audiofixtures::readBytes(path));
+        // Up to the interval before the moved marker every beat, before the music too, plays
+        // where it played.
+        for (int eighth = 0; eighth <= (firstBeat + 4) * 8; ++eighth)
+            EXPECT_LE(std::abs(gameSample(written, eighth / 8.0) - gameSample(read, eighth / 8.0)), 2)
+                << "beat " << eighth / 8.0;
+
+        const std::string resaved = session.dir.file("resaved.sm");
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = resaveSong(path.c_str(), resaved.c_str());
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(status, 0);
+        ASSERT_TRUE(session.workspace->readSong(resaved));
+        EXPECT_EQ(session.sm().kept().firstMarkerBeat, firstBeat);
+        std::vector<SamplePos> again;
+        for (const ChartObject& arrow : session.chart().currentArrows())
+            again.push_back(session.music().beatToSample(arrow.beat));
+        EXPECT_EQ(again, samples);
+        expectArrowsOnTheGamesSamples(session, written, firstBeat, 0);
+    }
 }

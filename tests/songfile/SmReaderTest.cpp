@@ -132,10 +132,8 @@ TEST(SmReader, TempoBecomesMarkersAndStopsInTheMusic)
     fraction.writeMusic(121275);
     ASSERT_TRUE(fraction.read(songText("#BPMS:0.000=120.000,2.500=60.000;")));
     EXPECT_EQ(fraction.markers(), (std::vector<SamplePos>{0, 22050, 44100, 77175, 121275}));
-    ASSERT_EQ(fraction.workspace->windowServices.messages().size(), 1u);
-    EXPECT_EQ(fraction.workspace->windowServices.messages()[0].caption, "Alert");
-    EXPECT_EQ(fraction.messageTexts()[0],
-              "I found some fractional beats in the tempo definition. I will attempt to fit this tempo data using whole beats.");
+    // The change at beat 2.5 is kept inside its interval, so the read has nothing to announce.
+    EXPECT_TRUE(fraction.workspace->windowServices.messages().empty());
 }
 
 TEST(SmReader, NotesBecomeArrowsOfTheirDifficulty)

@@ -7,6 +7,8 @@
 #include <random>
 
 #include "chart/TimingSafety.h"
+#include "chart/TypedOffset.h"
+#include "chart/TypedTiming.h"
 
 namespace {
 
@@ -45,12 +47,12 @@ void checkRandomEdits(WorkspaceSession& session, unsigned seed)
             session.arrowAt(beat % 4, beat);
             session.arrowAt((beat + 1) % 4, beat + 0.5);
         }
-        const size_t markerCount = session.chart().beats.size();
+        size_t markerCount = session.chart().beats.size();
         const std::vector<std::string> arrowBeats = session.arrows();
 
         for (int edit = 0; edit < 25; ++edit) {
             BeatChart& chart = session.chart();
-            switch (random() % 4) {
+            switch (random() % 9) {
             case 0:
             case 1: dragSomething(chart, random); break;
             case 2: {
@@ -59,6 +61,43 @@ void checkRandomEdits(WorkspaceSession& session, unsigned seed)
                 const SamplePos last = chart.beats.back().samplePos;
                 session.moveTo(first + static_cast<SamplePos>(random() % static_cast<unsigned>(last - first)));
                 chart.insert(InsertStopHere);
+                break;
+            }
+            case 4: {
+                // Set Tempo on a few intervals (refused when the markers would leave the music).
+                const size_t first = random() % (chart.beats.size() - 1);
+                const size_t last = std::min(chart.beats.size() - 2, first + random() % 3);
+                setIntervalTempo(chart, first, last, 70.0 + static_cast<double>(random() % 1500) / 10.0, MusicFrames);
+                break;
+            }
+            case 5: {
+                // Set Offset: everything moves by whole samples.
+                std::string refusal;
+                shiftAllTiming(chart, static_cast<int64_t>(random() % 4001) - 2000, MusicFrames, refusal);
+                break;
+            }
+            case 6:
+                // Set Stop Length, in samples.
+                if (chart.stops.size() >= 2)
+                    setStopLength(chart, random() % (chart.stops.size() / 2), 500 + random() % 20000, MusicFrames);
+                break;
+            case 7:
+                // A nudge of the whole timing, as the keys give it.
+                chart.nudgeTiming(random() % 2 ? 1.0 : -10.0);
+                break;
+            case 8: {
+                // The advanced autofill between two neighbouring markers.
+                const size_t at = random() % (chart.beats.size() - 1);
+                for (ChartObject& marker : chart.beats)
+                    marker.selected = false;
+                chart.beats[at].selected = true;
+                chart.beats[at + 1].selected = true;
+                const size_t before = chart.beats.size();
+                chart.fillBetweenSelected(static_cast<int32_t>(1 + random() % 3));
+                ASSERT_GE(chart.beats.size(), before) << "edit " << edit;
+                markerCount = chart.beats.size();
+                for (ChartObject& marker : chart.beats)
+                    marker.selected = false;
                 break;
             }
             default:

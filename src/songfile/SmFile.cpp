@@ -348,6 +348,12 @@ bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
         joined.clear();
         placed.clear();
         const std::vector<std::string_view>& measures = slotSections[static_cast<size_t>(slot)].measures;
+        if (slot >= 4 && measures.empty() && chart_.arrows[static_cast<size_t>(slot)].empty()) {
+            // A slot no chart took: nothing to place or tidy (the first four tidy the markers),
+            // which spares a pass over every marker for each of the many extra slots.
+            keepAsideNotes(slot, joined, placed);
+            continue;
+        }
         // Counted first, so the joined notes take no more room than they need.
         size_t count = 0;
         forEachNote(measures, 4, [&](size_t, int32_t, int32_t, int32_t, int64_t, char) { ++count; });

@@ -30,32 +30,31 @@
 namespace {
 
 constexpr int SongSeconds = 300;
-constexpr int64_t SongFrames = int64_t{SongSeconds} * 44100;
 
 // A stereo song of tones and noise written by libsndfile in the given format, kept between runs.
-std::string songFile(const char* name, int format)
+std::string songFile(const char* name, int format, int rate = 44100)
 {
     const std::string path = (std::filesystem::temp_directory_path() / name).string();
     if (std::filesystem::exists(path) && std::filesystem::file_size(path) > 100000)
         return path;
     SF_INFO info{};
-    info.samplerate = 44100;
+    info.samplerate = rate;
     info.channels = 2;
     info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (file == nullptr)
         return {};
-    std::vector<float> block(44100 * 2);
+    std::vector<float> block(static_cast<size_t>(rate) * 2);
     uint32_t noise = 1;
-    for (int64_t start = 0; start < SongFrames; start += 44100) {
-        for (int64_t i = 0; i < 44100; ++i) {
-            const double t = static_cast<double>(start + i) / 44100.0;
+    for (int64_t start = 0; start < int64_t{SongSeconds} * rate; start += rate) {
+        for (int64_t i = 0; i < rate; ++i) {
+            const double t = static_cast<double>(start + i) / rate;
             noise = noise * 1664525u + 1013904223u;
             const double hiss = static_cast<double>(static_cast<int32_t>(noise)) / 2147483648.0 * 0.05;
             block[static_cast<size_t>(i) * 2] = static_cast<float>(0.4 * std::sin(t * 2 * M_PI * 220) + hiss);
             block[static_cast<size_t>(i) * 2 + 1] = static_cast<float>(0.4 * std::sin(t * 2 * M_PI * 330) - hiss);
         }
-        sf_writef_float(file, block.data(), 44100);
+        sf_writef_float(file, block.data(), rate);
     }
     sf_close(file);
     return path;
@@ -64,6 +63,12 @@ std::string songFile(const char* name, int format)
 const std::string& oggSong()
 {
     static const std::string path = songFile("varnock-load-bench.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    return path;
+}
+
+const std::string& ogg48Song()
+{
+    static const std::string path = songFile("varnock-load-bench-48k.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 48000);
     return path;
 }
 
@@ -243,6 +248,16 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("MusicLoad/mp3/threads:" + std::to_string(threads)).c_str(),
                                      [threads](benchmark::State& state) {
                                          loadWithThreads(state, mp3Song(), threads);
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    }
+    // A 48 kHz source: decoded in stretches on several threads, resampled by one soxr beside them.
+    for (int threads : {1, 4}) {
+        benchmark::RegisterBenchmark(("MusicLoad/ogg48/threads:" + std::to_string(threads)).c_str(),
+                                     [threads](benchmark::State& state) {
+                                         loadWithThreads(state, ogg48Song(), threads);
                                      })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -53,6 +55,22 @@ void QtWindowBackend::showMessage(const std::string& text, const std::string& ca
     box.exec();
     if (wasBusy)
         setBusyCursor(true);
+}
+
+void QtWindowBackend::setLoadProgress(int percent)
+{
+    if (loadProgress_ == nullptr) {
+        if (percent < 0)
+            return;
+        loadProgress_ = new QProgressBar(window_->statusBar());
+        loadProgress_->setObjectName(QStringLiteral("loadProgress"));
+        loadProgress_->setRange(0, 100);
+        loadProgress_->setFixedWidth(120);
+        window_->statusBar()->addPermanentWidget(loadProgress_);
+    }
+    if (percent >= 0)
+        loadProgress_->setValue(percent);
+    loadProgress_->setVisible(percent >= 0);
 }
 
 void QtWindowBackend::setStatusText(int part, const std::string& text)

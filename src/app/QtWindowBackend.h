@@ -6,6 +6,7 @@
 #include "document/WindowServices.h"
 
 class MainWindow;
+class QProgressBar;
 class QTimer;
 
 // Shows what the window services are asked to show, on the main window.
@@ -30,6 +31,7 @@ public:
                                         const std::string& defaultSuffix) override;
     SaveChangesAnswer askSaveChanges(const std::string& question) override;
     bool askYesNo(const std::string& question) override;
+    void setLoadProgress(int percent) override;
 
 signals:
     void timerTicked(int timerId);
@@ -38,6 +40,7 @@ private:
     MainWindow* window_;
     std::map<int, QTimer*> timers_;
     bool busy_ = false;
+    QProgressBar* loadProgress_ = nullptr;  // made on the first load, owned by the status bar
 };
 
 QString toQString(const std::string& bytes);

@@ -45,6 +45,7 @@ void FileFlows::showLoadProgress()
         return;
     shownPercent_ = percent;
     workspace_.statusBar.setText(0, "Loading... " + std::to_string(percent) + "%");
+    workspace_.windowServices.setLoadProgress(percent);
 }
 
 bool FileFlows::pollLoad()
@@ -58,6 +59,7 @@ bool FileFlows::pollLoad()
     const std::unique_ptr<MusicLoadJob> job = std::move(job_);
     LoadedMusic loaded = job->take();
     workspace_.statusBar.setText(0, statusBeforeLoad_);
+    workspace_.windowServices.setLoadProgress(-1);
     const bool editedWhileLoading =
         hasUnsavedWork() && (!unsavedAtLoadStart_ || workspace_.beatChart.contentEdits != editsAtLoadStart_);
     if (editedWhileLoading && !confirmDiscard())
@@ -79,5 +81,6 @@ bool FileFlows::cancelLoad()
     job_->cancel();
     job_.reset();
     workspace_.statusBar.setText(0, statusBeforeLoad_);
+    workspace_.windowServices.setLoadProgress(-1);
     return true;
 }

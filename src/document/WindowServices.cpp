@@ -25,6 +25,16 @@ void WindowServices::setStatusText(int part, const std::string& text)
         backend_->setStatusText(part, text);
 }
 
+void WindowServices::setLoadProgress(int percent)
+{
+    percent = percent < 0 ? -1 : percent > 100 ? 100 : percent;
+    if (percent == loadProgress_)
+        return;
+    loadProgress_ = percent;
+    if (backend_)
+        backend_->setLoadProgress(percent);
+}
+
 void WindowServices::setTitle(const std::string& title)
 {
     title_ = title;

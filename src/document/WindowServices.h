@@ -41,6 +41,8 @@ public:
     virtual SaveChangesAnswer askSaveChanges(const std::string& question) = 0;
     // A question answered Yes or No; No unless the backend asks.
     virtual bool askYesNo(const std::string&) { return false; }
+    // The progress bar of a load in the background: 0..100, or -1 to hide it.
+    virtual void setLoadProgress(int) {}
 };
 
 struct MessageRecord {
@@ -76,6 +78,8 @@ public:
     void messageBox(const std::string& text, const std::string& caption = {});
     void report(const std::string& text, const std::string& caption = {}) override { messageBox(text, caption); }
     void setStatusText(int part, const std::string& text);
+    // The status bar's progress bar of a load: 0..100 shows it, -1 hides it.
+    void setLoadProgress(int percent);
     void setTitle(const std::string& title);
     // The title shows the mark of unsaved work exactly while this is set.
     void setModified(bool modified);
@@ -97,6 +101,8 @@ public:
     bool menuCheck(int commandId) const;
     const std::map<int, bool>& menuChecks() const { return checks_; }
     std::string statusText(int part) const;
+    // The percentage the progress bar shows, or -1 while it is hidden.
+    int loadProgress() const { return loadProgress_; }
     const std::string& title() const { return title_; }
     bool modified() const { return modified_; }
     bool busyCursor() const { return busy_; }
@@ -110,6 +116,7 @@ private:
     ScriptedAnswers* script_ = nullptr;
     std::map<int, bool> checks_;
     std::map<int, std::string> status_;
+    int loadProgress_ = -1;
     std::map<int, int> timers_;
     std::string title_;
     bool modified_ = false;

@@ -328,6 +328,28 @@ private:
     std::vector<int16_t> zeros_;
 };
 
+// The resampler of the whole-file decode, fed by a decode in stretches in the file's order.
+class ResamplingSink final : public InOrderSink {
+public:
+    bool start(double sourceRate, int64_t sourceFrames) override
+    {
+        std::string why;
+        return sink_.begin(sourceRate, &why) && sink_.reserveFor(sourceFrames);
+    }
+    bool floats(const float* stereo, size_t frames) override { return sink_.pushFloat(stereo, frames); }
+    bool shorts(const int16_t* stereo, size_t frames) override { return sink_.pushInt16(stereo, frames); }
+    bool finish(DecodedAudio* result) override
+    {
+        if (!sink_.finish())
+            return false;
+        *result = sink_.take();
+        return true;
+    }
+
+private:
+    FrameSink sink_;
+};
+
 // ---------------------------------------------------------------------------------------------
 // libsndfile
 
@@ -745,9 +767,11 @@ std::optional<DecodedAudio> decodeFile(const std::string& path, std::string* why
     DecodeProgress* progress = options.progress;
     DecodedAudio audio;
     if (options.threads > 1) {
-        const ParallelOutcome outcome = endsWithMp3(path)
-                                            ? decodeMp3InParallel(path, options.threads, progress, &audio)
-                                            : decodeSndfileInParallel(path, options.threads, progress, &audio);
+        // Only a resampled decode uses it; built fresh for each decode, as the resampler keeps state.
+        const std::unique_ptr<InOrderSink> otherRate = makeResamplingSink();
+        const ParallelOutcome outcome =
+            endsWithMp3(path) ? decodeMp3InParallel(path, options.threads, progress, &audio, otherRate.get())
+                              : decodeSndfileInParallel(path, options.threads, progress, &audio, otherRate.get());
         if (outcome == ParallelOutcome::Decoded) {
             return audio;
         }
@@ -800,6 +824,10 @@ std::optional<DecodedAudio> decodeFile(const std::string& path, std::string* why
 }
 
 }  // namespace
+
+namespace decoding {
+std::unique_ptr<InOrderSink> makeResamplingSink() { return std::make_unique<ResamplingSink>(); }
+}  // namespace decoding
 
 double DecodeProgress::fraction() const
 {

@@ -3,6 +3,7 @@
 
 #include "timeline/AudioDecoder.h"
 #include "timeline/DecodeHelpers.h"
+#include "timeline/InOrderStretches.h"
 #include "timeline/MemoryBudget.h"
 
 #include <fcntl.h>
@@ -124,7 +125,7 @@ struct FrameMap {
 };
 
 // The frames of the plainest and commonest MP3 read straight from the bytes, which is many times
-// faster than libmpg123's walk: MPEG-1 Layer III at 44100 Hz without free format, after at most
+// faster than libmpg123's walk: MPEG-1 Layer III at one rate throughout without free format, after at most
 // an ID3v2 tag, frame after frame up to the end or a tag that follows the audio (ID3v1, APE,
 // Lyrics3). False for anything else, which libmpg123 then walks. The threads check every
 // position against libmpg123's own, and the end of the last frame, so a file read otherwise
@@ -155,7 +156,9 @@ bool mapPlainFrames(const std::string& path, FrameMap* map)
             at += 10;  // a footer
     }
     static constexpr int kKbps[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    static constexpr long kRates[4] = {44100, 48000, 32000, 0};
     int channels = 0;
+    int firstRateIndex = -1;
     while (at + 4 <= bytes.size()) {
         const unsigned char* h = bytes.data() + at;
         if (h[0] != 0xFF || (h[1] & 0xFE) != 0xFA) {
@@ -171,10 +174,12 @@ bool mapPlainFrames(const std::string& path, FrameMap* map)
         const int kbps = kKbps[h[2] >> 4];
         const int rateIndex = (h[2] >> 2) & 3;
         const int frameChannels = ((h[3] >> 6) & 3) == 3 ? 1 : 2;
-        if (kbps == 0 || rateIndex != 0 || (channels != 0 && frameChannels != channels))
+        if (kbps == 0 || rateIndex == 3 || (firstRateIndex >= 0 && rateIndex != firstRateIndex) ||
+            (channels != 0 && frameChannels != channels))
             return false;
         channels = frameChannels;
-        const size_t size = static_cast<size_t>(144000 * kbps / 44100 + ((h[2] >> 1) & 1));
+        firstRateIndex = rateIndex;
+        const size_t size = static_cast<size_t>(144000 * kbps / kRates[rateIndex] + ((h[2] >> 1) & 1));
         if (at + size > bytes.size())
             return false;  // cut off: left to libmpg123's walk
         if (map->starts.empty()) {
@@ -190,7 +195,7 @@ bool mapPlainFrames(const std::string& path, FrameMap* map)
     }
     if (map->starts.empty())
         return false;
-    map->rate = kMusicFrameRate;
+    map->rate = kRates[firstRateIndex];
     map->channels = channels;
     map->samplesPerFrame = 1152;
     map->end = static_cast<int64_t>(at);
@@ -199,7 +204,7 @@ bool mapPlainFrames(const std::string& path, FrameMap* map)
 
 // Walks the frame headers as the whole-file decode does, without decoding. False for anything
 // that decode would treat otherwise than as a clean run of frames: a change of format, damage,
-// a cut-off end, another rate.
+// a cut-off end. The rate is the caller's to check.
 bool mapFrames(const std::string& path, const DecodeProgress* progress, FrameMap* map)
 {
     if (mapPlainFrames(path, map)) {
@@ -227,8 +232,7 @@ bool mapFrames(const std::string& path, const DecodeProgress* progress, FrameMap
                 return false;
             int encoding = 0;
             mpg123_getformat(h, &map->rate, &map->channels, &encoding);
-            if (encoding != MPG123_ENC_SIGNED_16 || (map->channels != 1 && map->channels != 2) ||
-                map->rate != kMusicFrameRate)
+            if (encoding != MPG123_ENC_SIGNED_16 || (map->channels != 1 && map->channels != 2))
                 return false;
             map->samplesPerFrame = mpg123_spf(h);
         } else if (next != MPG123_OK || map->rate == 0) {
@@ -289,9 +293,10 @@ off_t seekWindow(void* handle, off_t offset, int whence)
     return static_cast<off_t>(to);
 }
 
-// Decodes frames [first, end) into the buffer; false when anything differs from the map.
+// Decodes frames [first, end) into the buffer, whose first sample is that of output frame
+// `outFirst`; false when anything differs from the map.
 bool decodeFrames(const std::string& path, const FrameMap& map, int64_t first, int64_t end, int16_t* out,
-                  DecodeProgress* progress, const std::atomic<bool>& failed)
+                  int64_t outFirst, DecodeProgress* progress, const std::atomic<bool>& failed)
 {
     Mpg123Ptr handle(mpg123_new(nullptr, nullptr));
     if (!handle)
@@ -352,7 +357,7 @@ bool decodeFrames(const std::string& path, const FrameMap& map, int64_t first, i
         if ((decoded != MPG123_OK && decoded != MPG123_NEW_FORMAT) || audio == nullptr || bytes != frameBytes)
             return false;
         const auto* pcm = reinterpret_cast<const int16_t*>(audio);
-        int16_t* to = out + static_cast<size_t>((frame - dropped) * map.samplesPerFrame) * 2;
+        int16_t* to = out + static_cast<size_t>((frame - dropped - outFirst) * map.samplesPerFrame) * 2;
         if (map.channels == 2) {
             std::copy(pcm, pcm + map.samplesPerFrame * 2, to);
         } else {
@@ -367,10 +372,139 @@ bool decodeFrames(const std::string& path, const FrameMap& map, int64_t first, i
     return end < static_cast<int64_t>(map.starts.size()) || mpg123_framebyframe_next(h) == MPG123_DONE;
 }
 
+// Reads source frames [first, end) of a libsndfile file as stereo floats and hands them to
+// put(stereo, firstFrame, frames) block after block; false on anything the whole-file decode
+// would not have read the same way.
+template <typename Put>
+bool readSndfileStretch(const std::string& path, const SF_INFO& info, int64_t first, int64_t end,
+                        DecodeProgress* progress, const std::atomic<bool>& failed, Put put)
+{
+    SF_INFO own{};
+    SndfilePtr file(sf_open(path.c_str(), SFM_READ, &own));
+    if (!file || own.frames != info.frames || own.channels != info.channels)
+        return false;
+    sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    int64_t at = std::max<int64_t>(0, first - kSndfilePreroll);
+    if (at > 0 && sf_seek(file.get(), at, SEEK_SET) != at)
+        return false;
+    const size_t channels = static_cast<size_t>(info.channels);
+    std::vector<float> raw(static_cast<size_t>(kReadFrames) * channels);
+    std::vector<float> stereo(static_cast<size_t>(kReadFrames) * 2);
+    while (at < end) {
+        if (failed.load(std::memory_order_relaxed) || cancelled(progress))
+            return false;
+        const int64_t want = std::min(kReadFrames, end - at);
+        if (sf_readf_float(file.get(), raw.data(), want) != want)
+            return false;
+        const int64_t skip = std::max<int64_t>(0, first - at);
+        const float* from = raw.data();
+        if (channels != 2) {
+            for (int64_t i = 0; i < want; ++i) {
+                const float* frame = raw.data() + static_cast<size_t>(i) * channels;
+                stereo[static_cast<size_t>(i) * 2] = frame[0];
+                stereo[static_cast<size_t>(i) * 2 + 1] = channels > 2 ? frame[1] : frame[0];
+            }
+            from = stereo.data();
+        }
+        put(from + skip * 2, at + skip, want - skip);
+        addDone(progress, want - skip);
+        at += want;
+    }
+    // The whole-file decode reads until the file ends: so must the last stretch.
+    if (end == info.frames && sf_readf_float(file.get(), raw.data(), 1) != 0)
+        return false;
+    return sf_error(file.get()) == SF_ERR_NO_ERROR;
+}
+
+// Source frames in one stretch of a decode handed to a resampler: whole blocks of the
+// whole-file decode, so the resampler is fed the same pieces.
+constexpr int64_t kInOrderStretchFrames = 16 * kReadFrames;
+// MPEG frames in one such stretch (about six seconds). The resampler, not the decode, sets the
+// pace, so the lead-in of each (up to 25 frames) costs the helpers only.
+constexpr int64_t kInOrderStretchMpegFrames = 256;
+// Stretches decoded ahead of the resampler per decoding thread.
+constexpr int64_t kInOrderAheadPerThread = 2;
+
+ParallelOutcome sndfileInOrder(const std::string& path, const SF_INFO& info, int threads, DecodeProgress* progress,
+                               DecodedAudio* result, InOrderSink& sink)
+{
+    const int64_t frames = info.frames;
+    if (!sink.start(info.samplerate, frames))
+        return ParallelOutcome::Declined;
+    std::atomic<bool> failed{false};
+    const int64_t count = (frames + kInOrderStretchFrames - 1) / kInOrderStretchFrames;
+    const bool done = decodeInOrder<std::vector<float>>(
+        count, threads, threads * kInOrderAheadPerThread,
+        [&](int64_t k, std::vector<float>& stereo) {
+            const int64_t first = k * kInOrderStretchFrames;
+            const int64_t end = std::min(frames, first + kInOrderStretchFrames);
+            stereo.resize(static_cast<size_t>(end - first) * 2);
+            return readSndfileStretch(path, info, first, end, progress, failed,
+                                      [&](const float* from, int64_t at, int64_t n) {
+                                          std::copy(from, from + n * 2, stereo.begin() + (at - first) * 2);
+                                      });
+        },
+        [&](int64_t, const std::vector<float>& stereo) {
+            const size_t stretchFrames = stereo.size() / 2;
+            for (size_t at = 0; at < stretchFrames; at += static_cast<size_t>(kReadFrames)) {
+                const size_t n = std::min(static_cast<size_t>(kReadFrames), stretchFrames - at);
+                if (cancelled(progress) || !sink.floats(stereo.data() + at * 2, n)) {
+                    failed.store(true);
+                    return false;
+                }
+            }
+            return true;
+        });
+    if (cancelled(progress))
+        return ParallelOutcome::Cancelled;
+    if (!done || failed.load() || !sink.finish(result))
+        return ParallelOutcome::Declined;
+    return ParallelOutcome::Decoded;
+}
+
+ParallelOutcome mp3InOrder(const std::string& path, const FrameMap& map, int threads, DecodeProgress* progress,
+                           DecodedAudio* result, InOrderSink& sink)
+{
+    const int64_t count = static_cast<int64_t>(map.starts.size());
+    const int64_t dropped = map.tag == FirstFrameTag::Xing ? 1 : 0;
+    if (!sink.start(static_cast<double>(map.rate), (count - dropped) * map.samplesPerFrame))
+        return ParallelOutcome::Declined;
+    std::atomic<bool> failed{false};
+    const int64_t stretches = (count + kInOrderStretchMpegFrames - 1) / kInOrderStretchMpegFrames;
+    // Output frames (after a dropped tag frame) where stretch k begins.
+    auto outFirst = [&](int64_t k) { return std::max<int64_t>(0, k * kInOrderStretchMpegFrames - dropped); };
+    auto outEnd = [&](int64_t k) { return std::min(count, (k + 1) * kInOrderStretchMpegFrames) - dropped; };
+    const size_t frameSamples = static_cast<size_t>(map.samplesPerFrame) * 2;
+    const bool done = decodeInOrder<std::vector<int16_t>>(
+        stretches, threads, threads * kInOrderAheadPerThread,
+        [&](int64_t k, std::vector<int16_t>& stereo) {
+            // Zeros where nothing is decoded: the silence of an "Info" tag frame.
+            stereo.assign(static_cast<size_t>(outEnd(k) - outFirst(k)) * frameSamples, 0);
+            const int64_t first = k * kInOrderStretchMpegFrames;
+            const int64_t end = std::min(count, first + kInOrderStretchMpegFrames);
+            return decodeFrames(path, map, first, end, stereo.data(), outFirst(k), progress, failed);
+        },
+        [&](int64_t, const std::vector<int16_t>& stereo) {
+            // Frame by frame, as the whole-file decode feeds the resampler.
+            for (size_t at = 0; at < stereo.size(); at += frameSamples) {
+                if (cancelled(progress) || !sink.shorts(stereo.data() + at, static_cast<size_t>(map.samplesPerFrame))) {
+                    failed.store(true);
+                    return false;
+                }
+            }
+            return true;
+        });
+    if (cancelled(progress))
+        return ParallelOutcome::Cancelled;
+    if (!done || failed.load() || !sink.finish(result))
+        return ParallelOutcome::Declined;
+    return ParallelOutcome::Decoded;
+}
+
 }  // namespace
 
 ParallelOutcome decodeSndfileInParallel(const std::string& path, int threads, DecodeProgress* progress,
-                                        DecodedAudio* result)
+                                        DecodedAudio* result, InOrderSink* otherRate)
 {
     SF_INFO info{};
     {
@@ -379,55 +513,26 @@ ParallelOutcome decodeSndfileInParallel(const std::string& path, int threads, De
             return ParallelOutcome::Declined;
     }
     const int64_t frames = info.frames;
-    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG || !info.seekable || info.samplerate != kMusicFrameRate ||
+    const bool resampled = info.samplerate != kMusicFrameRate;
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG || !info.seekable || (resampled && otherRate == nullptr) ||
         info.channels <= 0 || info.channels > 1024 || frames == SF_COUNT_MAX || frames < kMinParallelFrames ||
-        frames > kMaxDecodedFrames || !fitsInMemory(frames) || dataChunkCutShort(path))
+        dataChunkCutShort(path))
         return ParallelOutcome::Declined;
     if (progress != nullptr)
         progress->framesExpected.store(frames);
+    if (resampled)
+        return sndfileInOrder(path, info, threads, progress, result, *otherRate);
+    if (frames > kMaxDecodedFrames || !fitsInMemory(frames))
+        return ParallelOutcome::Declined;
 
     DecodedAudio audio;
     sizeBuffer(audio.samples, static_cast<size_t>(frames) * 2, threads);
     std::atomic<bool> failed{false};
-    const size_t channels = static_cast<size_t>(info.channels);
     inStretches(frames, threads, threads * kStretchesPerThread, [&](int64_t first, int64_t end) {
-        auto fail = [&failed] { failed.store(true); };
-        SF_INFO own{};
-        SndfilePtr file(sf_open(path.c_str(), SFM_READ, &own));
-        if (!file || own.frames != frames || own.channels != info.channels)
-            return fail();
-        sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
-        int64_t at = std::max<int64_t>(0, first - kSndfilePreroll);
-        if (at > 0 && sf_seek(file.get(), at, SEEK_SET) != at)
-            return fail();
-        std::vector<float> raw(static_cast<size_t>(kReadFrames) * channels);
-        std::vector<float> stereo(static_cast<size_t>(kReadFrames) * 2);
-        while (at < end) {
-            if (failed.load(std::memory_order_relaxed) || cancelled(progress))
-                return fail();
-            const int64_t want = std::min(kReadFrames, end - at);
-            if (sf_readf_float(file.get(), raw.data(), want) != want)
-                return fail();
-            const int64_t skip = std::max<int64_t>(0, first - at);
-            const float* from = raw.data();
-            if (channels != 2) {
-                for (int64_t i = 0; i < want; ++i) {
-                    const float* frame = raw.data() + static_cast<size_t>(i) * channels;
-                    stereo[static_cast<size_t>(i) * 2] = frame[0];
-                    stereo[static_cast<size_t>(i) * 2 + 1] = channels > 2 ? frame[1] : frame[0];
-                }
-                from = stereo.data();
-            }
-            floatsToInt16(from + skip * 2, static_cast<size_t>(want - skip) * 2,
-                          audio.samples.data() + static_cast<size_t>(at + skip) * 2);
-            addDone(progress, want - skip);
-            at += want;
-        }
-        // The whole-file decode reads until the file ends: so must the last stretch.
-        if (end == frames && sf_readf_float(file.get(), raw.data(), 1) != 0)
-            return fail();
-        if (sf_error(file.get()) != SF_ERR_NO_ERROR)
-            return fail();
+        if (!readSndfileStretch(path, info, first, end, progress, failed, [&](const float* from, int64_t at, int64_t n) {
+                floatsToInt16(from, static_cast<size_t>(n) * 2, audio.samples.data() + static_cast<size_t>(at) * 2);
+            }))
+            failed.store(true);
     });
     if (cancelled(progress))
         return ParallelOutcome::Cancelled;
@@ -438,23 +543,31 @@ ParallelOutcome decodeSndfileInParallel(const std::string& path, int threads, De
 }
 
 ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, DecodeProgress* progress,
-                                    DecodedAudio* result)
+                                    DecodedAudio* result, InOrderSink* otherRate)
 {
     FrameMap map;
     if (!mapFrames(path, progress, &map))
         return cancelled(progress) ? ParallelOutcome::Cancelled : ParallelOutcome::Declined;
     const int64_t count = static_cast<int64_t>(map.starts.size());
     const int64_t frames = (count - (map.tag == FirstFrameTag::Xing ? 1 : 0)) * map.samplesPerFrame;
-    if (frames < kMinParallelFrames || frames > kMaxDecodedFrames || !fitsInMemory(frames))
+    const bool resampled = map.rate != kMusicFrameRate;
+    // MPEG-2 and 2.5 (576 samples a frame: 24 kHz and below) are left to the decode from start
+    // to end: a stretch of a low-rate mono file started on an aligned frame was still seen to
+    // round samples otherwise than that decode.
+    if (frames < kMinParallelFrames || (resampled && (otherRate == nullptr || map.samplesPerFrame != 1152)))
         return ParallelOutcome::Declined;
     if (progress != nullptr)
         progress->framesExpected.store(frames);
+    if (resampled)
+        return mp3InOrder(path, map, threads, progress, result, *otherRate);
+    if (frames > kMaxDecodedFrames || !fitsInMemory(frames))
+        return ParallelOutcome::Declined;
 
     DecodedAudio audio;
     sizeBuffer(audio.samples, static_cast<size_t>(frames) * 2, threads);
     std::atomic<bool> failed{false};
     inStretches(count, threads, threads * kStretchesPerThread, [&](int64_t first, int64_t end) {
-        if (!decodeFrames(path, map, first, end, audio.samples.data(), progress, failed))
+        if (!decodeFrames(path, map, first, end, audio.samples.data(), 0, progress, failed))
             failed.store(true);
     });
     if (cancelled(progress))

@@ -71,8 +71,11 @@ TEST(BackgroundLoad, StartShowsProgressAndLeavesTheEditorUntilTheMusicIsReady)
     const std::string status = s.window().statusText(0);
     EXPECT_EQ(status.rfind("Loading... ", 0), 0u) << status;
     EXPECT_EQ(status.back(), '%');
+    // The status bar's progress bar shows the same figure, and goes once the music is in.
+    EXPECT_EQ(s.window().loadProgress(), std::stoi(status.substr(11)));
 
     s.finishLoad();
+    EXPECT_EQ(s.window().loadProgress(), -1);
     EXPECT_EQ(s.music().length(), 44100 * 20);
     EXPECT_TRUE(s.markers().empty());
     EXPECT_EQ(s.window().statusText(0), ShellState::VersionText);
@@ -118,6 +121,7 @@ TEST(BackgroundLoad, CancelFailAndSecondOpenLeaveTheEditorAsItWas)
         EXPECT_FALSE(s.flows.loading());
         EXPECT_FALSE(s.flows.cancelLoad());
         EXPECT_EQ(s.seen(), before);
+        EXPECT_EQ(s.window().loadProgress(), -1);
         EXPECT_FALSE(s.flows.hasUnsavedWork());
         EXPECT_TRUE(s.messageTexts().empty());
     }

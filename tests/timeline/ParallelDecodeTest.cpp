@@ -58,6 +58,8 @@ struct Case {
     double seconds;
     std::vector<std::string> lameOptions;
     bool parallel;  // the file is one the threads take (else it is decoded from start to end)
+    // At another rate than 44100: taken only with a resampler fed in order beside the threads.
+    bool resampled = false;
 };
 
 }  // namespace
@@ -73,9 +75,11 @@ TEST(ParallelDecode, EveryFormatRateAndLengthGivesTheSameSamples)
         {"stereo.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 21.3, {}, true},
         {"mono.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 1, 13.0, {}, true},
         {"stereo.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 14.2, {}, true},
-        // Other rates are resampled from start to end.
-        {"rate48.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 48000, 2, 13.0, {}, false},
-        {"rate22.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 2, 30.0, {}, false},
+        // Other rates: decoded in stretches, resampled in order by one resampler.
+        {"rate48.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 48000, 2, 13.0, {}, true, true},
+        {"rate48.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1, 12.0, {}, true, true},
+        {"rate22.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 2, 30.0, {}, true, true},
+        {"rate22.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 2, 25.0, {}, true, true},
         // Short files are not worth the threads.
         {"short.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 3.0, {}, false},
         {"cbr-info.mp3", 0, 44100, 2, 15.3, {}, true},
@@ -86,7 +90,13 @@ TEST(ParallelDecode, EveryFormatRateAndLengthGivesTheSameSamples)
         {"tagged.mp3", 0, 44100, 2, 13.2, {"--tt", "A title", "--add-id3v2", "--pad-id3v2"}, true},
         {"id3v2-only.mp3", 0, 44100, 2, 13.2, {"--tt", "A title", "--id3v2-only"}, true},
         {"crc.mp3", 0, 44100, 2, 13.2, {"-p"}, true},
-        {"rate48.mp3", 0, 48000, 2, 13.0, {}, false},
+        {"rate48.mp3", 0, 48000, 2, 13.0, {}, true, true},
+        {"rate48-vbr.mp3", 0, 48000, 2, 13.0, {"-V", "4"}, true, true},
+        {"rate48-mono.mp3", 0, 48000, 1, 13.0, {"-m", "m"}, true, true},
+        {"rate32.mp3", 0, 32000, 2, 18.0, {}, true, true},
+        // MPEG-2 (22.05 kHz) is decoded from start to end.
+        {"rate22.mp3", 0, 22050, 2, 25.0, {}, false, true},
+        {"rate22-mono.mp3", 0, 22050, 1, 25.0, {"-m", "m"}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,11 +114,18 @@ TEST(ParallelDecode, EveryFormatRateAndLengthGivesTheSameSamples)
         } else {
             ASSERT_TRUE(writeSound(path, c.format, c.rate, c.channels, music(frames, c.rate, c.channels)));
         }
+        auto decodeInParallel = [&](DecodedAudio* threaded, decoding::InOrderSink* otherRate) {
+            return c.format == 0 ? decoding::decodeMp3InParallel(path, 4, nullptr, threaded, otherRate)
+                                 : decoding::decodeSndfileInParallel(path, 4, nullptr, threaded, otherRate);
+        };
         DecodedAudio threaded;
-        const decoding::ParallelOutcome outcome =
-            c.format == 0 ? decoding::decodeMp3InParallel(path, 4, nullptr, &threaded)
-                          : decoding::decodeSndfileInParallel(path, 4, nullptr, &threaded);
-        EXPECT_EQ(outcome, c.parallel ? decoding::ParallelOutcome::Decoded : decoding::ParallelOutcome::Declined);
+        if (c.resampled) {
+            DecodedAudio unused;
+            EXPECT_EQ(decodeInParallel(&unused, nullptr), decoding::ParallelOutcome::Declined);
+        }
+        const std::unique_ptr<decoding::InOrderSink> resampler = decoding::makeResamplingSink();
+        EXPECT_EQ(decodeInParallel(&threaded, resampler.get()),
+                  c.parallel ? decoding::ParallelOutcome::Decoded : decoding::ParallelOutcome::Declined);
         const DecodedAudio whole = decodeWith(path, 1);
         if (c.parallel) {
             EXPECT_EQ(firstDifference(threaded, whole), -1);
@@ -141,6 +158,15 @@ TEST(ParallelDecode, DamagedFilesAreDecodedFromStartToEnd)
         std::string junk = mp3;
         junk.replace(junk.size() / 2, 700, std::string(700, '\x55'));
         writeBytes(damaged.back(), junk);
+        // At 48 kHz the damage is found after the resampler has had the first stretches: the
+        // decode starts again from the start with a fresh one.
+        const std::string wav48 = dir.file("song48.wav");
+        ASSERT_TRUE(writeSound(wav48, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, music(48000 * 14, 48000, 2)));
+        ASSERT_EQ(runQuiet({"lame", "--quiet", wav48, dir.file("song48.mp3")}), 0);
+        std::string junk48 = readBytes(dir.file("song48.mp3"));
+        junk48.replace(junk48.size() * 3 / 4, 700, std::string(700, '\x55'));
+        damaged.push_back(dir.file("junk-inside-48.mp3"));
+        writeBytes(damaged.back(), junk48);
     }
     for (const std::string& path : damaged) {
         SCOPED_TRACE(path);
@@ -158,6 +184,16 @@ TEST(ParallelDecode, CancelledDecodeFails)
     TempDir dir;
     const std::string path = dir.file("song.ogg");
     ASSERT_TRUE(writeSound(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, music(44100 * 13, 44100, 2)));
+    const std::string resampled = dir.file("song48.ogg");
+    ASSERT_TRUE(writeSound(resampled, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 48000, 2, music(48000 * 13, 48000, 2)));
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        DecodeProgress progress;
+        progress.cancelled = true;
+        std::string error;
+        EXPECT_FALSE(decodeAudioFile(resampled, &error, DecodeOptions{threads, &progress}).has_value());
+        EXPECT_NE(error.find("cancelled"), std::string::npos) << error;
+    }
     for (int threads : {1, 4}) {
         DecodeProgress progress;
         progress.cancelled = true;

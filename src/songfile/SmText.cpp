@@ -52,11 +52,12 @@ size_t copyToSpecial(const char* data, size_t at, size_t size, char* out, size_t
 
 void SmText::join(std::string_view bytes)
 {
-    joined_.clear();
     segments_.clear();
     // Written in place and cut to length at the end: the joined text is never longer.
-    joined_.resize(bytes.size());
-    char* const out = joined_.data();
+    joined_.reset();
+    joined_.reset(new char[bytes.size() + 1]);
+    joinedSize_ = 0;
+    char* const out = joined_.get();
     const char* const data = bytes.data();
     const size_t size = bytes.size();
     size_t written = 0;
@@ -138,7 +139,7 @@ void SmText::join(std::string_view bytes)
     }
     if (!lastRecorded && (segments_.empty() || segments_.back().joinedStart < lastOut))
         segments_.push_back({static_cast<uint32_t>(lastOut), static_cast<uint32_t>(lastStart)});
-    joined_.resize(written);
+    joinedSize_ = written;
 }
 
 size_t SmText::rawOffset(size_t joinedIndex) const
@@ -167,7 +168,7 @@ bool SmText::forEachStatement(const std::function<bool(const SmStatement&)>& vis
 {
     // The same cut as tokenize(joined, ";"), keeping where each piece lies; an escaped ";" or
     // ":" cuts nothing.
-    const std::string_view text = joined_;
+    const std::string_view text = joined();
     size_t at = findUnescaped(text, ';');
     if (at == std::string_view::npos)
         return true;

@@ -148,18 +148,21 @@ void writeChartsJson(JsonOut& json, const Workspace& workspace, bool read)
                ", \"meter\": " + std::to_string(readInteger(section.meterText)) +
                ", \"meterText\": " + jsonString(section.meterText) + ", \"description\": " + jsonString(section.description);
         first = false;
-        std::vector<SongNote> notes;
-        if (section.style == "dance-single" && notesOfMeasures(section.measures, 4, notes)) {
+        if (section.style == "dance-single" && measuresFitWidth(section.measures, 4)) {
             out += ", \"notes\": [";
             bool firstNote = true;
-            for (const KeptNote& note : joinHoldEnds(notes)) {
-                const std::optional<NoteKind> kind = noteKindOf(note.note.kind);
-                if (!kind)
-                    continue;
-                out += (firstNote ? "" : ", ") + noteJson(note, *kind, workspace.musicPlayer, editorShift);
-                firstNote = false;
-                json.flushIfLarge();
-            }
+            // Notes are written as soon as no hold waits for its end, so that a chart's notes are
+            // never all held at once beside the song.
+            forEachJoinedPiece(section.measures, 4, 1, [&](std::span<const KeptNote> ready) {
+                for (const KeptNote& note : ready) {
+                    const std::optional<NoteKind> kind = noteKindOf(note.note.kind);
+                    if (!kind)
+                        continue;
+                    out += (firstNote ? "" : ", ") + noteJson(note, *kind, workspace.musicPlayer, editorShift);
+                    firstNote = false;
+                    json.flushIfLarge();
+                }
+            });
             out += "]";
         }
         out += "}";

@@ -156,13 +156,14 @@ bool SmFile::read(const std::string& path, const MusicLoader& loadMusic)
         return fail("The song file \"" + path + "\" is larger than " + std::to_string(smlimits::MaxFileBytes >> 20) +
                     " MB, far beyond any real song: it is not read.");
 
-    // The editor charts' sections hold views into the joined text until the arrows are made.
+    // The editor charts' sections hold copies of their notes until their arrows are made.
     std::vector<NotesSection> slotSections(DifficultySlotCount);
     keep_.fileBytes = std::move(bytes);
     const bool statementsRead = readStatements(keep_.fileBytes, slotSections);
-    const bool read = statementsRead && readTempoAndArrows(path, loadMusic, slotSections);
-    // The joined text is let go, its memory with it: what a save needs is in fileBytes.
+    // The joined text is let go before any arrow is made, its memory with it: what a save needs
+    // is in fileBytes, and each chart's notes are in its section.
     text_ = SmText{};
+    const bool read = statementsRead && readTempoAndArrows(path, loadMusic, slotSections);
     if (!read)
         return false;
     keep_.valid = true;
@@ -239,6 +240,8 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
                 keptSlot.meterText = section.meterText;
                 keptSlot.radarText = section.radarText;
                 keptSlot.difficultyText = section.difficultyText;
+                // Only the notes of the section that keeps the slot are copied, once.
+                ownMeasures(section);
                 slotSections[static_cast<size_t>(slot)] = std::move(section);
             }
             kept.notes = true;
@@ -330,7 +333,7 @@ bool SmFile::createTempo()
     return true;
 }
 
-bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
+bool SmFile::createArrows(std::vector<NotesSection>& slotSections)
 {
     // A chart of the four difficulties whose rows do not fit fails the read, with the arrows of
     // the charts before it placed as they were read.
@@ -338,34 +341,25 @@ bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
     for (int32_t slot = 0; slot < 4 && broken < 0; ++slot)
         if (!measuresFitWidth(slotSections[static_cast<size_t>(slot)].measures, 4))
             broken = slot;
-    // One chart at a time: its notes, its arrows and what it keeps aside, so that what a read
-    // holds on the side is never more than one chart's.
-    std::vector<KeptNote> joined;
+    // One chart at a time, its notes joined and placed a piece at a time: what a read holds on
+    // the side is never more than one chart's keys and a piece of its notes.
     std::vector<PlacedNote> placed;
+    std::vector<KeptNote> unplaced;
     for (int32_t slot = 0; slot < DifficultySlotCount; ++slot) {
         if (slot == broken)
             return fail(StepDataError);
-        joined.clear();
         placed.clear();
-        const std::vector<std::string_view>& measures = slotSections[static_cast<size_t>(slot)].measures;
+        unplaced.clear();
+        // The chart's notes text goes when the chart is done, as its arrows take their room.
+        const NotesSection section = std::move(slotSections[static_cast<size_t>(slot)]);
+        const std::vector<std::string_view>& measures = section.measures;
         if (slot >= 4 && measures.empty() && chart_.arrows[static_cast<size_t>(slot)].empty()) {
             // A slot no chart took: nothing to place or tidy (the first four tidy the markers),
             // which spares a pass over every marker for each of the many extra slots.
-            keepAsideNotes(slot, joined, placed);
+            keepAsideNotes(slot, measures, placed, unplaced);
             continue;
         }
-        // Counted first, so the joined notes take no more room than they need.
-        size_t count = 0;
-        forEachNote(measures, 4, [&](size_t, int32_t, int32_t, int32_t, int64_t, char) { ++count; });
-        joined.reserve(count);
-        HoldJoiner joiner(joined);
-        const bool fits = forEachNote(measures, 4,
-                                      [&](size_t m, int32_t rows, int32_t k, int32_t c, int64_t rowIndex, char kind) {
-                                          const double step = 4.0 / rows;
-                                          joiner.add({k * step + 4.0 * static_cast<double>(m), c, kind, rows, rowIndex});
-                                      });
-        joiner.finish();
-        if (!fits) {
+        if (!measuresFitWidth(measures, 4)) {
             // A Beginner or Edit chart whose rows do not fit stays as read, not editable here,
             // as it was before such charts were shown.
             for (KeptStatement& statement : keep_.statements)
@@ -374,41 +368,62 @@ bool SmFile::createArrows(const std::vector<NotesSection>& slotSections)
             keep_.charts[static_cast<size_t>(slot)] = KeptSlot{};
             continue;
         }
-        placeArrows(slot, joined, placed);
+        // The arrows placed are counted first, so that the chart's list and the keys take the room
+        // they need once: a list that grew piece by piece would copy itself each time. Joining
+        // ends no head and only drops ends, so the characters tell the count.
+        const int64_t rowsToSkip = keep_.firstMarkerBeat;
+        size_t count = 0;
+        forEachNote(measures, 4, [&](size_t, int32_t, int32_t, int32_t, int64_t rowIndex, char kind) {
+            if (noteKindOf(kind) && rowIndex >= rowsToSkip)
+                ++count;
+        });
+        std::vector<ChartObject>& arrows = chart_.arrows[static_cast<size_t>(slot)];
+        arrows.reserve(arrows.size() + count);
+        placed.reserve(count);
+        forEachJoinedPiece(measures, 4, JoinedPieceNotes,
+                           [&](std::span<const KeptNote> notes) { placeArrows(slot, notes, placed, unplaced); });
         if (broken >= 0)
             continue;
         normalizeSlot(slot);
-        keepAsideNotes(slot, joined, placed);
+        keepAsideNotes(slot, measures, placed, unplaced);
     }
     return true;
 }
 
-void SmFile::placeArrows(DifficultySlot slot, const std::vector<KeptNote>& notes, std::vector<PlacedNote>& placed)
+void SmFile::placeArrows(DifficultySlot slot, std::span<const KeptNote> notes, std::vector<PlacedNote>& placed,
+                         std::vector<KeptNote>& unplaced)
 {
     BeatChart* chart = &chart_;
     // Rows before the music start are skipped, one beat each; every other note moves by the
     // beats skipped, so that the first marker is the editor's beat 1.
     const int64_t rowsToSkip = keep_.firstMarkerBeat;
     const double shift = 1.0 - static_cast<double>(keep_.firstMarkerBeat);
-    // The chart places the whole batch with its beat grid set up once; the kinds and ends follow.
+    auto isPlaced = [&](const KeptNote& read) { return noteKindOf(read.note.kind) && read.note.rowIndex >= rowsToSkip; };
+    // The chart places the piece as one batch, its beat grid set up once; the kinds and ends
+    // follow. The caller gave the chart's list and `placed` their room.
     std::vector<ArrowAt> batch;
-    std::vector<const KeptNote*> batched;
+    batch.reserve(static_cast<size_t>(std::count_if(notes.begin(), notes.end(), isPlaced)));
     for (const KeptNote& read : notes)
-        if (noteKindOf(read.note.kind) && read.note.rowIndex >= rowsToSkip) {
+        if (isPlaced(read))
             batch.push_back({read.note.column, read.note.rows, read.note.beat + shift});
-            batched.push_back(&read);
-        }
     std::vector<ChartObject>& arrows = chart->arrows[static_cast<size_t>(slot)];
     const size_t first = arrows.size();
-    arrows.reserve(first + batch.size());
     chart->addArrowsAt(slot, batch);
-    for (size_t i = 0; i < batch.size() && first + i < arrows.size(); ++i) {
-        const KeptNote& read = *batched[i];
+    size_t i = 0;
+    for (const KeptNote& read : notes) {
+        if (!isPlaced(read)) {
+            unplaced.push_back(read);
+            continue;
+        }
+        if (first + i >= arrows.size())
+            continue;
         ChartObject& arrow = arrows[first + i];
+        ++i;
         arrow.note = *noteKindOf(read.note.kind);
         if (read.hasTail)
             arrow.endBeat = read.tail.beat + shift;
-        placed.push_back({noteKey(read.note.beat, read.note.column), noteKey(batch[i].beat, read.note.column)});
+        const double editorBeat = read.note.beat + shift;
+        placed.push_back({noteKey(read.note.beat, read.note.column), noteKey(editorBeat, read.note.column)});
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -102,17 +103,22 @@ private:
     void readHeader();
     void loadSongMusic(const std::string& songPath, const MusicLoader& loadMusic);
     bool createTempo();
-    bool createArrows(const std::vector<NotesSection>& slotSections);
+    bool createArrows(std::vector<NotesSection>& slotSections);
     DifficultySlot freeExtraSlot() const;
     // A note handed to the chart: its key at its song beat and at its editor beat.
     struct PlacedNote {
         int64_t songKey;
         int64_t editorKey;
     };
-    void placeArrows(DifficultySlot slot, const std::vector<KeptNote>& notes, std::vector<PlacedNote>& placed);
+    // Notes that are not placed go to `unplaced`.
+    void placeArrows(DifficultySlot slot, std::span<const KeptNote> notes, std::vector<PlacedNote>& placed,
+                     std::vector<KeptNote>& unplaced);
     void normalizeSlot(DifficultySlot slot);
     // Which notes of a chart the chart kept as arrows, and which ones a save must carry aside.
-    void keepAsideNotes(DifficultySlot slot, const std::vector<KeptNote>& notes, const std::vector<PlacedNote>& placed);
+    // When the chart did not keep every note placed, its notes are joined again from its
+    // measures, a piece at a time.
+    void keepAsideNotes(DifficultySlot slot, const std::vector<std::string_view>& measures,
+                        const std::vector<PlacedNote>& placed, const std::vector<KeptNote>& unplaced);
 
     BeatChart& chart_;
     SongInfo& info_;

@@ -46,6 +46,29 @@ void HoldJoiner::add(const SongNote& note)
     joined_.push_back({note, false, {}});
 }
 
+size_t HoldJoiner::firstOpenHead() const
+{
+    size_t first = joined_.size();
+    for (const size_t index : openHead_)
+        if (index != None && index < first)
+            first = index;
+    for (const auto& entry : openElsewhere_)
+        if (entry.second != None && entry.second < first)
+            first = entry.second;
+    return first;
+}
+
+void HoldJoiner::dropFront(size_t count)
+{
+    joined_.erase(joined_.begin(), joined_.begin() + static_cast<ptrdiff_t>(count));
+    for (size_t& index : openHead_)
+        if (index != None)
+            index -= count;
+    for (auto& entry : openElsewhere_)
+        if (entry.second != None)
+            entry.second -= count;
+}
+
 void HoldJoiner::finish()
 {
     for (size_t& index : openHead_) {

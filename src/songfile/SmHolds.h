@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "songfile/SmKeep.h"
@@ -23,6 +24,11 @@ public:
     explicit HoldJoiner(std::vector<KeptNote>& joined);
     void add(const SongNote& note);
     void finish();
+    // The index in `joined` of the earliest head waiting for its end; joined.size() when none is.
+    // The notes before it are final.
+    size_t firstOpenHead() const;
+    // Forgets the first `count` notes of `joined`, which must all be final.
+    void dropFront(size_t count);
 
 private:
     static constexpr size_t None = SIZE_MAX;
@@ -34,3 +40,35 @@ private:
     std::array<size_t, 64> openHead_;
     std::map<int32_t, size_t> openElsewhere_;
 };
+
+// The notes of a chart's measures joined as joinHoldEnds joins them, in row order, handed to
+// visit(std::span<const KeptNote>) in pieces of final notes: every `piece` notes, the notes
+// before the earliest head still waiting for its end, so a chart's notes are never all held at
+// once. False when a measure does not fit the width (the notes before it were visited).
+constexpr size_t JoinedPieceNotes = 256;
+template <typename Measures, typename Visit>
+bool forEachJoinedPiece(const Measures& measures, int32_t width, size_t piece, Visit&& visit)
+{
+    // Room for a piece and the notes after an open head, so that the list rarely grows.
+    std::vector<KeptNote> joined;
+    joined.reserve(2 * piece);
+    HoldJoiner joiner(joined);
+    size_t nextTry = piece;
+    const bool fits =
+        forEachNote(measures, width, [&](size_t m, int32_t rows, int32_t k, int32_t c, int64_t rowIndex, char kind) {
+            const double step = 4.0 / rows;
+            joiner.add({k * step + 4.0 * static_cast<double>(m), c, kind, rows, rowIndex});
+            if (joined.size() < nextTry)
+                return;
+            const size_t ready = joiner.firstOpenHead();
+            if (ready > 0) {
+                visit(std::span<const KeptNote>(joined.data(), ready));
+                joiner.dropFront(ready);
+            }
+            nextTry = joined.size() + piece;
+        });
+    joiner.finish();
+    if (!joined.empty())
+        visit(std::span<const KeptNote>(joined));
+    return fits;
+}

@@ -54,8 +54,8 @@ private:
 
 }  // namespace
 
-void SmFile::keepAsideNotes(DifficultySlot slot, const std::vector<KeptNote>& notes,
-                            const std::vector<PlacedNote>& placed)
+void SmFile::keepAsideNotes(DifficultySlot slot, const std::vector<std::string_view>& measures,
+                            const std::vector<PlacedNote>& placed, const std::vector<KeptNote>& unplaced)
 {
     const std::vector<ChartObject>& slotArrows = chart_.arrows[static_cast<size_t>(slot)];
     KeptSlot& kept = keep_.charts[static_cast<size_t>(slot)];
@@ -83,11 +83,19 @@ void SmFile::keepAsideNotes(DifficultySlot slot, const std::vector<KeptNote>& no
 
     // Notes the chart holds carry their ends themselves; every other note travels aside,
     // a head with its end.
-    for (const KeptNote& note : notes) {
-        const bool inChartKind = noteKindOf(note.note.kind).has_value();
-        if (!inChartKind || !arrows.contains(noteKey(note.note.beat, note.note.column)))
-            kept.aside.push_back(note);
-    }
+    auto keepAside = [&](std::span<const KeptNote> notes) {
+        for (const KeptNote& note : notes) {
+            const bool inChartKind = noteKindOf(note.note.kind).has_value();
+            if (!inChartKind || !arrows.contains(noteKey(note.note.beat, note.note.column)))
+                kept.aside.push_back(note);
+        }
+    };
+    // When every note placed is an arrow, only the notes not placed can travel aside (in the
+    // order they were read); otherwise every note is looked at again.
+    if (keptAll)
+        keepAside(unplaced);
+    else
+        forEachJoinedPiece(measures, 4, JoinedPieceNotes, keepAside);
     kept.asReadCount = slotArrows.size();
     kept.asReadPrint = fingerprintOf(slotArrows);
 }

@@ -32,12 +32,13 @@ NotesError parseNotesSection(std::string_view value, NotesSection& section)
     section.difficulty = toLower(section.difficultyText);
     section.meterText = resolveEscapes(trim(fields[3], " "));
     section.radarText = resolveEscapes(trim(fields[4], " "));
-    // The notes are copied only when escapes must be resolved.
-    std::string resolvedNotes;
+    // The notes are copied only when escapes must be resolved; the section keeps that copy, which
+    // its measures view.
+    section.ownText.reset();
     std::string_view noteText = trimSpaces(fields[5]);
     if (noteText.find('\\') != std::string_view::npos) {
-        resolvedNotes = resolveEscapes(noteText);
-        noteText = trimSpaces(resolvedNotes);
+        section.ownText = std::make_unique<std::string>(resolveEscapes(noteText));
+        noteText = trimSpaces(*section.ownText);
     }
 
     std::vector<std::string> radar;
@@ -54,6 +55,19 @@ NotesError parseNotesSection(std::string_view value, NotesSection& section)
     if (section.measures.empty() && !noteText.empty() && noteText.find(',') == std::string::npos)
         section.measures.emplace_back(noteText);
     return NotesError::None;
+}
+
+void ownMeasures(NotesSection& section)
+{
+    if (section.ownText || section.measures.empty())
+        return;
+    // The measures lie in file order in one stretch of the text.
+    const char* const begin = section.measures.front().data();
+    const char* const end = section.measures.back().data() + section.measures.back().size();
+    auto copy = std::make_unique<std::string>(begin, static_cast<size_t>(end - begin));
+    for (std::string_view& measure : section.measures)
+        measure = std::string_view(copy->data() + (measure.data() - begin), measure.size());
+    section.ownText = std::move(copy);
 }
 
 int32_t editorSlotOf(const NotesSection& section)

@@ -3,6 +3,7 @@
 // The step data of a song file: "#NOTES" sections, their measures and rows, and the notes they
 // hold at song beats (beat 0 is the first row of the first measure, four beats to a measure).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +18,18 @@ struct NotesSection {
     std::string difficulty;     // trimmed, lower case
     std::string meterText;
     std::string radarText;
-    // Untrimmed, in file order: views into the text the section was parsed from.
+    // Untrimmed, in file order: views into the text the section was parsed from, or into
+    // ownText when the section holds its own copy.
     std::vector<std::string_view> measures;
+    // The notes text the measures view when it is not the text parsed: the notes with their
+    // escapes resolved, or a copy that outlives the text (ownMeasures). On the heap, so that the
+    // views stay valid when the section is moved.
+    std::unique_ptr<std::string> ownText;
 };
+
+// Gives the section a copy of the text its measures view, so that it no longer needs the text it
+// was parsed from.
+void ownMeasures(NotesSection& section);
 
 // Cuts a "#NOTES" value into its six fields. The radar field may be empty (five zeros) or hold
 // five or more numbers; one to four numbers, or other than six fields, are errors. More than

@@ -52,11 +52,12 @@ size_t copyToSpecial(const char* data, size_t at, size_t size, char* out, size_t
 
 void SmText::join(std::string_view bytes)
 {
-    joined_.clear();
     segments_.clear();
     // Written in place and cut to length at the end: the joined text is never longer.
-    joined_.resize(bytes.size());
-    char* const out = joined_.data();
+    joined_.reset();
+    joined_.reset(new char[bytes.size() + 1]);
+    joinedSize_ = 0;
+    char* const out = joined_.get();
     const char* const data = bytes.data();
     const size_t size = bytes.size();
     size_t written = 0;
@@ -86,6 +87,42 @@ void SmText::join(std::string_view bytes)
         hasSemicolon = false;
     };
     size_t at = lineStart;
+#if defined(__SSE2__)
+    // Blocks of sixteen bytes whose only special bytes are line feeds (most of a chart) are
+    // joined with one look at the block: each line's text is copied by a load and a store that
+    // wait on nothing but this block's mask, not on the line before. Thirty-two bytes of room
+    // keep the loads and stores of the lines inside both buffers.
+    auto joinPlainBlocks = [&] {
+        const __m128i feed = _mm_set1_epi8('\n');
+        const __m128i nul = _mm_setzero_si128();
+        const __m128i slash = _mm_set1_epi8('/');
+        const __m128i semicolon = _mm_set1_epi8(';');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        while (at + 32 <= size) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            const __m128i others =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, nul), _mm_cmpeq_epi8(bytes, slash)),
+                             _mm_or_si128(_mm_cmpeq_epi8(bytes, semicolon), _mm_cmpeq_epi8(bytes, backslash)));
+            if (_mm_movemask_epi8(others) != 0)
+                return;
+            auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)));
+            size_t from = at;
+            while (feeds != 0) {
+                const size_t end = at + static_cast<size_t>(__builtin_ctz(feeds));
+                feeds &= feeds - 1;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)));
+                written += end - from;
+                endLine(end);
+                from = end + 1;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)));
+            written += at + 16 - from;
+            at += 16;
+        }
+    };
+#endif
     while (at < size) {
         if (!inText) {
             const void* feed = std::memchr(data + at, '\n', size - at);
@@ -96,6 +133,9 @@ void SmText::join(std::string_view bytes)
             ++at;
             continue;
         }
+#if defined(__SSE2__)
+        joinPlainBlocks();
+#endif
         at = copyToSpecial(data, at, size, out, written);
         if (at == size)
             break;
@@ -138,7 +178,7 @@ void SmText::join(std::string_view bytes)
     }
     if (!lastRecorded && (segments_.empty() || segments_.back().joinedStart < lastOut))
         segments_.push_back({static_cast<uint32_t>(lastOut), static_cast<uint32_t>(lastStart)});
-    joined_.resize(written);
+    joinedSize_ = written;
 }
 
 size_t SmText::rawOffset(size_t joinedIndex) const
@@ -167,7 +207,7 @@ bool SmText::forEachStatement(const std::function<bool(const SmStatement&)>& vis
 {
     // The same cut as tokenize(joined, ";"), keeping where each piece lies; an escaped ";" or
     // ":" cuts nothing.
-    const std::string_view text = joined_;
+    const std::string_view text = joined();
     size_t at = findUnescaped(text, ';');
     if (at == std::string_view::npos)
         return true;

@@ -7,6 +7,7 @@
 // their own line breaks and comments.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ public:
     // before it is not part of it) and its text ends at its first NUL byte; a UTF-8 byte-order
     // mark at the start is skipped.
     void join(std::string_view fileBytes);
-    const std::string& joined() const { return joined_; }
+    std::string_view joined() const { return {joined_.get(), joinedSize_}; }
     // The statements of the joined text, cut as the tokenizer cuts them.
     std::vector<SmStatement> statements() const;
     // The same statements one at a time, with no list of them: visit returns false to stop.
@@ -42,6 +43,9 @@ private:
         uint32_t joinedStart;
         uint32_t fileStart;
     };
-    std::string joined_;
+    // Room for the whole file, left uninitialised: the join writes every byte it keeps, and
+    // clearing megabytes first would cost more than a fast join.
+    std::unique_ptr<char[]> joined_;
+    size_t joinedSize_ = 0;
     std::vector<Segment> segments_;
 };

@@ -157,3 +157,23 @@ TEST(Escapes, AMusicNameIsTriedAsWrittenThenWithItsEscapesResolved)
     ASSERT_TRUE(again.read(saved, "saved.sm"));
     EXPECT_EQ(again.music().musicPath, again.dir.file("c;d.wav"));
 }
+
+TEST(Escapes, EscapesInsideTheNotesAreResolvedAndTheNotesKept)
+{
+    // The resolved notes are a copy of their own: a short chart and one long enough that its
+    // copy lives on the heap must both keep every arrow.
+    for (const int measures : {1, 60}) {
+        std::string notes;
+        for (int m = 0; m < measures; ++m)
+            notes += std::string(m ? ",\r\n" : "") + "10\\00\r\n0000\r\n0000\r\n0000\r\n";
+        const std::string chart = "#NOTES:\r\n     dance-single:\r\n     :\r\n     Easy:\r\n     3:\r\n     0,0,0,0,0:\r\n" +
+                                  notes + ";\r\n";
+        WorkspaceSession session;
+        session.writeMusic(44100 * 200);
+        ASSERT_TRUE(session.read(songText(Tempo) + chart)) << ::testing::PrintToString(session.messageTexts());
+        const std::vector<std::string> read = session.notes(0);
+        ASSERT_EQ(read.size(), static_cast<size_t>(measures)) << measures;
+        EXPECT_EQ(read.front(), "10@1");
+        EXPECT_EQ(read.back(), "10@" + std::to_string(1 + 4 * (measures - 1)));
+    }
+}

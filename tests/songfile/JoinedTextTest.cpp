@@ -105,3 +105,26 @@ TEST(JoinedText, MatchesTheLineRuleWhereverItsSpecialBytesFall)
         ASSERT_EQ(got, modelStatements(model)) << "round " << round;
     }
 }
+
+TEST(JoinedText, MatchesTheLineRuleOnLongRunsOfPlainLines)
+{
+    // Mostly chart rows, so that whole blocks hold nothing but line feeds, with now and then a
+    // byte the join must stop at.
+    std::mt19937 random(21);
+    const char plain[] = {'0', '0', '1', '\r', '\n', '\n', ' '};
+    const char special[] = {'/', '\0', ';', ':'};
+    SmText text;
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        const size_t length = random() % 400;
+        for (size_t i = 0; i < length; ++i)
+            bytes += random() % 40 == 0 ? special[random() % 4] : plain[random() % 7];
+        text.join(bytes);
+        const Model model = modelJoin(bytes);
+        ASSERT_EQ(text.joined(), model.joined) << "round " << round;
+        std::vector<Bounds> got;
+        for (const SmStatement& s : text.statements())
+            got.push_back({std::string(s.tag), std::string(s.value), s.rawBegin, s.rawEnd});
+        ASSERT_EQ(got, modelStatements(model)) << "round " << round;
+    }
+}

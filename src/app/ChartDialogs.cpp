@@ -46,16 +46,6 @@ std::string chartName(const Workspace& workspace)
     return name;
 }
 
-QHBoxLayout* okCancelRow(QPushButton* ok, QPushButton* cancel)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    row->addStretch();
-    return row;
-}
-
 // The difficulty radio buttons, the meter and the description, shared by Chart Properties and
 // New Chart.
 class ChartFieldsDialog : public ProgramDialog {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Dialogs.h"
 
+#include <QHBoxLayout>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +117,16 @@ QPushButton* ProgramDialog::button(int id, const QString& text, bool isDefault)
     push->setAutoDefault(isDefault);
     connect(push, &QPushButton::clicked, this, [this, id] { onCommand(id); });
     return push;
+}
+
+QHBoxLayout* ProgramDialog::okCancelRow(QPushButton* ok, QPushButton* cancel)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    row->addStretch();
+    return row;
 }
 
 std::unique_ptr<ProgramDialog> makeDialog(DialogId dialog, Workspace& workspace, QWidget* parent)

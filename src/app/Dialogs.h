@@ -12,6 +12,7 @@
 
 struct CommandContext;
 struct Workspace;
+class QHBoxLayout;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -42,6 +43,8 @@ protected:
     QRadioButton* radio(int id, const QString& text);
     QCheckBox* check(int id, const QString& text);
     QPushButton* button(int id, const QString& text, bool isDefault = false);
+    // Two buttons centred in a row of their own (OK and Cancel, say).
+    static QHBoxLayout* okCancelRow(QPushButton* ok, QPushButton* cancel);
     QWidget* control(int id) const;
 
 private:

@@ -34,11 +34,7 @@ public:
         line->addWidget(label(-1, QStringLiteral("seconds")));
         layout->addLayout(line);
         layout->addWidget(label(MessageLine, QString()));
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch();
-        buttons->addWidget(button(1, QStringLiteral("OK"), true));
-        buttons->addWidget(button(2, QStringLiteral("Cancel")));
-        layout->addLayout(buttons);
+        layout->addLayout(okCancelRow(button(1, QStringLiteral("OK"), true), button(2, QStringLiteral("Cancel"))));
         if (offset_)
             setText(OffsetBox, decimalText(*offset_));
     }

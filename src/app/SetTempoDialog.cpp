@@ -34,11 +34,7 @@ public:
         layout->addWidget(radio(SelectedRadio, QStringLiteral("The selected beat intervals")));
         layout->addWidget(radio(WholeSongRadio, QStringLiteral("The whole song")));
         layout->addWidget(label(MessageLine, QString()));
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch();
-        buttons->addWidget(button(1, QStringLiteral("OK"), true));
-        buttons->addWidget(button(2, QStringLiteral("Cancel")));
-        layout->addLayout(buttons);
+        layout->addLayout(okCancelRow(button(1, QStringLiteral("OK"), true), button(2, QStringLiteral("Cancel"))));
 
         setText(TempoBox, formatFixed3(workspace_.musicPlayer.currentTempo()));
         const auto [first, last] = selectedIntervals();

@@ -21,16 +21,6 @@
 
 namespace {
 
-QHBoxLayout* okCancelRow(QPushButton* ok, QPushButton* cancel)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    row->addStretch();
-    return row;
-}
-
 // Moves the cursor to a typed position: the checked radio button chooses the box that is read.
 // A text that is not a position leaves the dialog open with a short message below the boxes.
 class GoToDialog : public ProgramDialog {

@@ -37,11 +37,7 @@ public:
         layout->addWidget(radio(SecondsRadio, QStringLiteral("Seconds")));
         layout->addWidget(radio(BeatsRadio, QStringLiteral("Beats")));
         layout->addWidget(label(MessageLine, QString()));
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch();
-        buttons->addWidget(button(1, QStringLiteral("OK"), true));
-        buttons->addWidget(button(2, QStringLiteral("Cancel")));
-        layout->addLayout(buttons);
+        layout->addLayout(okCancelRow(button(1, QStringLiteral("OK"), true), button(2, QStringLiteral("Cancel"))));
         setChecked(SecondsRadio, true);
         if (stop_)
             setText(LengthBox, decimalText(static_cast<double>(lengthSamples()) / SamplesPerSecond));

@@ -7,31 +7,7 @@
 #include <vector>
 
 #include "timeline/AudioOutput.h"
-
-namespace {
-
-std::shared_ptr<const DecodedAudio> silence(int64_t frames)
-{
-    auto audio = std::make_shared<DecodedAudio>();
-    audio->samples.assign(static_cast<size_t>(frames) * 2, 0);
-    return audio;
-}
-
-// The left channel of what the device is handed, pulled in buffers of `bufferFrames`.
-std::vector<int16_t> pulled(AudioOutput& output, int64_t frames, int bufferFrames)
-{
-    std::vector<int16_t> left;
-    std::vector<int16_t> buffer(static_cast<size_t>(bufferFrames) * 2);
-    while (static_cast<int64_t>(left.size()) < frames) {
-        output.render(buffer.data(), bufferFrames);
-        for (int i = 0; i < bufferFrames; ++i)
-            left.push_back(buffer[static_cast<size_t>(i) * 2]);
-    }
-    left.resize(static_cast<size_t>(frames));
-    return left;
-}
-
-} // namespace
+#include "timeline/DeviceStream.h"
 
 TEST(ClickMix, EachClickStartsOnItsFrameInTheDeviceStream)
 {

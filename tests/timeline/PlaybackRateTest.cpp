@@ -11,18 +11,12 @@
 #include <vector>
 
 #include "timeline/AudioOutput.h"
+#include "timeline/DeviceStream.h"
 #include "timeline/RateStretcher.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::shared_ptr<DecodedAudio> silence(int64_t frames)
-{
-    auto audio = std::make_shared<DecodedAudio>();
-    audio->samples.assign(static_cast<size_t>(frames) * 2, 0);
-    return audio;
-}
 
 // A quiet 1000 Hz tone with a loud 50 ms burst of noise-like 3000 Hz at `burst`.
 std::shared_ptr<DecodedAudio> toneWithBurst(int64_t frames, int64_t burst)
@@ -36,20 +30,6 @@ std::shared_ptr<DecodedAudio> toneWithBurst(int64_t frames, int64_t burst)
         audio->samples[static_cast<size_t>(f) * 2 + 1] = static_cast<int16_t>(value);
     }
     return audio;
-}
-
-// The left channel of what the device is handed, pulled in buffers of `bufferFrames`.
-std::vector<int16_t> pulled(AudioOutput& output, int64_t frames, int bufferFrames)
-{
-    std::vector<int16_t> left;
-    std::vector<int16_t> buffer(static_cast<size_t>(bufferFrames) * 2);
-    while (static_cast<int64_t>(left.size()) < frames) {
-        output.render(buffer.data(), bufferFrames);
-        for (int i = 0; i < bufferFrames; ++i)
-            left.push_back(buffer[static_cast<size_t>(i) * 2]);
-    }
-    left.resize(static_cast<size_t>(frames));
-    return left;
 }
 
 } // namespace

@@ -145,8 +145,10 @@ void FileFlows::openChosenWith(const std::string& path, const std::string& music
         drawFrameNow_();
         // Read on the side first: a song that cannot be read leaves the open song as it was,
         // unsaved work, history and all.
-        const SongReadCheck check =
-            loaded != nullptr ? checkSongRead(path, musicPath, loaded->music) : checkSongRead(path);
+        // A load in the background has read it on the side already, with its music.
+        const SongReadCheck check = loaded != nullptr && loaded->songCheck
+                                        ? std::move(*loaded->songCheck)
+                                        : checkSongRead(path, musicPath, loaded != nullptr ? loaded->music : nullptr);
         if (!check.readable) {
             for (const MessageRecord& message : check.messages)
                 services->messageBox(message.text, message.caption);

@@ -4,7 +4,6 @@
 // leaves it as it was.
 #include "document/FileFlows.h"
 
-#include <filesystem>
 #include <system_error>
 
 #include "document/Workspace.h"
@@ -15,16 +14,10 @@ void FileFlows::startBackgroundOpen(const std::string& path)
 {
     // A second open while one loads replaces it.
     cancelLoad();
-    const std::string music = isSongFile(path) ? Workspace::musicOfSong(path) : path;
-    std::error_code error;
-    if (music.empty() || !std::filesystem::is_regular_file(music, error)) {
-        // Nothing to decode (no music named, the file missing, a song that cannot be read):
-        // the open runs at once, with its messages as ever.
-        openChosenWith(path, std::string(), nullptr);
-        return;
-    }
     try {
-        job_ = std::make_unique<MusicLoadJob>(music, workspace_.transport.decodeThreads());
+        job_ = std::make_unique<MusicLoadJob>(path, workspace_.transport.decodeThreads(),
+                                              isSongFile(path) ? MusicLoadJob::Opened::Song
+                                                               : MusicLoadJob::Opened::Music);
     } catch (const std::system_error&) {
         // No thread to be had: the open blocks, as on the command line.
         openChosenWith(path, std::string(), nullptr);

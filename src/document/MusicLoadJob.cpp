@@ -1,27 +1,61 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/MusicLoadJob.h"
 
+#include <filesystem>
 #include <new>
+#include <system_error>
 
-MusicLoadJob::MusicLoadJob(std::string path, int decodeThreads)
-    : path_(std::move(path))
+#include "document/Workspace.h"
+
+MusicLoadJob::MusicLoadJob(std::string path, int decodeThreads, Opened opened)
 {
-    thread_ = std::thread([this, decodeThreads] {
+    if (opened == Opened::Music) {
+        musicPath_ = std::move(path);
+        thread_ = std::thread([this, decodeThreads] {
+            decode(decodeThreads);
+            finished_.store(true);
+        });
+        return;
+    }
+    thread_ = std::thread([this, decodeThreads, song = std::move(path)] {
+        std::string named;
         try {
-            std::optional<DecodedAudio> decoded =
-                decodeAudioFile(path_, &result_.error, DecodeOptions{decodeThreads, &progress_});
-            if (decoded && !progress_.cancelled.load()) {
-                result_.music = std::make_shared<const DecodedAudio>(std::move(*decoded));
-                result_.peaks.build(*result_.music, decodeThreads);
-            }
+            named = Workspace::musicOfSong(song);
         } catch (const std::bad_alloc&) {
-            // The tables did not fit after the music: no music, as when the music does not fit.
-            result_.music.reset();
-            result_.peaks.clear();
-            result_.error = "Cannot decode \"" + path_ + "\": not enough memory to decode it";
+            // A song too large to read here is read, and refused, on the window's thread.
+        }
+        std::error_code error;
+        if (!named.empty() && std::filesystem::is_regular_file(named, error)) {
+            musicPath_ = named;
+            decode(decodeThreads);
+        }
+        if (!progress_.cancelled.load()) {
+            try {
+                result_.songCheck = checkSongRead(song, musicPath_, result_.music);
+            } catch (const std::bad_alloc&) {
+                // Left to the window's thread, which checks the song as a blocking open does.
+                result_.songCheck.reset();
+            }
         }
         finished_.store(true);
     });
+}
+
+void MusicLoadJob::decode(int decodeThreads)
+{
+    try {
+        std::optional<DecodedAudio> decoded =
+            decodeAudioFile(musicPath_, &result_.error, DecodeOptions{decodeThreads, &progress_});
+        if (decoded && !progress_.cancelled.load()) {
+            result_.music = std::make_shared<const DecodedAudio>(std::move(*decoded));
+            result_.peaks.build(*result_.music, decodeThreads);
+        }
+    } catch (const std::bad_alloc&) {
+        // The tables did not fit after the music: no music, as when the music does not fit.
+        result_.music.reset();
+        result_.peaks.clear();
+        result_.error = "Cannot decode \"" + musicPath_ + "\": not enough memory to decode it";
+    }
 }
 
 MusicLoadJob::~MusicLoadJob() { cancel(); }
@@ -40,6 +74,7 @@ LoadedMusic MusicLoadJob::take()
     if (progress_.cancelled.load()) {
         result_.music.reset();
         result_.peaks.clear();
+        result_.songCheck.reset();
     }
     return std::move(result_);
 }

@@ -4,11 +4,17 @@
 // goes on as it is: the load in the background. It starts when built, reports how far it is,
 // and stops soon when cancelled or destroyed. Nothing of the editor is touched until the owner
 // takes the result.
+//
+// For a song file the job also learns, on its thread, which music the song names, and once
+// that music is decoded reads the song on the side with it (SongReadCheck): the window's thread
+// is then left with the real read alone.
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "document/SongReadCheck.h"
 #include "timeline/AudioDecoder.h"
 #include "timeline/PeakTables.h"
 
@@ -18,16 +24,23 @@ struct LoadedMusic {
     std::shared_ptr<const DecodedAudio> music;
     PeakTables peaks;
     std::string error;
+    // For a song file: the song read on the side with this music.
+    std::optional<SongReadCheck> songCheck;
 };
 
 class MusicLoadJob {
 public:
-    MusicLoadJob(std::string path, int decodeThreads);
+    enum class Opened { Music, Song };
+
+    // `path` is the music file, or (Opened::Song) the song file whose music is loaded.
+    MusicLoadJob(std::string path, int decodeThreads, Opened opened = Opened::Music);
     ~MusicLoadJob();
     MusicLoadJob(const MusicLoadJob&) = delete;
     MusicLoadJob& operator=(const MusicLoadJob&) = delete;
 
-    const std::string& path() const { return path_; }
+    // The music file decoded. For a song, known only once finished, and empty when the song
+    // names no music file that exists (the real read then tries it, with its message).
+    const std::string& path() const { return musicPath_; }
     // 0..1 of the decode, from any thread.
     double progress() const { return progress_.fraction(); }
     bool finished() const { return finished_.load(); }
@@ -37,7 +50,9 @@ public:
     LoadedMusic take();
 
 private:
-    std::string path_;
+    void decode(int decodeThreads);
+
+    std::string musicPath_;
     DecodeProgress progress_;
     std::atomic<bool> finished_{false};
     LoadedMusic result_;

@@ -83,7 +83,7 @@ bool MusicPlayer::loadMusic(const std::string& path, const std::string& displayN
     // status bar says so first.
     statusBar_.setText(0, "Loading...");
     const bool decoded = transport_.load(path);
-    if (decoded)
+    if (decoded && buildsWaveform)
         zoom_.loadWaveform(*transport_.music(), transport_.decodeThreads());
     return showLoaded(decoded, path, displayName);
 }
@@ -93,7 +93,7 @@ bool MusicPlayer::loadDecodedMusic(const std::string& path, const std::string& d
     closeMusic();
     musicPath = path;
     const bool decoded = transport_.adopt(std::move(loaded.music), loaded.error);
-    if (decoded)
+    if (decoded && buildsWaveform)
         zoom_.adoptWaveform(std::move(loaded.peaks));
     return showLoaded(decoded, path, displayName);
 }

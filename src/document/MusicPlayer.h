@@ -120,6 +120,9 @@ public:
     std::string lastTimeText;
     std::string lastZoomText;
     std::string musicPath;
+    // Off for a read that only checks a song file (SongReadCheck): nothing draws its waveform,
+    // and its tables would cost a pass over the whole music on the window's thread.
+    bool buildsWaveform = true;
 
 private:
     // The rest of a load once the music is decoded (or not): title, status, position bar, layers.

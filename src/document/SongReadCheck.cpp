@@ -12,6 +12,7 @@ SongReadCheck checkSongRead(const std::string& path, const std::string& musicPat
     scratch->windowServices.setScript(&script);
     scratch->statusBar.create();
     scratch->startUpChart();
+    scratch->musicPlayer.buildsWaveform = false;
     if (music)
         scratch->transport.offerDecoded(musicPath, std::move(music));
 

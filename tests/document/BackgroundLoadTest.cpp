@@ -169,3 +169,99 @@ TEST(BackgroundLoad, EditsMadeDuringTheLoadAreAskedAboutAgain)
         EXPECT_EQ(s.markers().size(), answer == SaveChangesAnswer::Cancel ? 5u : 0u);
     }
 }
+
+// A song opened in the background ends as the same open without it does: the same music, the
+// same waveform, the same chart, and the same file when saved again.
+TEST(BackgroundLoad, ASongOpenedInTheBackgroundIsTheSongABlockingOpenReads)
+{
+    const std::string text = songText("#OFFSET:0.010;\r\n#BPMS:0.000=120.000,8.000=150.000;\r\n#STOPS:4.000=0.250;",
+                                      "1000\r\n0100\r\n0010\r\n0001\r\n,\r\n2000\r\n3000\r\n0000\r\n0M00\r\n");
+    struct Opened {
+        std::vector<int16_t> samples;
+        std::vector<std::vector<int8_t>> tables;
+        std::vector<SamplePos> markers;
+        std::vector<std::string> notes;
+        std::string title;
+        std::string saved;
+    };
+    auto openWith = [&text](bool inBackground) {
+        BackgroundSession s;
+        s.flows.loadInBackground = inBackground;
+        writeLongMusic(s, "song.wav");
+        const std::string song = s.dir.file("long.sm");
+        EXPECT_TRUE(audiofixtures::writeBytes(song, text));
+        s.flows.openPath(song);
+        EXPECT_EQ(s.flows.loading(), inBackground);
+        s.finishLoad();
+        EXPECT_TRUE(s.messageTexts().empty());
+        EXPECT_FALSE(s.flows.hasUnsavedWork());
+        Opened opened;
+        opened.samples = s.music().music()->samples;
+        for (int table = 3; table <= PeakTables::kTableCount; ++table)
+            opened.tables.push_back(s.zoom().peaks().table(table));
+        opened.markers = s.markers();
+        opened.notes = s.notes();
+        opened.title = s.window().title();
+        const std::string copy = s.dir.file("again.sm");
+        EXPECT_TRUE(s.workspace->writeSong(copy));
+        opened.saved = audiofixtures::readBytes(copy);
+        return opened;
+    };
+    const Opened blocking = openWith(false);
+    const Opened background = openWith(true);
+    EXPECT_EQ(background.samples, blocking.samples);
+    EXPECT_EQ(background.tables, blocking.tables);
+    EXPECT_EQ(background.markers, blocking.markers);
+    EXPECT_EQ(background.notes, blocking.notes);
+    EXPECT_EQ(background.title, blocking.title);
+    EXPECT_EQ(background.saved, blocking.saved);
+    EXPECT_FALSE(blocking.notes.empty());
+    EXPECT_EQ(blocking.samples.size(), size_t{44100 * 20 * 2});
+}
+
+// The song is read on the side in the load too: one that cannot be read leaves the open song
+// as it was, and music that is missing or cannot be decoded is named as a blocking open names it.
+TEST(BackgroundLoad, ASongThatCannotBeReadOrLacksItsMusicSaysSoAsABlockingOpen)
+{
+    const std::string tempo = "#OFFSET:0.000;\r\n#BPMS:0.000=120.000;";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool opened;          // the new song replaced the open one
+        const char* message;  // a part of the one message shown
+    };
+    const Case cases[] = {
+        {"no tempo", songText("#OFFSET:0.000;"), false, "Tempo"},
+        {"music missing", "#TITLE:T;\r\n#MUSIC:gone.ogg;\r\n" + tempo + "\r\n", true, "gone.ogg"},
+        {"music that cannot be decoded", "#TITLE:T;\r\n#MUSIC:bad.ogg;\r\n" + tempo + "\r\n", true, "bad.ogg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> messages[2];
+        for (const bool inBackground : {false, true}) {
+            BackgroundSession s;
+            s.flows.loadInBackground = inBackground;
+            const auto before = s.seen();
+            ASSERT_TRUE(audiofixtures::writeBytes(s.dir.file("bad.ogg"), "OggS but nothing of a real stream follows"));
+            const std::string song = s.dir.file("other.sm");
+            ASSERT_TRUE(audiofixtures::writeBytes(song, c.text));
+            s.flows.openPath(song);
+            s.finishLoad();
+            EXPECT_EQ(s.workspace->shellState.songPath == song, c.opened);
+            if (!c.opened) {
+                EXPECT_EQ(s.seen(), before);
+            } else {
+                EXPECT_FALSE(s.music().hasMusic());
+            }
+            std::vector<std::string>& seenMessages = messages[inBackground ? 1 : 0];
+            seenMessages = s.messageTexts();
+            ASSERT_EQ(seenMessages.size(), 1u);
+            EXPECT_NE(seenMessages[0].find(c.message), std::string::npos) << seenMessages[0];
+            // Each session has a folder of its own.
+            const size_t folder = seenMessages[0].find(s.dir.path());
+            if (folder != std::string::npos)
+                seenMessages[0].replace(folder, s.dir.path().size(), "FOLDER");
+        }
+        EXPECT_EQ(messages[1], messages[0]);
+    }
+}

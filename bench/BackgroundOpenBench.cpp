@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a song opened in the background costs the window's thread: the open that starts the load
+// ("startMs") and the frame that finishes it ("finishMs", the song read into the editor), for a
+// song whose music is ten minutes long. The decode itself runs on the load's threads; the
+// longest of the frames in between is "longestWaitFrameMs".
+//
+//   varnock_bench --benchmark_filter=BackgroundOpen
+#include <benchmark/benchmark.h>
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "document/FileFlows.h"
+#include "document/Workspace.h"
+
+namespace {
+
+constexpr int MusicSeconds = 600;
+
+// A song naming ten minutes of a tone as WAV, kept between runs.
+std::string songWithLongMusic()
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::string music = (folder / "varnock-open-bench.wav").string();
+    const std::string song = (folder / "varnock-open-bench.sm").string();
+    if (!std::filesystem::exists(music) || std::filesystem::file_size(music) < 100000) {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 2;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(music.c_str(), SFM_WRITE, &info);
+        if (file == nullptr)
+            return {};
+        std::vector<int16_t> second(44100 * 2);
+        for (size_t i = 0; i < second.size(); ++i)
+            second[i] = static_cast<int16_t>((i / 2) % 200 * 150 - 15000);
+        for (int s = 0; s < MusicSeconds; ++s)
+            sf_writef_short(file, second.data(), 44100);
+        sf_close(file);
+    }
+    std::ofstream out(song, std::ios::binary | std::ios::trunc);
+    out << "#TITLE:Bench;\r\n#MUSIC:varnock-open-bench.wav;\r\n#OFFSET:0.000;\r\n#BPMS:0.000=150.000;\r\n"
+           "#NOTES:\r\n     dance-single:\r\n     :\r\n     Easy:\r\n     3:\r\n     0,0,0,0,0:\r\n";
+    for (int measure = 0; measure < 350; ++measure)
+        out << (measure ? ",\r\n" : "") << "1000\r\n0100\r\n0010\r\n0001\r\n";
+    out << ";\r\n";
+    return out ? song : std::string();
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_BackgroundOpenWindowThread(benchmark::State& state)
+{
+    const std::string song = songWithLongMusic();
+    if (song.empty()) {
+        state.SkipWithError("could not write the song");
+        return;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Workspace workspace;
+    ScriptedAnswers script;
+    workspace.windowServices.setScript(&script);
+    workspace.statusBar.create();
+    workspace.startUpChart();
+    FileFlows flows(workspace, [] {});
+    flows.loadInBackground = true;
+    double bestStart = 1e9;
+    double bestFinish = 1e9;
+    double longestWait = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        flows.openPath(song);
+        const double started = millisecondsSince(start);
+        double finished = 0.0;
+        while (flows.loading()) {
+            start = std::chrono::steady_clock::now();
+            flows.pollLoad();
+            const double frame = millisecondsSince(start);
+            if (flows.loading()) {
+                longestWait = std::max(longestWait, frame);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            } else {
+                finished = frame;
+            }
+        }
+        bestStart = std::min(bestStart, started);
+        bestFinish = std::min(bestFinish, finished);
+        state.SetIterationTime((started + finished) / 1000.0);
+    }
+    // Best of the runs: on a busy machine other work only ever adds time.
+    state.counters["startMs"] = bestStart;
+    state.counters["finishMs"] = bestFinish;
+    state.counters["longestWaitFrameMs"] = longestWait;
+    state.counters["frames"] = static_cast<double>(workspace.musicPlayer.length());
+}
+BENCHMARK(BM_BackgroundOpenWindowThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -55,8 +55,12 @@ bool FileFlows::pollLoad()
     workspace_.windowServices.setLoadProgress(-1);
     const bool editedWhileLoading =
         hasUnsavedWork() && (!unsavedAtLoadStart_ || workspace_.beatChart.contentEdits != editsAtLoadStart_);
-    if (editedWhileLoading && !confirmDiscard())
-        return true;  // the user keeps the song, edits and all
+    if (editedWhileLoading) {
+        if (!confirmDiscard())
+            return true;  // the user keeps the song, edits and all
+        // The answer may have saved over the very file being opened: it is read on the side again.
+        loaded.songCheck.reset();
+    }
     if (!loaded.music && !isSongFile(pendingPath_)) {
         // Music that cannot be decoded is no load: the open song stays. (A song whose music
         // fails is still read, without music, as ever.)

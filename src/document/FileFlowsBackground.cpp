@@ -15,9 +15,8 @@ void FileFlows::startBackgroundOpen(const std::string& path)
     // A second open while one loads replaces it.
     cancelLoad();
     try {
-        job_ = std::make_unique<MusicLoadJob>(path, workspace_.transport.decodeThreads(),
-                                              isSongFile(path) ? MusicLoadJob::Opened::Song
-                                                               : MusicLoadJob::Opened::Music);
+        const MusicLoadJob::Opened opened = isSongFile(path) ? MusicLoadJob::Opened::Song : MusicLoadJob::Opened::Music;
+        job_ = std::make_unique<MusicLoadJob>(path, workspace_.transport.decodeThreads(), opened);
     } catch (const std::system_error&) {
         // No thread to be had: the open blocks, as on the command line.
         openChosenWith(path, std::string(), nullptr);

@@ -93,8 +93,9 @@ void BeatChart::addArrowsAt(int32_t slot, const std::vector<ArrowAt>& batch)
     const BeatTimeline timeline(beatGrid());
     std::vector<ChartObject>& list = arrows[slot];
     list.reserve(list.size() + batch.size());
+    SnapColourMemo colours;
     for (const ArrowAt& a : batch)
-        list.push_back(makeArrow(a.column, a.beat, snapColourFor(a.rows / 4, a.beat), timeline.sampleOfBeat(a.beat)));
+        list.push_back(makeArrow(a.column, a.beat, colours.colourOf(a.rows / 4, a.beat), timeline.sampleOfBeat(a.beat)));
 }
 
 void BeatChart::appendStopEnd(SamplePos position, bool isStart)

@@ -178,6 +178,7 @@ private:
     int32_t addArrowAt(int32_t column, int32_t rows, int32_t slot, double beat);
     ChartObject makeArrow(int32_t column, double beat, int32_t snapColour) const;
     ChartObject makeArrow(int32_t column, double beat, int32_t snapColour, SamplePos sample) const;
+    ChartObject makeArrowAtRow(int32_t column, double beat, int32_t snapColour, int32_t row) const;
 
     // Mouse picking: the visible object under the mouse with the highest priority.
     struct Pick {

@@ -103,10 +103,9 @@ void BeatChart::addArrowsAt(int32_t slot, const std::vector<ArrowAt>& batch)
         samples[i] = timeline.sampleOfBeat(batch[i].beat);
     std::vector<int32_t> rows(batch.size());
     host_.screenRows(samples, rows);
-    SnapColourMemo colours;
     for (size_t i = 0; i < batch.size(); ++i) {
         const ArrowAt& a = batch[i];
-        list.push_back(makeArrowAtRow(a.column, a.beat, colours.colourOf(a.rows / 4, a.beat), rows[i]));
+        list.push_back(makeArrowAtRow(a.column, a.beat, readColours_.colourOf(a.rows / 4, a.beat), rows[i]));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "chart/BeatGrid.h"
 #include "chart/ChartHost.h"
 #include "chart/ChartObject.h"
+#include "chart/SnapColourRule.h"
 
 enum InsertOp : int32_t {
     MarkBeatHere = 0,
@@ -194,6 +195,8 @@ private:
     double gridStep() const;
 
     ChartHost& host_;
+    // The snap colours of the arrows a song read places, kept from batch to batch.
+    SnapColourMemo readColours_;
     // The part of a sample the nudges have not yet moved.
     double nudgeResidue_ = 0;
     int32_t difficulty_ = 0;

@@ -22,5 +22,6 @@ private:
         double fraction = -1.0;
         int32_t colour = 0;
     };
-    std::array<Entry, 64> entries_{};
+    // Room for the places of a few grids (192-row measures alone have 48 places to the beat).
+    std::array<Entry, 256> entries_{};
 };

@@ -50,6 +50,11 @@ ChartObject BeatChart::makeArrow(int32_t column, double beat, int32_t snapColour
 
 ChartObject BeatChart::makeArrow(int32_t column, double beat, int32_t snapColour, SamplePos sample) const
 {
+    return makeArrowAtRow(column, beat, snapColour, screenRow(sample));
+}
+
+ChartObject BeatChart::makeArrowAtRow(int32_t column, double beat, int32_t snapColour, int32_t row) const
+{
     const int32_t lane = column >= 0 && column <= 3 ? column : 3;
     ChartObject arrow;
     arrow.kind = static_cast<int32_t>(ObjectKind::Arrow);
@@ -58,7 +63,6 @@ ChartObject BeatChart::makeArrow(int32_t column, double beat, int32_t snapColour
     arrow.snapColour = snapColour;
     arrow.left = ColumnLeft[lane];
     arrow.right = ColumnLeft[lane] + 64;
-    const int32_t row = screenRow(sample);
     arrow.top = row - 32;
     arrow.bottom = row + 32;
     arrow.pickPriority = 5;
@@ -93,8 +97,16 @@ void BeatChart::addArrowsAt(int32_t slot, const std::vector<ArrowAt>& batch)
     const BeatTimeline timeline(beatGrid());
     std::vector<ChartObject>& list = arrows[slot];
     list.reserve(list.size() + batch.size());
-    for (const ArrowAt& a : batch)
-        list.push_back(makeArrow(a.column, a.beat, snapColourFor(a.rows / 4, a.beat), timeline.sampleOfBeat(a.beat)));
+    // The rows on screen in one go: the view is looked at once for the batch.
+    std::vector<double> samples(batch.size());
+    for (size_t i = 0; i < batch.size(); ++i)
+        samples[i] = timeline.sampleOfBeat(batch[i].beat);
+    std::vector<int32_t> rows(batch.size());
+    host_.screenRows(samples, rows);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const ArrowAt& a = batch[i];
+        list.push_back(makeArrowAtRow(a.column, a.beat, readColours_.colourOf(a.rows / 4, a.beat), rows[i]));
+    }
 }
 
 void BeatChart::appendStopEnd(SamplePos position, bool isStart)

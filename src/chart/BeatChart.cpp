@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/BeatChart.h"
+#include "chart/ArrowOrder.h"
 #include "chart/TimingSafety.h"
 
 #include <algorithm>
@@ -150,14 +151,19 @@ void BeatChart::setTempoProfile(ChartObject& marker, TempoProfile profile)
     marker.tempoProfile = static_cast<uint32_t>(tempoProfiles.size() - 1);
 }
 
-// Erases, in one forward pass, each successor equal to the element before it; of three equal
-// neighbours two remain, and the next pass removes the third.
+// Erases each successor equal to the element before it, as one forward pass that erased it in
+// place would: of three equal neighbours two remain, and the next pass removes the third. Done by
+// compacting, so that many equal neighbours cost no more than a pass.
 template <typename Equal>
 static void dropEqualSuccessors(std::vector<ChartObject>& list, Equal equal)
 {
-    for (size_t i = 0; i + 1 < list.size(); ++i)
-        if (equal(list[i], list[i + 1]))
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    size_t kept = 0;
+    for (size_t at = 0; at < list.size(); ++kept) {
+        if (kept != at)
+            list[kept] = list[at];
+        at += at + 1 < list.size() && equal(list[kept], list[at + 1]) ? 2 : 1;
+    }
+    list.resize(kept);
 }
 
 bool BeatChart::normalize()
@@ -174,11 +180,7 @@ bool BeatChart::normalize()
     auto bySample = [](const ChartObject& x, const ChartObject& y) { return x.samplePos < y.samplePos; };
     std::sort(beats.begin(), beats.end(), bySample);
     std::sort(stops.begin(), stops.end(), bySample);
-    // One key for beat and column together, so a fine grid can put column 0 of a later beat
-    // before column 3 of an earlier one.
-    std::sort(slotArrows.begin(), slotArrows.end(), [](const ChartObject& x, const ChartObject& y) {
-        return x.beat * 10 + x.column < y.beat * 10 + y.column;
-    });
+    sortArrowsByKey(slotArrows);
 
     dropEqualSuccessors(beats, [](const ChartObject& x, const ChartObject& y) { return x.samplePos == y.samplePos; });
 

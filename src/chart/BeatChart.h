@@ -9,6 +9,7 @@
 #include "chart/BeatGrid.h"
 #include "chart/ChartHost.h"
 #include "chart/ChartObject.h"
+#include "chart/SnapColourRule.h"
 
 enum InsertOp : int32_t {
     MarkBeatHere = 0,
@@ -178,6 +179,7 @@ private:
     int32_t addArrowAt(int32_t column, int32_t rows, int32_t slot, double beat);
     ChartObject makeArrow(int32_t column, double beat, int32_t snapColour) const;
     ChartObject makeArrow(int32_t column, double beat, int32_t snapColour, SamplePos sample) const;
+    ChartObject makeArrowAtRow(int32_t column, double beat, int32_t snapColour, int32_t row) const;
 
     // Mouse picking: the visible object under the mouse with the highest priority.
     struct Pick {
@@ -193,6 +195,8 @@ private:
     double gridStep() const;
 
     ChartHost& host_;
+    // The snap colours of the arrows a song read places, kept from batch to batch.
+    SnapColourMemo readColours_;
     // The part of a sample the nudges have not yet moved.
     double nudgeResidue_ = 0;
     int32_t difficulty_ = 0;

@@ -4,6 +4,7 @@
 // the snap, the rows of the view; and (as a Reporter) where a refusal is reported. The editor implements it over
 // its transport and view state; a test may give a plain one.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "base/Reporter.h"
@@ -24,6 +25,13 @@ public:
     // The view: the row a music position is drawn at now, the cursor row, its zoom, and whether
     // the waveform (and with it the cursor line) is shown.
     virtual int32_t screenRow(double position) const = 0;
+    // The rows of many positions (a song's arrows as it is read), each as screenRow gives it; a
+    // host may look at the view once for all of them.
+    virtual void screenRows(std::span<const double> positions, std::span<int32_t> rows) const
+    {
+        for (size_t i = 0; i < positions.size() && i < rows.size(); ++i)
+            rows[i] = screenRow(positions[i]);
+    }
     virtual int32_t cursorRow() const = 0;
     virtual int32_t samplesPerPixel() const = 0;
     virtual bool waveformShown() const = 0;

@@ -28,6 +28,16 @@ int32_t EditorHost::screenRow(double position) const
     return static_cast<int32_t>(std::trunc(row));
 }
 
+void EditorHost::screenRows(std::span<const double> positions, std::span<int32_t> rows) const
+{
+    // The same sum as screenRow's, with the position and the zoom read once.
+    const int32_t cursorRow = zoom_.cursorRow;
+    const SamplePos now = music_.position();
+    const int samplesPerPixel = zoom_.samplesPerPixel();
+    for (size_t i = 0; i < positions.size() && i < rows.size(); ++i)
+        rows[i] = static_cast<int32_t>(std::trunc(cursorRow + (positions[i] - now) / samplesPerPixel));
+}
+
 int32_t EditorHost::cursorRow() const { return zoom_.cursorRow; }
 int32_t EditorHost::samplesPerPixel() const { return zoom_.samplesPerPixel(); }
 bool EditorHost::waveformShown() const { return zoom_.showWaveform; }

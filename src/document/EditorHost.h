@@ -19,6 +19,7 @@ public:
     void seek(uint32_t samples) override;
     uint32_t snapDivisions() const override;
     int32_t screenRow(double position) const override;
+    void screenRows(std::span<const double> positions, std::span<int32_t> rows) const override;
     int32_t cursorRow() const override;
     int32_t samplesPerPixel() const override;
     bool waveformShown() const override;

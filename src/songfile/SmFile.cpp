@@ -19,6 +19,7 @@
 #include "songfile/SmEscapes.h"
 #include "songfile/SmHolds.h"
 #include "songfile/SmLimits.h"
+#include "songfile/SmNoteCount.h"
 #include "songfile/SmNoteKey.h"
 #include "songfile/SongInfo.h"
 
@@ -183,7 +184,7 @@ bool SmFile::readTempoAndArrows(const std::string& path, const MusicLoader& load
 bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSection>& slotSections)
 {
     text_.join(fileBytes);
-    const auto semicolons = static_cast<size_t>(std::count(text_.joined().begin(), text_.joined().end(), ';'));
+    const size_t semicolons = text_.semicolonCount();
     if (semicolons > smlimits::MaxStatements)
         return fail(limitMessage("statements", smlimits::MaxStatements));
     // Room for every statement at once (at most 4 MB, by the limit): a list that doubled as it
@@ -371,12 +372,7 @@ bool SmFile::createArrows(std::vector<NotesSection>& slotSections)
         // The arrows placed are counted first, so that the chart's list and the keys take the room
         // they need once: a list that grew piece by piece would copy itself each time. Joining
         // ends no head and only drops ends, so the characters tell the count.
-        const int64_t rowsToSkip = keep_.firstMarkerBeat;
-        size_t count = 0;
-        forEachNote(measures, 4, [&](size_t, int32_t, int32_t, int32_t, int64_t rowIndex, char kind) {
-            if (noteKindOf(kind) && rowIndex >= rowsToSkip)
-                ++count;
-        });
+        const size_t count = countArrowNotes(measures, keep_.firstMarkerBeat);
         std::vector<ChartObject>& arrows = chart_.arrows[static_cast<size_t>(slot)];
         arrows.reserve(arrows.size() + count);
         placed.reserve(count);

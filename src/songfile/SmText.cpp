@@ -181,6 +181,28 @@ void SmText::join(std::string_view bytes)
     joinedSize_ = written;
 }
 
+size_t SmText::semicolonCount() const
+{
+    const char* const data = joined_.get();
+    const size_t size = joinedSize_;
+    size_t count = 0;
+    size_t at = 0;
+#if defined(__SSE2__)
+    // A byte counter per lane, emptied into the total before it can wrap.
+    const __m128i semicolon = _mm_set1_epi8(';');
+    while (at + 16 <= size) {
+        __m128i counts = _mm_setzero_si128();
+        for (int block = 0; block < 255 && at + 16 <= size; ++block, at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, semicolon));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    return count + static_cast<size_t>(std::count(data + at, data + size, ';'));
+}
+
 size_t SmText::rawOffset(size_t joinedIndex) const
 {
     if (segments_.empty())

@@ -27,6 +27,8 @@ public:
     // mark at the start is skipped.
     void join(std::string_view fileBytes);
     std::string_view joined() const { return {joined_.get(), joinedSize_}; }
+    // The ";" of the joined text, escaped ones too: a bound on its statements.
+    size_t semicolonCount() const;
     // The statements of the joined text, cut as the tokenizer cuts them.
     std::vector<SmStatement> statements() const;
     // The same statements one at a time, with no list of them: visit returns false to stop.

@@ -82,6 +82,20 @@ TEST(Normalize, DuplicateMarkersGoOneForwardPassAtATime)
     EXPECT_EQ(positions(song.chart().beats), (std::vector<SamplePos>{100, 300}));
 }
 
+TEST(Normalize, EachRunOfEqualMarkersKeepsEveryOtherOne)
+{
+    // The pass keeps the first of each pair of equal neighbours: a run of n keeps n / 2 rounded
+    // up, in one pass however long the run (a song's markers can all land on one sample).
+    WorkspaceSession song(1000);
+    for (SamplePos p : {100, 100, 100, 100, 100, 200, 200, 200, 200, 300})
+        song.chart().beats.push_back(marker(p));
+    song.chart().beats.insert(song.chart().beats.end(), 200000, marker(400));
+    song.chart().normalize();
+    std::vector<SamplePos> expected = {100, 100, 100, 200, 200, 300};
+    expected.insert(expected.end(), 100000, 400);
+    EXPECT_EQ(positions(song.chart().beats), expected);
+}
+
 TEST(Normalize, StopEndsArePairedByPosition)
 {
     struct Case {

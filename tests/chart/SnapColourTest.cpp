@@ -69,3 +69,19 @@ TEST(SnapColour, NonFiniteBeatStillGetsAClass)
     EXPECT_EQ(snapColourFor(4, std::numeric_limits<double>::quiet_NaN()), 7);
     EXPECT_EQ(snapColourFor(48, std::numeric_limits<double>::infinity()), 7);
 }
+
+TEST(SnapColour, TheReadersMemoAnswersAsTheRuleDoes)
+{
+    // Every place of many grids, over and over and in more kinds than the memo holds, so that
+    // entries are replaced; and the beats the rule treats apart.
+    SnapColourMemo memo;
+    for (int pass = 0; pass < 3; ++pass)
+        for (int64_t n : {0, 1, 3, 4, 5, 12, 16, 48, 64, 768})
+            for (int64_t k = 0; k <= n; ++k) {
+                const double beat = 7.0 + static_cast<double>(k) / static_cast<double>(n > 0 ? n : 3);
+                ASSERT_EQ(memo.colourOf(n, beat), snapColourFor(n, beat)) << "n " << n << " beat " << beat;
+                ASSERT_EQ(memo.colourOf(n, beat + 1.0), snapColourFor(n, beat + 1.0)) << "n " << n;
+            }
+    for (double beat : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -0.0, -2.75})
+        EXPECT_EQ(memo.colourOf(48, beat), snapColourFor(48, beat)) << beat;
+}

@@ -246,18 +246,25 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
             }
             kept.notes = true;
             keep_.statements.push_back(kept);
+        } else if (tag == "#BPMS") {
+            // As "#STOPS": parsed where it lies, and copied once, when it is taken.
+            const bool escaped = statement.value.find('\\') != std::string_view::npos;
+            const std::string resolved = escaped ? resolveEscapes(statement.value) : std::string();
+            const std::string_view value = escaped ? std::string_view(resolved) : statement.value;
+            if (!parseTempoList(value, tempoEntries))
+                return fail(limitMessage("tempo entries (#BPMS)", smlimits::MaxTempoEntries));
+            keep_.bpmsValues.emplace_back(value);
         } else {
-            std::string value = resolveEscapes(statement.value);
-            if (tag == "#BPMS") {
-                if (!parseTempoList(value, tempoEntries))
-                    return fail(limitMessage("tempo entries (#BPMS)", smlimits::MaxTempoEntries));
-                keep_.bpmsValues.push_back(value);
-            }
+            // Only the header's values are read again: other statements travel as their bytes,
+            // and a copy of a long one would cost as much as the file.
+            const bool header = isHeaderTag(tag);
+            std::string value = header ? resolveEscapes(statement.value) : std::string();
             if (tag == "#OFFSET" && !keep_.hasOffset) {
                 keep_.hasOffset = true;
                 keep_.offsetValue = value;
             }
-            addValue(tag, std::move(value));
+            if (header)
+                addValue(tag, std::move(value));
             // "\" in a music name may be a Windows folder separator: the name is kept as written.
             if (tag == "#MUSIC" && tagValues[tag].size() == 1)
                 keep_.musicValue = std::string(statement.value);
@@ -266,7 +273,7 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
             if ((tag == "#TITLE" || tag == "#SUBTITLE" || tag == "#ARTIST" || tag == "#CREDIT") &&
                 tagValues[tag].size() == 1 && statement.value.find_first_of("\\:;/") != std::string_view::npos)
                 keep_.headerAsWritten[tag] = std::string(statement.value);
-            if (!isHeaderTag(tag) && !(tag.empty() && isBlankText(statement.value)))
+            if (!header && !(tag.empty() && isBlankText(statement.value)))
                 keep_.statements.push_back(kept);
         }
         return true;

@@ -92,6 +92,8 @@ inline std::vector<Shape> shapes()
         {"commas in #STOPS (20 MB)", false,
          [=](const std::string&) { return repeated(tempo + "#STOPS:0=1", ',', 20 * MB, ";\n"); }},
         {"one long line (20 MB)", false, [=](const std::string&) { return repeated(tempo + "#TITLE:", 'x', 20 * MB, ";\n"); }},
+        {"one long line kept as read (20 MB)", false,
+         [=](const std::string&) { return repeated(tempo + "#BGCHANGES:", 'x', 20 * MB, ";\n"); }},
         {"tiny #NOTES sections (8 MB)", false, [](const std::string&) { return tinySections(8 * MB); }},
         {"a million measures (6 MB)", false,
          [=](const std::string&) { return listOf(tempo + notes, 1'000'000, [](size_t) { return "0000\n"; }); }},

@@ -255,23 +255,26 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
                 return fail(limitMessage("tempo entries (#BPMS)", smlimits::MaxTempoEntries));
             keep_.bpmsValues.emplace_back(value);
         } else {
-            // Only the header's values are read again: other statements travel as their bytes,
-            // and a copy of a long one would cost as much as the file.
+            // Only the first value of a header tag is read again: other statements travel as
+            // their bytes, and a copy of a long one would cost as much as the file.
             const bool header = isHeaderTag(tag);
-            std::string value = header ? resolveEscapes(statement.value) : std::string();
+            const bool first = header && tagValues.count(tag) == 0;
+            if (first && statement.value.size() > smlimits::MaxHeaderValueBytes)
+                return fail(limitMessage("bytes in its " + tag + " value", smlimits::MaxHeaderValueBytes));
+            std::string value = first ? resolveEscapes(statement.value) : std::string();
             if (tag == "#OFFSET" && !keep_.hasOffset) {
                 keep_.hasOffset = true;
                 keep_.offsetValue = value;
             }
-            if (header)
+            if (first)
                 addValue(tag, std::move(value));
             // "\" in a music name may be a Windows folder separator: the name is kept as written.
-            if (tag == "#MUSIC" && tagValues[tag].size() == 1)
+            if (tag == "#MUSIC" && first)
                 keep_.musicValue = std::string(statement.value);
             // A header text is kept as written when its escapes or separators would be written
             // otherwise, so an unchanged one keeps its bytes.
-            if ((tag == "#TITLE" || tag == "#SUBTITLE" || tag == "#ARTIST" || tag == "#CREDIT") &&
-                tagValues[tag].size() == 1 && statement.value.find_first_of("\\:;/") != std::string_view::npos)
+            if ((tag == "#TITLE" || tag == "#SUBTITLE" || tag == "#ARTIST" || tag == "#CREDIT") && first &&
+                statement.value.find_first_of("\\:;/") != std::string_view::npos)
                 keep_.headerAsWritten[tag] = std::string(statement.value);
             if (!header && !(tag.empty() && isBlankText(statement.value)))
                 keep_.statements.push_back(kept);

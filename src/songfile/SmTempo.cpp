@@ -280,7 +280,10 @@ void createStops(PlayTime playTime, const std::vector<StopEntry>& stops, int64_t
 {
     // Stops listed earlier at the same beat come first.
     const std::vector<double> earlier = earlierStopTimes(stops, layout.warps);
-    layout.stops.reserve(stops.size());
+    // Room for the stops that lie in range only: without music few of them do.
+    layout.stops.reserve(static_cast<size_t>(std::count_if(stops.begin(), stops.end(), [&](const StopEntry& stop) {
+        return stop.beat >= 0.0 && stop.beat < static_cast<double>(endBeat);
+    })));
     for (size_t i = 0; i < stops.size(); ++i) {
         const StopEntry& stop = stops[i];
         const double ownTime = stop.seconds * SamplesPerSecond;
@@ -407,6 +410,7 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
         double pos = offsetPos;
         // Stops of each beat lengthen it; a table of them by beat keeps this linear.
         std::vector<std::pair<double, double>> stopBeats;
+        stopBeats.reserve(stops.size());
         for (const StopEntry& stop : stops)
             stopBeats.push_back({stop.beat, stop.seconds * SamplesPerSecond});
         std::sort(stopBeats.begin(), stopBeats.end());

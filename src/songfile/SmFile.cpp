@@ -210,7 +210,7 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
             const std::string_view value = escaped ? std::string_view(resolved) : statement.value;
             if (!parseStopList(value, stopEntries))
                 return fail(limitMessage("stop entries (#STOPS)", smlimits::MaxTempoEntries));
-            keep_.stopsValues.emplace_back(value);
+            keep_.stopsValues.push_back(keep_.keptValue(value, statement.rawEnd));
         } else if (tag == "#NOTES") {
             NotesSection section;
             const NotesError error = parseNotesSection(statement.value, section);
@@ -247,13 +247,13 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
             kept.notes = true;
             keep_.statements.push_back(kept);
         } else if (tag == "#BPMS") {
-            // As "#STOPS": parsed where it lies, and copied once, when it is taken.
+            // As "#STOPS": parsed where it lies, and kept as it lies.
             const bool escaped = statement.value.find('\\') != std::string_view::npos;
             const std::string resolved = escaped ? resolveEscapes(statement.value) : std::string();
             const std::string_view value = escaped ? std::string_view(resolved) : statement.value;
             if (!parseTempoList(value, tempoEntries))
                 return fail(limitMessage("tempo entries (#BPMS)", smlimits::MaxTempoEntries));
-            keep_.bpmsValues.emplace_back(value);
+            keep_.bpmsValues.push_back(keep_.keptValue(value, statement.rawEnd));
         } else {
             // Only the first value of a header tag is read again: other statements travel as
             // their bytes, and a copy of a long one would cost as much as the file.

@@ -112,12 +112,15 @@ public:
         std::sort(stopBeats_.begin(), stopBeats_.end(),
                   [](const StopBeat& a, const StopBeat& b) { return a.beat < b.beat; });
         stopSums_.reserve(stopBeats_.size() + 1);
-        movingStopSums_.reserve(stopBeats_.size() + 1);
         stopSums_.assign(1, 0.0);
-        movingStopSums_.assign(1, 0.0);
-        for (const StopBeat& stop : stopBeats_) {
+        for (const StopBeat& stop : stopBeats_)
             stopSums_.push_back(stopSums_.back() + stop.samples);
-            movingStopSums_.push_back(movingStopSums_.back() + std::max(stop.samples, 0.0));
+        // Without negative stops the pausing stops are all of them: one table serves both.
+        if (std::any_of(stopBeats_.begin(), stopBeats_.end(), [](const StopBeat& s) { return s.samples < 0.0; })) {
+            movingStopSums_.reserve(stopBeats_.size() + 1);
+            movingStopSums_.assign(1, 0.0);
+            for (const StopBeat& stop : stopBeats_)
+                movingStopSums_.push_back(movingStopSums_.back() + std::max(stop.samples, 0.0));
         }
         prefix_.reserve(entries_.size());
         prefix_.assign(1, offsetPos);
@@ -152,8 +155,8 @@ public:
         auto byBeat = [](const StopBeat& s, double b) { return s.beat < b; };
         const auto first = std::lower_bound(stopBeats_.begin(), stopBeats_.end(), from, byBeat);
         const auto last = std::lower_bound(stopBeats_.begin(), stopBeats_.end(), to, byBeat);
-        return movingStopSums_[static_cast<size_t>(last - stopBeats_.begin())] -
-               movingStopSums_[static_cast<size_t>(first - stopBeats_.begin())];
+        const std::vector<double>& sums = movingStopSums_.empty() ? stopSums_ : movingStopSums_;
+        return sums[static_cast<size_t>(last - stopBeats_.begin())] - sums[static_cast<size_t>(first - stopBeats_.begin())];
     }
 
     // The beats where T bends or jumps: every entry's and every stop's, and beat 0.
@@ -244,7 +247,7 @@ private:
     std::vector<double> laterBeats_; // beats of the entries after the first, sorted (unsorted lists only)
     std::vector<StopBeat> stopBeats_;
     std::vector<double> stopSums_;
-    std::vector<double> movingStopSums_; // the same, of the stops of positive length only
+    std::vector<double> movingStopSums_; // the same, of the stops of positive length only; empty when that is all
     std::vector<double> prefix_;
 };
 
@@ -409,13 +412,16 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
             return layout;
         double pos = offsetPos;
         // Stops of each beat lengthen it; a table of them by beat keeps this linear.
-        std::vector<std::pair<double, double>> stopBeats;
-        stopBeats.reserve(stops.size());
-        for (const StopEntry& stop : stops)
-            stopBeats.push_back({stop.beat, stop.seconds * SamplesPerSecond});
-        std::sort(stopBeats.begin(), stopBeats.end());
+        // An index table of 4 bytes a stop, in the order of (beat, length).
+        auto samplesOf = [&](uint32_t i) { return stops[i].seconds * SamplesPerSecond; };
+        std::vector<uint32_t> byBeat(stops.size());
+        for (size_t i = 0; i < stops.size(); ++i)
+            byBeat[i] = static_cast<uint32_t>(i); // fits: the reader takes at most 100,000
+        std::sort(byBeat.begin(), byBeat.end(), [&](uint32_t a, uint32_t b) {
+            return std::pair(stops[a].beat, samplesOf(a)) < std::pair(stops[b].beat, samplesOf(b));
+        });
         size_t nextStop = 0;
-        while (nextStop < stopBeats.size() && !(stopBeats[nextStop].first >= 0.0))
+        while (nextStop < byBeat.size() && !(stops[byBeat[nextStop]].beat >= 0.0))
             ++nextStop;
         do {
             if (pos >= 0.0)
@@ -423,8 +429,8 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
             else
                 ++layout.beatsBeforeMusic;
             double stopTime = 0.0;
-            while (nextStop < stopBeats.size() && stopBeats[nextStop].first < static_cast<double>(n + 1))
-                stopTime += stopBeats[nextStop++].second;
+            while (nextStop < byBeat.size() && stops[byBeat[nextStop]].beat < static_cast<double>(n + 1))
+                stopTime += samplesOf(byBeat[nextStop++]);
             pos = pos + spb + stopTime;
             ++n;
         } while (!(std::trunc(pos) > end || std::isnan(pos)) && n <= beatLimit && !layout.tooManyMarkers);

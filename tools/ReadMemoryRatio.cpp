@@ -2,7 +2,8 @@
 // Peak memory of "--info" on song files shaped as hostile and as dense real input, as a ratio
 // to the file's size: the program's peak resident size less that of the same run on a tiny song
 // naming the same music (the program at rest, with its music), over the file's bytes. The aim is
-// a ratio under 3 for every shape.
+// a ratio under 3 for every shape. Each run is forked from a small launcher (this tool run again
+// with a flag of its own), so the peak is the program's alone.
 //
 //   varnock-read-memory PROGRAM [FOLDER]
 //
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +30,12 @@ namespace {
 
 constexpr double Aim = 3.0;
 
-// Peak resident bytes of `program --info song`, its output thrown away; -1 when it cannot run.
-int64_t peakOfInfo(const std::string& program, const std::string& song)
+// The flag that makes this tool the small launcher of one measured run.
+constexpr const char* LaunchFlag = "--peak-of-info";
+
+// Runs `program --info song` as a child, its output thrown away, and returns its peak resident
+// bytes; -1 when it cannot run.
+int64_t launchInfo(const std::string& program, const std::string& song)
 {
     const pid_t child = fork();
     if (child < 0)
@@ -52,6 +56,41 @@ int64_t peakOfInfo(const std::string& program, const std::string& song)
     if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 127)
         return -1;
     return static_cast<int64_t>(usage.ru_maxrss) * 1024; // kilobytes on Linux
+}
+
+// The same through a fresh copy of this tool as launcher: a child forked from the tool itself
+// starts with the tool's resident pages (the songs it holds) as its peak, and keeps that peak
+// across exec, so the program is forked from a small process that holds nothing.
+int64_t peakOfInfo(const std::string& program, const std::string& song)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t launcher = fork();
+    if (launcher < 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        return -1;
+    }
+    if (launcher == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        execl("/proc/self/exe", "varnock-read-memory", LaunchFlag, program.c_str(), song.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string answer;
+    char piece[64];
+    ssize_t got = 0;
+    while ((got = read(pipeEnds[0], piece, sizeof piece)) > 0)
+        answer.append(piece, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (waitpid(launcher, &status, 0) != launcher || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty())
+        return -1;
+    return std::stoll(answer);
 }
 
 // Silent 16-bit mono music of `seconds` at 22050 Hz.
@@ -78,16 +117,16 @@ void writeSilentWav(const std::filesystem::path& path, uint32_t seconds)
     std::ofstream(path, std::ios::binary) << header << std::string(dataBytes, '\0');
 }
 
-struct Shape {
-    const char* name;
-    bool withMusic;
-    std::function<std::string(const std::string& music)> text;
-};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == LaunchFlag) {
+        const int64_t peak = launchInfo(argv[2], argv[3]);
+        std::printf("%lld\n", static_cast<long long>(peak));
+        return peak < 0 ? 1 : 0;
+    }
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: varnock-read-memory PROGRAM [FOLDER]\n");
         return 2;
@@ -102,21 +141,7 @@ int main(int argc, char** argv)
     writeSilentWav(folder / music, 300); // 1,500 beats at 300 BPM: every dense arrow on the music
 
     constexpr size_t MB = 1 << 20;
-    const std::vector<Shape> shapes = {
-        {"colons in #NOTES (20 MB)", false,
-         [](const std::string&) { return repeated(head("absent.ogg") + "#BPMS:0=120;\n#NOTES:", ':', 20 * MB, ";\n"); }},
-        {"commas in #NOTES (20 MB)", false,
-         [](const std::string&) {
-             return repeated(head("absent.ogg") + "#BPMS:0=120;\n#NOTES:dance-single::Easy:1::", ',', 20 * MB, ";\n");
-         }},
-        {"commas in #BPMS (20 MB)", false,
-         [](const std::string&) { return repeated(head("absent.ogg") + "#BPMS:0=120", ',', 20 * MB, ";\n"); }},
-        {"one long line (20 MB)", false,
-         [](const std::string&) { return repeated(head("absent.ogg") + "#BPMS:0=120;\n#TITLE:", 'x', 20 * MB, ";\n"); }},
-        {"tiny #NOTES sections (8 MB)", false, [](const std::string&) { return tinySections(8 * MB); }},
-        {"dense chart without its music", false, [](const std::string&) { return denseChart("absent.ogg"); }},
-        {"dense chart with its music", true, [](const std::string& m) { return denseChart(m); }},
-    };
+    const std::vector<Shape> shapes = memoryshapes::shapes();
 
     const std::filesystem::path tiny = folder / "tiny.sm";
     const std::filesystem::path tinyWithMusic = folder / "tiny-music.sm";

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "MemoryShapes.h"
 #include "document/Workspace.h"
@@ -71,26 +72,11 @@ void operator delete[](void* block, size_t) noexcept { release(block); }
 
 namespace {
 
-enum Shape { Dense, TinySections, Colons, BpmsCommas };
-
-std::string shapeText(Shape shape)
-{
-    constexpr size_t MB = 1 << 20;
-    switch (shape) {
-    case Dense: return memoryshapes::denseChart("absent.ogg");
-    case TinySections: return memoryshapes::tinySections(8 * MB);
-    case Colons:
-        return memoryshapes::repeated(memoryshapes::head("absent.ogg") + "#BPMS:0=120;\n#NOTES:", ':', 20 * MB, ";\n");
-    case BpmsCommas:
-        return memoryshapes::repeated(memoryshapes::head("absent.ogg") + "#BPMS:0=120", ',', 20 * MB, ";\n");
-    }
-    return {};
-}
-
-void ReadMemory(benchmark::State& state, Shape shape)
+// The music-less shapes: the heap counts the reader's own memory, not the music's.
+void ReadMemory(benchmark::State& state, const memoryshapes::Shape& shape)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::string text = shapeText(shape);
+    const std::string text = shape.text("absent.ogg");
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "varnock-bench-memory.sm";
     std::ofstream(path, std::ios::binary) << text;
     ScriptedAnswers script;
@@ -116,9 +102,12 @@ void ReadMemory(benchmark::State& state, Shape shape)
     std::filesystem::remove(path);
 }
 
-BENCHMARK_CAPTURE(ReadMemory, dense, Dense)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReadMemory, tinySections, TinySections)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReadMemory, colons, Colons)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReadMemory, bpmsCommas, BpmsCommas)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool registered = [] {
+    for (const memoryshapes::Shape& shape : memoryshapes::shapes())
+        if (!shape.withMusic)
+            benchmark::RegisterBenchmark(("ReadMemory/" + std::string(shape.name)).c_str(), ReadMemory, shape)
+                ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace

@@ -211,7 +211,7 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
             const std::string_view value = escaped ? std::string_view(resolved) : statement.value;
             if (!parseStopList(value, stopEntries))
                 return fail(limitMessage("stop entries (#STOPS)", smlimits::MaxTempoEntries));
-            keep_.stopsValues.emplace_back(value);
+            keep_.stopsValues.push_back(keep_.keptValue(value, statement.rawEnd));
         } else if (tag == "#NOTES") {
             NotesSection section;
             const NotesError error = parseNotesSection(statement.value, section);
@@ -247,27 +247,37 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
             }
             kept.notes = true;
             keep_.statements.push_back(kept);
+        } else if (tag == "#BPMS") {
+            // As "#STOPS": parsed where it lies, and kept as it lies.
+            const bool escaped = statement.value.find('\\') != std::string_view::npos;
+            const std::string resolved = escaped ? resolveEscapes(statement.value) : std::string();
+            const std::string_view value = escaped ? std::string_view(resolved) : statement.value;
+            if (!parseTempoList(value, tempoEntries))
+                return fail(limitMessage("tempo entries (#BPMS)", smlimits::MaxTempoEntries));
+            keep_.bpmsValues.push_back(keep_.keptValue(value, statement.rawEnd));
         } else {
-            std::string value = resolveEscapes(statement.value);
-            if (tag == "#BPMS") {
-                if (!parseTempoList(value, tempoEntries))
-                    return fail(limitMessage("tempo entries (#BPMS)", smlimits::MaxTempoEntries));
-                keep_.bpmsValues.push_back(value);
-            }
+            // Only the first value of a header tag is read again: other statements travel as
+            // their bytes, and a copy of a long one would cost as much as the file.
+            const bool header = isHeaderTag(tag);
+            const bool first = header && tagValues.count(tag) == 0;
+            if (first && statement.value.size() > smlimits::MaxHeaderValueBytes)
+                return fail(limitMessage("bytes in its " + tag + " value", smlimits::MaxHeaderValueBytes));
+            std::string value = first ? resolveEscapes(statement.value) : std::string();
             if (tag == "#OFFSET" && !keep_.hasOffset) {
                 keep_.hasOffset = true;
                 keep_.offsetValue = value;
             }
-            addValue(tag, std::move(value));
+            if (first)
+                addValue(tag, std::move(value));
             // "\" in a music name may be a Windows folder separator: the name is kept as written.
-            if (tag == "#MUSIC" && tagValues[tag].size() == 1)
+            if (tag == "#MUSIC" && first)
                 keep_.musicValue = std::string(statement.value);
             // A header text is kept as written when its escapes or separators would be written
             // otherwise, so an unchanged one keeps its bytes.
-            if ((tag == "#TITLE" || tag == "#SUBTITLE" || tag == "#ARTIST" || tag == "#CREDIT") &&
-                tagValues[tag].size() == 1 && statement.value.find_first_of("\\:;/") != std::string_view::npos)
+            if ((tag == "#TITLE" || tag == "#SUBTITLE" || tag == "#ARTIST" || tag == "#CREDIT") && first &&
+                statement.value.find_first_of("\\:;/") != std::string_view::npos)
                 keep_.headerAsWritten[tag] = std::string(statement.value);
-            if (!isHeaderTag(tag) && !(tag.empty() && isBlankText(statement.value)))
+            if (!header && !(tag.empty() && isBlankText(statement.value)))
                 keep_.statements.push_back(kept);
         }
         return true;

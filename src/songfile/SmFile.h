@@ -90,6 +90,7 @@ public:
     void markSaved();
     bool hasUnsavedChanges() const;
 
+    // The first value of each header tag ("#TITLE"...), its escapes resolved.
     std::map<std::string, std::vector<std::string>> tagValues;
     std::vector<TempoEntry> tempoEntries;
     std::vector<StopEntry> stopEntries;

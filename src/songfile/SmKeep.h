@@ -57,6 +57,16 @@ struct KeptStatement {
     bool notes = false;  // a "#NOTES" section
 };
 
+// A tempo tag's value as read, escapes resolved. Where the file holds it byte for byte (one
+// line, no comment or escape: nearly always) it is a stretch of SongKeep::fileBytes, so that a
+// long list costs nothing beside the file; otherwise it is a copy of its own.
+struct KeptValue {
+    bool inFile = false;
+    uint32_t begin = 0; // offsets fit: the reader refuses files larger than smlimits::MaxFileBytes
+    uint32_t size = 0;
+    std::string copy;
+};
+
 class SmText;
 
 struct SongKeep {
@@ -71,8 +81,8 @@ struct SongKeep {
     int64_t firstMarkerBeat = 0;
     std::string offsetValue;
     bool hasOffset = false;
-    std::vector<std::string> bpmsValues;
-    std::vector<std::string> stopsValues;
+    std::vector<KeptValue> bpmsValues;
+    std::vector<KeptValue> stopsValues;
     std::string musicValue;        // "#MUSIC" as written, escapes unresolved
     // The first value of each header text tag ("#TITLE"...) as written, escapes unresolved: an
     // unchanged text is saved as it was written.
@@ -80,6 +90,25 @@ struct SongKeep {
     std::string musicPath;         // the path it was resolved to
     uint64_t timingEditsAtRead = 0;
 
+    std::string_view valueOf(const KeptValue& value) const
+    {
+        return value.inFile ? std::string_view(fileBytes).substr(value.begin, value.size) : std::string_view(value.copy);
+    }
+    // The value of a statement ending at file offset `end`: a stretch of fileBytes when the file
+    // holds it there as it is.
+    KeptValue keptValue(std::string_view value, size_t end) const
+    {
+        KeptValue kept;
+        if (end >= value.size() && end <= fileBytes.size() &&
+            std::string_view(fileBytes).substr(end - value.size(), value.size()) == value) {
+            kept.inFile = true;
+            kept.begin = static_cast<uint32_t>(end - value.size());
+            kept.size = static_cast<uint32_t>(value.size());
+        } else {
+            kept.copy = std::string(value);
+        }
+        return kept;
+    }
     std::string_view rawOf(const KeptStatement& statement) const
     {
         return std::string_view(fileBytes).substr(statement.rawBegin, statement.rawSize);

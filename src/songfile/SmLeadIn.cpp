@@ -12,12 +12,12 @@ std::optional<TimingLeadIn> leadInOf(const SongKeep& keep)
     if (!keep.valid || firstBeat <= 0 || !keep.hasOffset)
         return std::nullopt;
     std::vector<TempoEntry> entries;
-    for (const std::string& value : keep.bpmsValues)
-        if (!parseTempoList(value, entries))
+    for (const KeptValue& value : keep.bpmsValues)
+        if (!parseTempoList(keep.valueOf(value), entries))
             return std::nullopt;
     std::vector<StopEntry> stops;
-    for (const std::string& value : keep.stopsValues)
-        if (!parseStopList(value, stops))
+    for (const KeptValue& value : keep.stopsValues)
+        if (!parseStopList(keep.valueOf(value), stops))
             return std::nullopt;
     if (entries.empty() || entries.front().beat != 0.0)
         return std::nullopt;

@@ -16,6 +16,9 @@ constexpr size_t MaxStatements = 250'000;
 constexpr size_t MaxMeasures = 100'000;
 // Entries of all "#BPMS" statements together, and of all "#STOPS" statements together.
 constexpr size_t MaxTempoEntries = 100'000;
+// Bytes of the value of a header tag ("#TITLE", "#MUSIC"...) that the reader takes: real ones
+// are a line of text or a file name, well under a kilobyte.
+constexpr size_t MaxHeaderValueBytes = 64u << 10;
 // Beat markers the tempo may create: a beat per 5 ms for 40 minutes, or a 300 BPM song of
 // 27 hours. Beyond that a tempo marks nearly every sample, which no chart can use.
 constexpr size_t MaxMarkers = 500'000;

@@ -10,6 +10,7 @@ PlayClock::PlayClock(std::function<double(double)> at, std::vector<Corner> corne
     std::erase_if(corners_, [](const Corner& c) { return !std::isfinite(c.beat); });
     std::sort(corners_.begin(), corners_.end(), [](const Corner& a, const Corner& b) { return a.beat < b.beat; });
     double peak = -INFINITY;
+    peak_.reserve(corners_.size());
     for (const Corner& corner : corners_) {
         // Between corners T is a line, so its furthest point is at one of them.
         for (double value : {corner.before, corner.after})

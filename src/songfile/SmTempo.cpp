@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 
 #include "base/Numbers.h"
 #include "base/TextUtils.h"
@@ -30,25 +29,62 @@ SamplePos toSamplePos(double value)
     return static_cast<SamplePos>(truncated);
 }
 
-template <typename Add>
-bool parseList(std::string_view value, size_t entriesBefore, Add add)
+// Calls visit with each item of a list cut at ",", as tokenizeAtMost cuts it (empty items are
+// left out, and a "," just after another starts the next item), until visit returns false.
+template <typename Visit>
+void forEachItem(std::string_view value, Visit visit)
 {
-    const size_t room = smlimits::MaxTempoEntries - std::min(entriesBefore, smlimits::MaxTempoEntries);
-    std::vector<std::string_view> items;
-    tokenizeAtMost(value, ",", items, room + 1);
-    if (items.size() > room)
+    size_t at = value.find(',');
+    if (at == std::string_view::npos)
+        return;
+    size_t itemStart = 0;
+    while (at != std::string_view::npos) {
+        if (at > itemStart && !visit(value.substr(itemStart, at - itemStart)))
+            return;
+        itemStart = at + 1;
+        const size_t resume = itemStart + 1;
+        at = resume > value.size() ? std::string_view::npos : value.find(',', resume);
+    }
+    if (itemStart < value.size())
+        visit(value.substr(itemStart));
+}
+
+// The texts before and after the first "=" of an item; without one, the whole item is the second.
+std::pair<std::string_view, std::string_view> splitPair(std::string_view item)
+{
+    const size_t equals = item.find('=');
+    if (equals == std::string_view::npos)
+        return {std::string_view(), item};
+    return {item.substr(0, equals), item.substr(equals + 1)};
+}
+
+// Entries are parsed where they lie in the text, with no list of their texts, into room counted
+// first: a list too long is refused before anything is added, and a list that grew by doubling
+// would hold its old and new room together.
+template <typename Entry, typename Add>
+bool parseList(std::string_view value, std::vector<Entry>& entries, Add add)
+{
+    const size_t room = smlimits::MaxTempoEntries - std::min(entries.size(), smlimits::MaxTempoEntries);
+    size_t count = 0;
+    forEachItem(value, [&](std::string_view) { return ++count <= room; });
+    if (count > room)
         return false;
-    if (items.empty()) {
+    if (count == 0) {
         if (room == 0)
             return false;
-        const auto parts = splitAtFirst(value, "=");
-        add(parts[0], parts[1], true);
+        const auto [beat, number] = splitPair(value);
+        add(beat, number, true);
         return true;
     }
-    for (const std::string_view item : items) {
-        const auto parts = splitAtFirst(item, "=");
-        add(parts[0], parts[1], false);
-    }
+    const size_t needed = entries.size() + count;
+    // Exact for the first list; lists after it grow by half, so many short ones stay linear.
+    if (needed > entries.capacity())
+        entries.reserve(std::max(needed, std::min(entries.size() + entries.size() / 2, smlimits::MaxTempoEntries)));
+    forEachItem(value, [&](std::string_view item) {
+        const auto [beat, number] = splitPair(item);
+        add(beat, number, false);
+        return true;
+    });
     return true;
 }
 
@@ -61,22 +97,32 @@ public:
     {
         sorted_ = std::is_sorted(entries.begin(), entries.end(),
                                  [](const TempoEntry& a, const TempoEntry& b) { return a.beat < b.beat; });
+        // Every table is reserved at its size: grown by doubling, each would hold its old and new
+        // room together.
         if (!sorted_) {
+            laterBeats_.reserve(entries.size());
             for (size_t k = 1; k < entries.size(); ++k)
                 if (!std::isnan(entries[k].beat))
                     laterBeats_.push_back(entries[k].beat);
             std::sort(laterBeats_.begin(), laterBeats_.end());
         }
+        stopBeats_.reserve(stops.size());
         for (const StopEntry& stop : stops)
             stopBeats_.push_back({stop.beat, stop.seconds * SamplesPerSecond});
         std::sort(stopBeats_.begin(), stopBeats_.end(),
                   [](const StopBeat& a, const StopBeat& b) { return a.beat < b.beat; });
+        stopSums_.reserve(stopBeats_.size() + 1);
         stopSums_.assign(1, 0.0);
-        movingStopSums_.assign(1, 0.0);
-        for (const StopBeat& stop : stopBeats_) {
+        for (const StopBeat& stop : stopBeats_)
             stopSums_.push_back(stopSums_.back() + stop.samples);
-            movingStopSums_.push_back(movingStopSums_.back() + std::max(stop.samples, 0.0));
+        // Without negative stops the pausing stops are all of them: one table serves both.
+        if (std::any_of(stopBeats_.begin(), stopBeats_.end(), [](const StopBeat& s) { return s.samples < 0.0; })) {
+            movingStopSums_.reserve(stopBeats_.size() + 1);
+            movingStopSums_.assign(1, 0.0);
+            for (const StopBeat& stop : stopBeats_)
+                movingStopSums_.push_back(movingStopSums_.back() + std::max(stop.samples, 0.0));
         }
+        prefix_.reserve(entries_.size());
         prefix_.assign(1, offsetPos);
         for (size_t k = 0; k + 1 < entries_.size(); ++k)
             prefix_.push_back(prefix_.back() + segmentLength(k));
@@ -109,14 +155,16 @@ public:
         auto byBeat = [](const StopBeat& s, double b) { return s.beat < b; };
         const auto first = std::lower_bound(stopBeats_.begin(), stopBeats_.end(), from, byBeat);
         const auto last = std::lower_bound(stopBeats_.begin(), stopBeats_.end(), to, byBeat);
-        return movingStopSums_[static_cast<size_t>(last - stopBeats_.begin())] -
-               movingStopSums_[static_cast<size_t>(first - stopBeats_.begin())];
+        const std::vector<double>& sums = movingStopSums_.empty() ? stopSums_ : movingStopSums_;
+        return sums[static_cast<size_t>(last - stopBeats_.begin())] - sums[static_cast<size_t>(first - stopBeats_.begin())];
     }
 
     // The beats where T bends or jumps: every entry's and every stop's, and beat 0.
     std::vector<PlayClock::Corner> corners() const
     {
-        std::vector<double> beats{0.0};
+        std::vector<double> beats;
+        beats.reserve(1 + entries_.size() + stopBeats_.size());
+        beats.push_back(0.0);
         for (const TempoEntry& e : entries_)
             if (e.beat > 0.0 && std::isfinite(e.beat))
                 beats.push_back(e.beat);
@@ -199,27 +247,54 @@ private:
     std::vector<double> laterBeats_; // beats of the entries after the first, sorted (unsorted lists only)
     std::vector<StopBeat> stopBeats_;
     std::vector<double> stopSums_;
-    std::vector<double> movingStopSums_; // the same, of the stops of positive length only
+    std::vector<double> movingStopSums_; // the same, of the stops of positive length only; empty when that is all
     std::vector<double> prefix_;
 };
+
+// The time of the stops listed earlier at the same beat as each stop (negative ones left out
+// when the play skips them): the stops in beat order, file order kept within a beat. An index
+// table costs a few bytes a stop, where a map from beat to time cost dozens.
+std::vector<double> earlierStopTimes(const std::vector<StopEntry>& stops, bool warps)
+{
+    std::vector<uint32_t> byBeat;
+    byBeat.reserve(stops.size());
+    for (size_t i = 0; i < stops.size(); ++i)
+        if (!std::isnan(stops[i].beat))
+            byBeat.push_back(static_cast<uint32_t>(i)); // fits: the reader takes at most 100,000
+    std::stable_sort(byBeat.begin(), byBeat.end(),
+                     [&](uint32_t a, uint32_t b) { return stops[a].beat < stops[b].beat; });
+    std::vector<double> earlier(stops.size(), 0.0);
+    double sum = 0.0;
+    for (size_t k = 0; k < byBeat.size(); ++k) {
+        const StopEntry& stop = stops[byBeat[k]];
+        if (k == 0 || stops[byBeat[k - 1]].beat != stop.beat)
+            sum = 0.0;
+        earlier[byBeat[k]] = sum;
+        const double ownTime = stop.seconds * SamplesPerSecond;
+        // A negative stop is a skip, which the play time holds already.
+        if (!(warps && !(ownTime >= 0.0)))
+            sum += ownTime;
+    }
+    return earlier;
+}
 
 template <typename PlayTime>
 void createStops(PlayTime playTime, const std::vector<StopEntry>& stops, int64_t endBeat, TempoLayout& layout)
 {
-    // Stops listed earlier at the same beat come first: their time so far, by beat.
-    std::unordered_map<double, double> earlierAtBeat;
+    // Stops listed earlier at the same beat come first.
+    const std::vector<double> earlier = earlierStopTimes(stops, layout.warps);
+    // Room for the stops that lie in range only: without music few of them do.
+    layout.stops.reserve(static_cast<size_t>(std::count_if(stops.begin(), stops.end(), [&](const StopEntry& stop) {
+        return stop.beat >= 0.0 && stop.beat < static_cast<double>(endBeat);
+    })));
     for (size_t i = 0; i < stops.size(); ++i) {
         const StopEntry& stop = stops[i];
-        double& earlier = earlierAtBeat[stop.beat];
         const double ownTime = stop.seconds * SamplesPerSecond;
-        // A negative stop is a skip, which the play time holds already.
         if (layout.warps && !(ownTime >= 0.0))
             continue;
-        const double before = earlier;
-        earlier += ownTime;
         if (!(stop.beat >= 0.0 && stop.beat < static_cast<double>(endBeat)))
             continue;
-        double start = playTime(stop.beat) + before;
+        double start = playTime(stop.beat) + earlier[i];
         if (!std::isfinite(start))
             continue;
         const SamplePos startPos = toSamplePos(start);
@@ -258,14 +333,14 @@ void layOutProfiles(const TempoMap& map, const PlayClock& clock, PlayTime playTi
 
 bool parseTempoList(std::string_view value, std::vector<TempoEntry>& entries)
 {
-    return parseList(value, entries.size(), [&](const std::string& beat, const std::string& bpm, bool) {
+    return parseList(value, entries, [&](std::string_view beat, std::string_view bpm, bool) {
         entries.push_back({readDecimal(beat), readDecimal(bpm)});
     });
 }
 
 bool parseStopList(std::string_view value, std::vector<StopEntry>& entries)
 {
-    return parseList(value, entries.size(), [&](const std::string& beat, const std::string& seconds, bool single) {
+    return parseList(value, entries, [&](std::string_view beat, std::string_view seconds, bool single) {
         if (single && (beat.empty() || seconds.empty()))
             return;
         entries.push_back({readDecimal(beat), readDecimal(seconds)});
@@ -337,12 +412,16 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
             return layout;
         double pos = offsetPos;
         // Stops of each beat lengthen it; a table of them by beat keeps this linear.
-        std::vector<std::pair<double, double>> stopBeats;
-        for (const StopEntry& stop : stops)
-            stopBeats.push_back({stop.beat, stop.seconds * SamplesPerSecond});
-        std::sort(stopBeats.begin(), stopBeats.end());
+        // An index table of 4 bytes a stop, in the order of (beat, length).
+        auto samplesOf = [&](uint32_t i) { return stops[i].seconds * SamplesPerSecond; };
+        std::vector<uint32_t> byBeat(stops.size());
+        for (size_t i = 0; i < stops.size(); ++i)
+            byBeat[i] = static_cast<uint32_t>(i); // fits: the reader takes at most 100,000
+        std::sort(byBeat.begin(), byBeat.end(), [&](uint32_t a, uint32_t b) {
+            return std::pair(stops[a].beat, samplesOf(a)) < std::pair(stops[b].beat, samplesOf(b));
+        });
         size_t nextStop = 0;
-        while (nextStop < stopBeats.size() && !(stopBeats[nextStop].first >= 0.0))
+        while (nextStop < byBeat.size() && !(stops[byBeat[nextStop]].beat >= 0.0))
             ++nextStop;
         do {
             if (pos >= 0.0)
@@ -350,8 +429,8 @@ TempoLayout layOutTempo(double offsetSeconds, const std::vector<TempoEntry>& ent
             else
                 ++layout.beatsBeforeMusic;
             double stopTime = 0.0;
-            while (nextStop < stopBeats.size() && stopBeats[nextStop].first < static_cast<double>(n + 1))
-                stopTime += stopBeats[nextStop++].second;
+            while (nextStop < byBeat.size() && stops[byBeat[nextStop]].beat < static_cast<double>(n + 1))
+                stopTime += samplesOf(byBeat[nextStop++]);
             pos = pos + spb + stopTime;
             ++n;
         } while (!(std::trunc(pos) > end || std::isnan(pos)) && n <= beatLimit && !layout.tooManyMarkers);

@@ -199,10 +199,10 @@ SavedText composeSong(const SongToSave& song)
         tagLine(out, "#DISPLAYBPM:", song.displayBpm);
     if (asRead) {
         tagLine(out, "#OFFSET:", keep->hasOffset ? keep->offsetValue : std::string("0.000"));
-        for (const std::string& value : keep->bpmsValues)
-            tagLine(out, "#BPMS:", value);
-        for (const std::string& value : keep->stopsValues)
-            tagLine(out, "#STOPS:", value);
+        for (const KeptValue& value : keep->bpmsValues)
+            tagLine(out, "#BPMS:", std::string(keep->valueOf(value)));
+        for (const KeptValue& value : keep->stopsValues)
+            tagLine(out, "#STOPS:", std::string(keep->valueOf(value)));
     } else {
         line(out, timing.offsetLine);
         line(out, timing.bpmsLine);

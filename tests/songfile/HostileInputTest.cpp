@@ -44,6 +44,8 @@ TEST(HostileInput, BeyondALimitTheFileIsRefusedWithThatLimit)
          "The song file has more than 100,000 tempo entries (#BPMS), far beyond any real song: it is not read."},
         {"stop entries", tempo + "#STOPS:" + repeated(",", 4 * MaxTempoEntries) + ";",
          "The song file has more than 100,000 stop entries (#STOPS), far beyond any real song: it is not read."},
+        {"a header value", tempo + "#TITLE:" + std::string(MaxHeaderValueBytes + 1, 'x') + ";",
+         "The song file has more than 65,536 bytes in its #TITLE value, far beyond any real song: it is not read."},
         {"statements", tempo + repeated("#X:1;", MaxStatements),
          "The song file has more than 250,000 statements, far beyond any real song: it is not read."},
     };
@@ -52,6 +54,15 @@ TEST(HostileInput, BeyondALimitTheFileIsRefusedWithThatLimit)
         EXPECT_FALSE(session.read(c.text)) << c.what;
         EXPECT_EQ(session.messageTexts(), std::vector<std::string>{c.message}) << c.what;
     }
+}
+
+TEST(HostileInput, OnlyTheHeaderValueTakenIsLimited)
+{
+    WorkspaceSession session;
+    const std::string title(smlimits::MaxHeaderValueBytes, 't');
+    // The first #TITLE is the title; a longer one after it is not taken, and costs nothing.
+    ASSERT_TRUE(session.read("#BPMS:0=120;\n#TITLE:" + title + ";\n#TITLE:" + std::string(1'000'000, 'x') + ";"));
+    EXPECT_EQ(session.info().title, title);
 }
 
 TEST(HostileInput, AFileBeyondTheSizeLimitIsNotReadInWhole)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/WorkspaceSession.h"
@@ -45,7 +46,11 @@ TEST(SmReader, HeaderTagsAsTheStatementsCutThem)
     }
     WorkspaceSession session;
     session.read("#TITLE:A;\r#ARTIST:B;\r#BPMS:0=120;");
-    EXPECT_EQ(session.sm().firstValue("\r#ARTIST"), "B"); // carriage returns stay in the text
+    // Carriage returns stay in the text: "\r#ARTIST" is no header tag, and travels as read.
+    EXPECT_EQ(session.info().artist, "");
+    const SongKeep& keep = session.sm().kept();
+    EXPECT_TRUE(std::any_of(keep.statements.begin(), keep.statements.end(),
+                            [&](const KeptStatement& s) { return keep.rawOf(s) == "\r#ARTIST:B"; }));
 }
 
 TEST(SmReader, SelectableAndDisplayTempo)

@@ -50,6 +50,9 @@ TEST(TempoLayout, MarkersAndStopsFromOffsetTempoAndStops)
         // The stop at 1.5 begins at T(1.5) = 22050 + 11025 + 22050 (the earlier stop).
         {"two stops in one beat", 0.0, "0=120", "1.000=0.500,1.500=0.250", 80000, {0, 22050, 77175},
          {{22050, 44100}, {55125, 66150}}, 0},
+        // Each stop waits for those listed before it at its beat, whatever lies between them.
+        {"stops at two beats, interleaved", 0.0, "0=120", "2=0.25,1=0.5,2=0.5,1=0.25", 154350,
+         {0, 22050, 77175, 132300, 154350}, {{77175, 88200}, {22050, 44100}, {88200, 110250}, {44100, 55125}}, 0},
         {"tempo change", 0.0, "0.000=120.000,2.000=60.000", "", 132300, {0, 22050, 44100, 88200, 132300}, {}, 0},
         // 2.5 beats at 120 (55125), then half a beat at 60 (22050) for beat 3.
         {"fractional change", 0.0, "0.000=120.000,2.500=60.000", "", 121275, {0, 22050, 44100, 77175, 121275}, {}, 0},
@@ -107,4 +110,10 @@ TEST(TempoLayout, ListsParseLikeTheReader)
     parseTempoList("", tempos); // the single item is kept even when empty
     ASSERT_EQ(tempos.size(), 1u);
     EXPECT_EQ(tempos[0].bpm, 0.0);
+    // A "," just after another starts the next item; a "," at the end adds none.
+    tempos.clear();
+    parseTempoList("0=120,,2=60,", tempos);
+    ASSERT_EQ(tempos.size(), 2u);
+    EXPECT_EQ(tempos[1].beat, 0.0);
+    EXPECT_EQ(tempos[1].bpm, 60.0);
 }

@@ -200,6 +200,9 @@ TEST(WholeSong, OddTextsReadBackAsRead)
         {"a field beginning with a colon",
          "#MUSIC:song.wav;#BPMS:0=120;#NOTES:dance-single:d:easy::3:0,0,0,0,0:1000000000000000;"},
         {"slashes of two lines", "#TITLE:a/\n/b;\n#MUSIC:song.wav;\n#BPMS:0=120/\n/,2=60;\n#ARTIST:x;"},
+        // Tempo lists the file does not hold as they read (lines, a comment, an escape) are kept
+        // as they read.
+        {"tempo over lines", "#MUSIC:song.wav;\n#BPMS:0=120, // fast\n1=130\r\n;\n#STOPS:1=0.25,\n1.5=0\\.25;"},
     };
     for (const Case& c : cases) {
         WorkspaceSession session;

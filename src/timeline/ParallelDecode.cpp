@@ -5,6 +5,7 @@
 #include "timeline/DecodeHelpers.h"
 #include "timeline/InOrderStretches.h"
 #include "timeline/MemoryBudget.h"
+#include "timeline/Mp3LeadIn.h"
 
 #include <fcntl.h>
 #include <sndfile.h>
@@ -29,13 +30,11 @@ constexpr int64_t kReadFrames = 8192;
 // Frames a libsndfile thread decodes before its stretch and drops, in case a codec's seek lands
 // on the right frame with its filter not yet filled.
 constexpr int64_t kSndfilePreroll = 4096;
-// MPEG frames an MP3 thread decodes before its stretch and drops: the bit reservoir reaches back
-// at most 511 bytes (five frames at 32 kbit/s), the overlap and the synthesis filter one frame.
-constexpr int64_t kMp3PrerollFrames = 10;
 // libmpg123's synthesis filter moves through its ring buffer by one of 16 places every 32
 // samples, and its sums start where it stands: the same frame decoded at another place can round
-// a sample the other way. A thread therefore starts on a frame whose place is that of the decode
-// from the file's start: a multiple of 16 frames from the first.
+// a sample the other way. A thread's decoder therefore starts (on its lead-in frame, which takes
+// the place of the frame before its first) a multiple of 16 frames from the file's first frame,
+// where the decode from the start stood at the same place.
 constexpr int64_t kMp3StartAlignment = 16;
 
 // The same room the whole-file decode asks for: the buffer and the waveform tables built from it.
@@ -262,21 +261,34 @@ bool mapFrames(const std::string& path, const DecodeProgress* progress, FrameMap
     return !startsCutOffFrame(path, lastFrameEnd);
 }
 
-// A view of the file from `base` on, so that libmpg123 starts reading at a frame of our choice.
+// A view of the file from `base` on, after a lead-in frame, so that libmpg123 starts reading at
+// a frame of our choice.
 struct FileWindow {
     int fd = -1;
+    std::string leadIn;
     int64_t base = 0;
     int64_t size = 0;  // of the whole file
-    int64_t at = 0;    // relative to base
+    int64_t at = 0;    // relative to the lead-in's start
 };
 
 mpg123_ssize_t readWindow(void* handle, void* buffer, size_t bytes)
 {
     auto* window = static_cast<FileWindow*>(handle);
-    const ssize_t got = pread(window->fd, buffer, bytes, static_cast<off_t>(window->base + window->at));
-    if (got > 0)
-        window->at += got;
-    return got;
+    const auto leadIn = static_cast<int64_t>(window->leadIn.size());
+    size_t given = 0;
+    if (window->at < leadIn) {
+        given = std::min(bytes, static_cast<size_t>(leadIn - window->at));
+        std::memcpy(buffer, window->leadIn.data() + window->at, given);
+        window->at += static_cast<int64_t>(given);
+        if (given == bytes)
+            return static_cast<mpg123_ssize_t>(given);
+    }
+    const ssize_t got = pread(window->fd, static_cast<char*>(buffer) + given, bytes - given,
+                              static_cast<off_t>(window->base + window->at - leadIn));
+    if (got < 0)
+        return given > 0 ? static_cast<mpg123_ssize_t>(given) : got;
+    window->at += got;
+    return static_cast<mpg123_ssize_t>(given) + got;
 }
 
 off_t seekWindow(void* handle, off_t offset, int whence)
@@ -286,7 +298,7 @@ off_t seekWindow(void* handle, off_t offset, int whence)
     if (whence == SEEK_CUR)
         to += window->at;
     else if (whence == SEEK_END)
-        to += window->size - window->base;
+        to += window->size - window->base + static_cast<int64_t>(window->leadIn.size());
     if (to < 0)
         return -1;
     window->at = to;
@@ -303,7 +315,10 @@ bool decodeFrames(const std::string& path, const FrameMap& map, int64_t first, i
         return false;
     mpg123_handle* h = handle.get();
     configureMpg123(h);
-    const int64_t from = std::max<int64_t>(0, first - kMp3PrerollFrames) / kMp3StartAlignment * kMp3StartAlignment;
+    // The decoder starts on a lead-in frame in the place of frame `from - 1`, and decodes a few
+    // frames before the stretch to fill its filters.
+    const int64_t latest = first - kMp3LeadInFrames;
+    const int64_t from = latest > kMp3StartAlignment ? (latest - 1) / kMp3StartAlignment * kMp3StartAlignment + 1 : 0;
     FileWindow window;
     struct FdCloser {
         int fd;
@@ -324,14 +339,16 @@ bool decodeFrames(const std::string& path, const FrameMap& map, int64_t first, i
             return false;
         window.size = lseek(window.fd, 0, SEEK_END);
         window.base = map.starts[static_cast<size_t>(from)];
-        if (mpg123_replace_reader_handle(h, readWindow, seekWindow, nullptr) != MPG123_OK ||
+        window.leadIn = mp3LeadInFrame(window.fd, map.starts, static_cast<size_t>(from));
+        if (window.leadIn.empty() || mpg123_replace_reader_handle(h, readWindow, seekWindow, nullptr) != MPG123_OK ||
             mpg123_open_handle(h, &window) != MPG123_OK)
             return false;
     }
     const int64_t dropped = map.tag == FirstFrameTag::Xing ? 1 : 0;
     const size_t frameBytes = static_cast<size_t>(map.samplesPerFrame) * static_cast<size_t>(map.channels) * 2;
     bool formatSeen = false;
-    for (int64_t frame = from; frame < end; ++frame) {
+    const auto leadInBytes = static_cast<int64_t>(window.leadIn.size());
+    for (int64_t frame = leadInBytes > 0 ? from - 1 : from; frame < end; ++frame) {
         if (failed.load(std::memory_order_relaxed) || cancelled(progress))
             return false;
         const int next = mpg123_framebyframe_next(h);
@@ -346,13 +363,15 @@ bool decodeFrames(const std::string& path, const FrameMap& map, int64_t first, i
         } else if (next != MPG123_OK) {
             return false;
         }
-        if (mpg123_framepos(h) + window.base != map.starts[static_cast<size_t>(frame)])
+        const bool isLeadIn = frame < from;
+        if (isLeadIn ? mpg123_framepos(h) != 0
+                     : mpg123_framepos(h) - leadInBytes + window.base != map.starts[static_cast<size_t>(frame)])
             return false;
         off_t number = 0;
         unsigned char* audio = nullptr;
         size_t bytes = 0;
         const int decoded = mpg123_framebyframe_decode(h, &number, &audio, &bytes);
-        if (frame < first || (frame == 0 && map.tag != FirstFrameTag::None))
+        if (isLeadIn || frame < first || (frame == 0 && map.tag != FirstFrameTag::None))
             continue;  // before the stretch; or the tag frame, silence (already zero) or nothing
         if ((decoded != MPG123_OK && decoded != MPG123_NEW_FORMAT) || audio == nullptr || bytes != frameBytes)
             return false;
@@ -420,7 +439,7 @@ bool readSndfileStretch(const std::string& path, const SF_INFO& info, int64_t fi
 // whole-file decode, so the resampler is fed the same pieces.
 constexpr int64_t kInOrderStretchFrames = 16 * kReadFrames;
 // MPEG frames in one such stretch (about six seconds). The resampler, not the decode, sets the
-// pace, so the lead-in of each (up to 25 frames) costs the helpers only.
+// pace, so the lead-in of each (up to 18 frames) costs the helpers only.
 constexpr int64_t kInOrderStretchMpegFrames = 256;
 // Stretches decoded ahead of the resampler per decoding thread.
 constexpr int64_t kInOrderAheadPerThread = 2;
@@ -551,10 +570,7 @@ ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, Decode
     const int64_t count = static_cast<int64_t>(map.starts.size());
     const int64_t frames = (count - (map.tag == FirstFrameTag::Xing ? 1 : 0)) * map.samplesPerFrame;
     const bool resampled = map.rate != kMusicFrameRate;
-    // MPEG-2 and 2.5 (576 samples a frame: 24 kHz and below) are left to the decode from start
-    // to end: a stretch of a low-rate mono file started on an aligned frame was still seen to
-    // round samples otherwise than that decode.
-    if (frames < kMinParallelFrames || (resampled && (otherRate == nullptr || map.samplesPerFrame != 1152)))
+    if (frames < kMinParallelFrames || (resampled && otherRate == nullptr))
         return ParallelOutcome::Declined;
     if (progress != nullptr)
         progress->framesExpected.store(frames);

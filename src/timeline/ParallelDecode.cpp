@@ -79,10 +79,14 @@ void inStretches(int64_t count, int threads, int64_t pieces, Work work)
 // Stretches per thread in a decode: enough to even out threads that get less time, few enough
 // that the seeks and the decoder's lead-in stay a small share.
 constexpr int64_t kStretchesPerThread = 4;
+// An MP3 stretch costs its decoder only four frames more (the lead-in): more stretches even out
+// threads that get less time.
+constexpr int64_t kMp3StretchesPerThread = 8;
 
 // Sizes the buffer for `samples` samples. Zeroing fresh memory costs one page fault per page,
-// which on a single thread is a fair part of a parallel load: the threads fault their part of
-// the pages in first (where the kernel can), and the zeroing then runs over memory that is there.
+// which on a single thread is a fair part of a parallel load: the buffer asks for huge pages (a
+// five-minute song takes 13000 small ones), the threads fault their part of the pages in first
+// (where the kernel can), and the zeroing then runs over memory that is there.
 void sizeBuffer(std::vector<int16_t>& buffer, size_t samples, int threads)
 {
 #if defined(MADV_POPULATE_WRITE)
@@ -91,6 +95,10 @@ void sizeBuffer(std::vector<int16_t>& buffer, size_t samples, int threads)
     const auto start = (reinterpret_cast<uintptr_t>(buffer.data()) + page - 1) / page * page;
     const auto end = (reinterpret_cast<uintptr_t>(buffer.data() + samples)) / page * page;
     if (page > 0 && end > start) {
+#if defined(MADV_HUGEPAGE)
+        // Only advice: where the kernel has no huge pages to give, small ones serve as before.
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#endif
         const int64_t pages = static_cast<int64_t>((end - start) / page);
         inStretches(pages, threads, threads, [&](int64_t first, int64_t last) {
             // Failure (an older kernel) only leaves the faults to the zeroing.
@@ -269,7 +277,27 @@ struct FileWindow {
     int64_t base = 0;
     int64_t size = 0;  // of the whole file
     int64_t at = 0;    // relative to the lead-in's start
+    // libmpg123 reads a header and then a frame: read ahead, rather than a call for each.
+    std::vector<char> ahead = std::vector<char>(size_t{1} << 16);
+    int64_t aheadAt = 0;  // the file offset of ahead[0]
+    int64_t aheadBytes = 0;
 };
+
+// Copies up to `bytes` bytes of the file from `offset` on; the count, or -1 on an error.
+ssize_t readAhead(FileWindow& window, int64_t offset, char* to, size_t bytes)
+{
+    if (offset < window.aheadAt || offset >= window.aheadAt + window.aheadBytes) {
+        const ssize_t got = pread(window.fd, window.ahead.data(), window.ahead.size(), static_cast<off_t>(offset));
+        if (got <= 0)
+            return got;
+        window.aheadAt = offset;
+        window.aheadBytes = got;
+    }
+    const auto from = static_cast<size_t>(offset - window.aheadAt);
+    const size_t given = std::min(bytes, static_cast<size_t>(window.aheadBytes) - from);
+    std::memcpy(to, window.ahead.data() + from, given);
+    return static_cast<ssize_t>(given);
+}
 
 mpg123_ssize_t readWindow(void* handle, void* buffer, size_t bytes)
 {
@@ -280,15 +308,18 @@ mpg123_ssize_t readWindow(void* handle, void* buffer, size_t bytes)
         given = std::min(bytes, static_cast<size_t>(leadIn - window->at));
         std::memcpy(buffer, window->leadIn.data() + window->at, given);
         window->at += static_cast<int64_t>(given);
-        if (given == bytes)
-            return static_cast<mpg123_ssize_t>(given);
     }
-    const ssize_t got = pread(window->fd, static_cast<char*>(buffer) + given, bytes - given,
-                              static_cast<off_t>(window->base + window->at - leadIn));
-    if (got < 0)
-        return given > 0 ? static_cast<mpg123_ssize_t>(given) : got;
-    window->at += got;
-    return static_cast<mpg123_ssize_t>(given) + got;
+    while (given < bytes) {
+        const ssize_t got = readAhead(*window, window->base + window->at - leadIn, static_cast<char*>(buffer) + given,
+                                      bytes - given);
+        if (got < 0)
+            return given > 0 ? static_cast<mpg123_ssize_t>(given) : got;
+        if (got == 0)
+            break;
+        window->at += got;
+        given += static_cast<size_t>(got);
+    }
+    return static_cast<mpg123_ssize_t>(given);
 }
 
 off_t seekWindow(void* handle, off_t offset, int whence)
@@ -582,8 +613,18 @@ ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, Decode
     DecodedAudio audio;
     sizeBuffer(audio.samples, static_cast<size_t>(frames) * 2, threads);
     std::atomic<bool> failed{false};
-    inStretches(count, threads, threads * kStretchesPerThread, [&](int64_t first, int64_t end) {
-        if (!decodeFrames(path, map, first, end, audio.samples.data(), 0, progress, failed))
+    // Stretches of whole blocks of 16 frames, each after the first starting its lead-in frames
+    // after a block's first frame, where a decoder may start: none is decoded for the alignment.
+    constexpr int64_t kStretchOffset = 1 + kMp3LeadInFrames;
+    auto frameOfBlock = [&](int64_t block) {
+        return block == 0 ? 0 : std::min(count, block * kMp3StartAlignment + kStretchOffset);
+    };
+    const int64_t blocks = (count + kMp3StartAlignment - 1) / kMp3StartAlignment;
+    inStretches(blocks, threads, threads * kMp3StretchesPerThread, [&](int64_t first, int64_t end) {
+        const int64_t firstFrame = frameOfBlock(first);
+        const int64_t endFrame = end == blocks ? count : frameOfBlock(end);
+        if (firstFrame < endFrame &&
+            !decodeFrames(path, map, firstFrame, endFrame, audio.samples.data(), 0, progress, failed))
             failed.store(true);
     });
     if (cancelled(progress))

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdint>
+#include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -55,8 +57,9 @@ void addDone(DecodeProgress* progress, int64_t frames)
 // Runs work(first, end) for `pieces` stretches of [0, count) on `threads` threads (the calling
 // thread one of them), each taking the next stretch when done: on a busy machine a thread that
 // gets less time then holds up less.
-template <typename Work>
-void inStretches(int64_t count, int threads, int64_t pieces, Work work)
+// `callerFirst` runs on the calling thread before it takes its first stretch.
+template <typename Work, typename CallerFirst>
+void inStretches(int64_t count, int threads, int64_t pieces, Work work, CallerFirst callerFirst)
 {
     const int64_t each = std::max<int64_t>(1, (count + pieces - 1) / pieces);
     std::atomic<int64_t> next{0};
@@ -71,9 +74,16 @@ void inStretches(int64_t count, int threads, int64_t pieces, Work work)
     } catch (const std::system_error&) {
         // No more threads to be had: those there are share the stretches.
     }
+    callerFirst();
     run();
     for (std::thread& thread : others)
         thread.join();
+}
+
+template <typename Work>
+void inStretches(int64_t count, int threads, int64_t pieces, Work work)
+{
+    inStretches(count, threads, pieces, work, [] {});
 }
 
 // Stretches per thread in a decode: enough to even out threads that get less time, few enough
@@ -611,8 +621,22 @@ ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, Decode
         return ParallelOutcome::Declined;
 
     DecodedAudio audio;
-    sizeBuffer(audio.samples, static_cast<size_t>(frames) * 2, threads);
     std::atomic<bool> failed{false};
+    // The calling thread sizes (and so zeroes) the buffer while the others start on their first
+    // stretches, each into a buffer of its own that is copied in once the big one is there.
+    std::mutex sizing;
+    bool sized = false;
+    std::atomic<bool> bufferThere{false};
+    struct Early {
+        int64_t outFirst;
+        std::vector<int16_t> samples;
+    };
+    std::vector<Early> early;
+    auto copyIn = [&](const Early& stretch) {
+        std::copy(stretch.samples.begin(), stretch.samples.end(),
+                  audio.samples.begin() + static_cast<std::ptrdiff_t>(stretch.outFirst * map.samplesPerFrame * 2));
+    };
+    const int64_t dropped = map.tag == FirstFrameTag::Xing ? 1 : 0;
     // Stretches of whole blocks of 16 frames, each after the first starting its lead-in frames
     // after a block's first frame, where a decoder may start: none is decoded for the alignment.
     constexpr int64_t kStretchOffset = 1 + kMp3LeadInFrames;
@@ -623,9 +647,42 @@ ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, Decode
     inStretches(blocks, threads, threads * kMp3StretchesPerThread, [&](int64_t first, int64_t end) {
         const int64_t firstFrame = frameOfBlock(first);
         const int64_t endFrame = end == blocks ? count : frameOfBlock(end);
-        if (firstFrame < endFrame &&
-            !decodeFrames(path, map, firstFrame, endFrame, audio.samples.data(), 0, progress, failed))
+        if (firstFrame >= endFrame)
+            return;
+        try {
+            if (bufferThere.load(std::memory_order_acquire)) {
+                if (!decodeFrames(path, map, firstFrame, endFrame, audio.samples.data(), 0, progress, failed))
+                    failed.store(true);
+                return;
+            }
+            // Zeroed: the silence of an "Info" tag frame.
+            Early own{std::max<int64_t>(0, firstFrame - dropped), {}};
+            own.samples.resize(static_cast<size_t>((endFrame - dropped - own.outFirst) * map.samplesPerFrame) * 2);
+            if (!decodeFrames(path, map, firstFrame, endFrame, own.samples.data(), own.outFirst, progress, failed)) {
+                failed.store(true);
+                return;
+            }
+            const std::lock_guard<std::mutex> lock(sizing);
+            if (sized)
+                copyIn(own);
+            else
+                early.push_back(std::move(own));
+        } catch (const std::bad_alloc&) {
+            failed.store(true);  // declined: the decode from start to end says what it lacks
+        }
+    }, [&] {
+        try {
+            sizeBuffer(audio.samples, static_cast<size_t>(frames) * 2, threads);
+        } catch (const std::bad_alloc&) {
             failed.store(true);
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(sizing);
+        sized = true;
+        bufferThere.store(true, std::memory_order_release);
+        for (const Early& stretch : early)
+            copyIn(stretch);
+        early.clear();
     });
     if (cancelled(progress))
         return ParallelOutcome::Cancelled;

@@ -122,6 +122,68 @@ void sizeBuffer(std::vector<int16_t>& buffer, size_t samples, int threads)
     buffer.resize(samples);
 }
 
+// The buffer of a decode in stretches. The calling thread sizes (and so zeroes) it, which takes
+// a while for a long song, while the other threads start on their first stretches, each into a
+// buffer of its own that is copied in once the big one is there.
+class StretchBuffer {
+public:
+    explicit StretchBuffer(std::vector<int16_t>& samples) : samples_(samples) {}
+
+    // On the calling thread, before it takes a stretch. False when there is no memory for it.
+    bool size(size_t samples, int threads)
+    {
+        try {
+            sizeBuffer(samples_, samples, threads);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        const std::lock_guard<std::mutex> lock(mutex_);
+        there_.store(true, std::memory_order_release);
+        for (const Early& stretch : early_)
+            copyIn(stretch);
+        early_.clear();
+        return true;
+    }
+
+    // Runs decode(out) for `count` samples from sample `first` on, out pointing where the first
+    // goes (zeroed): false when it fails, or there is no memory for a buffer of its own.
+    template <typename Decode>
+    bool fill(size_t first, size_t count, Decode decode)
+    {
+        try {
+            if (there_.load(std::memory_order_acquire))
+                return decode(samples_.data() + first);
+            Early own{first, std::vector<int16_t>(count)};
+            if (!decode(own.samples.data()))
+                return false;
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (there_.load(std::memory_order_relaxed))
+                copyIn(own);
+            else
+                early_.push_back(std::move(own));
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;  // declined: the decode from start to end says what it lacks
+        }
+    }
+
+private:
+    struct Early {
+        size_t first;
+        std::vector<int16_t> samples;
+    };
+    void copyIn(const Early& stretch)
+    {
+        std::copy(stretch.samples.begin(), stretch.samples.end(),
+                  samples_.begin() + static_cast<std::ptrdiff_t>(stretch.first));
+    }
+
+    std::vector<int16_t>& samples_;
+    std::mutex mutex_;
+    std::atomic<bool> there_{false};
+    std::vector<Early> early_;
+};
+
 struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
@@ -586,12 +648,19 @@ ParallelOutcome decodeSndfileInParallel(const std::string& path, int threads, De
         return ParallelOutcome::Declined;
 
     DecodedAudio audio;
-    sizeBuffer(audio.samples, static_cast<size_t>(frames) * 2, threads);
+    StretchBuffer buffer(audio.samples);
     std::atomic<bool> failed{false};
     inStretches(frames, threads, threads * kStretchesPerThread, [&](int64_t first, int64_t end) {
-        if (!readSndfileStretch(path, info, first, end, progress, failed, [&](const float* from, int64_t at, int64_t n) {
-                floatsToInt16(from, static_cast<size_t>(n) * 2, audio.samples.data() + static_cast<size_t>(at) * 2);
+        if (!buffer.fill(static_cast<size_t>(first) * 2, static_cast<size_t>(end - first) * 2, [&](int16_t* out) {
+                return readSndfileStretch(path, info, first, end, progress, failed,
+                                          [&](const float* from, int64_t at, int64_t n) {
+                                              floatsToInt16(from, static_cast<size_t>(n) * 2,
+                                                            out + static_cast<size_t>(at - first) * 2);
+                                          });
             }))
+            failed.store(true);
+    }, [&] {
+        if (!buffer.size(static_cast<size_t>(frames) * 2, threads))
             failed.store(true);
     });
     if (cancelled(progress))
@@ -621,21 +690,8 @@ ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, Decode
         return ParallelOutcome::Declined;
 
     DecodedAudio audio;
+    StretchBuffer buffer(audio.samples);
     std::atomic<bool> failed{false};
-    // The calling thread sizes (and so zeroes) the buffer while the others start on their first
-    // stretches, each into a buffer of its own that is copied in once the big one is there.
-    std::mutex sizing;
-    bool sized = false;
-    std::atomic<bool> bufferThere{false};
-    struct Early {
-        int64_t outFirst;
-        std::vector<int16_t> samples;
-    };
-    std::vector<Early> early;
-    auto copyIn = [&](const Early& stretch) {
-        std::copy(stretch.samples.begin(), stretch.samples.end(),
-                  audio.samples.begin() + static_cast<std::ptrdiff_t>(stretch.outFirst * map.samplesPerFrame * 2));
-    };
     const int64_t dropped = map.tag == FirstFrameTag::Xing ? 1 : 0;
     // Stretches of whole blocks of 16 frames, each after the first starting its lead-in frames
     // after a block's first frame, where a decoder may start: none is decoded for the alignment.
@@ -649,40 +705,17 @@ ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, Decode
         const int64_t endFrame = end == blocks ? count : frameOfBlock(end);
         if (firstFrame >= endFrame)
             return;
-        try {
-            if (bufferThere.load(std::memory_order_acquire)) {
-                if (!decodeFrames(path, map, firstFrame, endFrame, audio.samples.data(), 0, progress, failed))
-                    failed.store(true);
-                return;
-            }
-            // Zeroed: the silence of an "Info" tag frame.
-            Early own{std::max<int64_t>(0, firstFrame - dropped), {}};
-            own.samples.resize(static_cast<size_t>((endFrame - dropped - own.outFirst) * map.samplesPerFrame) * 2);
-            if (!decodeFrames(path, map, firstFrame, endFrame, own.samples.data(), own.outFirst, progress, failed)) {
-                failed.store(true);
-                return;
-            }
-            const std::lock_guard<std::mutex> lock(sizing);
-            if (sized)
-                copyIn(own);
-            else
-                early.push_back(std::move(own));
-        } catch (const std::bad_alloc&) {
-            failed.store(true);  // declined: the decode from start to end says what it lacks
-        }
-    }, [&] {
-        try {
-            sizeBuffer(audio.samples, static_cast<size_t>(frames) * 2, threads);
-        } catch (const std::bad_alloc&) {
+        // Output frames (after a dropped tag frame) of the stretch, in MPEG frames.
+        const int64_t outFirst = std::max<int64_t>(0, firstFrame - dropped);
+        const auto frameSamples = static_cast<size_t>(map.samplesPerFrame) * 2;
+        if (!buffer.fill(static_cast<size_t>(outFirst) * frameSamples,
+                         static_cast<size_t>(endFrame - dropped - outFirst) * frameSamples, [&](int16_t* out) {
+                             return decodeFrames(path, map, firstFrame, endFrame, out, outFirst, progress, failed);
+                         }))
             failed.store(true);
-            return;
-        }
-        const std::lock_guard<std::mutex> lock(sizing);
-        sized = true;
-        bufferThere.store(true, std::memory_order_release);
-        for (const Early& stretch : early)
-            copyIn(stretch);
-        early.clear();
+    }, [&] {
+        if (!buffer.size(static_cast<size_t>(frames) * 2, threads))
+            failed.store(true);
     });
     if (cancelled(progress))
         return ParallelOutcome::Cancelled;

@@ -78,6 +78,13 @@ const std::string& mp3Song()
     return path;
 }
 
+// MPEG-2 (22.05 kHz): a bit reservoir over several frames, resampled to 44.1 kHz.
+const std::string& mp3At22kSong()
+{
+    static const std::string path = songFile("varnock-load-bench-22k.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 22050);
+    return path;
+}
+
 // Plain decodes: the library into a growing 16-bit buffer, nothing else.
 size_t plainSndfileDecode(const std::string& path)
 {
@@ -253,11 +260,19 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
     }
-    // A 48 kHz source: decoded in stretches on several threads, resampled by one soxr beside them.
+    // Sources at other rates (48 kHz Ogg, 22.05 kHz MP3): decoded in stretches on several
+    // threads, resampled by one soxr beside them.
     for (int threads : {1, 4}) {
         benchmark::RegisterBenchmark(("MusicLoad/ogg48/threads:" + std::to_string(threads)).c_str(),
                                      [threads](benchmark::State& state) {
                                          loadWithThreads(state, ogg48Song(), threads);
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark(("MusicLoad/mp3-22k/threads:" + std::to_string(threads)).c_str(),
+                                     [threads](benchmark::State& state) {
+                                         loadWithThreads(state, mp3At22kSong(), threads);
                                      })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)

@@ -5,6 +5,7 @@
 #include "timeline/DecodeHelpers.h"
 #include "timeline/InOrderStretches.h"
 #include "timeline/MemoryBudget.h"
+#include "timeline/Mp3LeadIn.h"
 
 #include <fcntl.h>
 #include <sndfile.h>
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdint>
+#include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -29,13 +32,11 @@ constexpr int64_t kReadFrames = 8192;
 // Frames a libsndfile thread decodes before its stretch and drops, in case a codec's seek lands
 // on the right frame with its filter not yet filled.
 constexpr int64_t kSndfilePreroll = 4096;
-// MPEG frames an MP3 thread decodes before its stretch and drops: the bit reservoir reaches back
-// at most 511 bytes (five frames at 32 kbit/s), the overlap and the synthesis filter one frame.
-constexpr int64_t kMp3PrerollFrames = 10;
 // libmpg123's synthesis filter moves through its ring buffer by one of 16 places every 32
 // samples, and its sums start where it stands: the same frame decoded at another place can round
-// a sample the other way. A thread therefore starts on a frame whose place is that of the decode
-// from the file's start: a multiple of 16 frames from the first.
+// a sample the other way. A thread's decoder therefore starts (on its lead-in frame, which takes
+// the place of the frame before its first) a multiple of 16 frames from the file's first frame,
+// where the decode from the start stood at the same place.
 constexpr int64_t kMp3StartAlignment = 16;
 
 // The same room the whole-file decode asks for: the buffer and the waveform tables built from it.
@@ -56,8 +57,9 @@ void addDone(DecodeProgress* progress, int64_t frames)
 // Runs work(first, end) for `pieces` stretches of [0, count) on `threads` threads (the calling
 // thread one of them), each taking the next stretch when done: on a busy machine a thread that
 // gets less time then holds up less.
-template <typename Work>
-void inStretches(int64_t count, int threads, int64_t pieces, Work work)
+// `callerFirst` runs on the calling thread before it takes its first stretch.
+template <typename Work, typename CallerFirst>
+void inStretches(int64_t count, int threads, int64_t pieces, Work work, CallerFirst callerFirst)
 {
     const int64_t each = std::max<int64_t>(1, (count + pieces - 1) / pieces);
     std::atomic<int64_t> next{0};
@@ -72,18 +74,29 @@ void inStretches(int64_t count, int threads, int64_t pieces, Work work)
     } catch (const std::system_error&) {
         // No more threads to be had: those there are share the stretches.
     }
+    callerFirst();
     run();
     for (std::thread& thread : others)
         thread.join();
 }
 
+template <typename Work>
+void inStretches(int64_t count, int threads, int64_t pieces, Work work)
+{
+    inStretches(count, threads, pieces, work, [] {});
+}
+
 // Stretches per thread in a decode: enough to even out threads that get less time, few enough
 // that the seeks and the decoder's lead-in stay a small share.
 constexpr int64_t kStretchesPerThread = 4;
+// An MP3 stretch costs its decoder only four frames more (the lead-in): more stretches even out
+// threads that get less time.
+constexpr int64_t kMp3StretchesPerThread = 8;
 
 // Sizes the buffer for `samples` samples. Zeroing fresh memory costs one page fault per page,
-// which on a single thread is a fair part of a parallel load: the threads fault their part of
-// the pages in first (where the kernel can), and the zeroing then runs over memory that is there.
+// which on a single thread is a fair part of a parallel load: the buffer asks for huge pages (a
+// five-minute song takes 13000 small ones), the threads fault their part of the pages in first
+// (where the kernel can), and the zeroing then runs over memory that is there.
 void sizeBuffer(std::vector<int16_t>& buffer, size_t samples, int threads)
 {
 #if defined(MADV_POPULATE_WRITE)
@@ -92,6 +105,10 @@ void sizeBuffer(std::vector<int16_t>& buffer, size_t samples, int threads)
     const auto start = (reinterpret_cast<uintptr_t>(buffer.data()) + page - 1) / page * page;
     const auto end = (reinterpret_cast<uintptr_t>(buffer.data() + samples)) / page * page;
     if (page > 0 && end > start) {
+#if defined(MADV_HUGEPAGE)
+        // Only advice: where the kernel has no huge pages to give, small ones serve as before.
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#endif
         const int64_t pages = static_cast<int64_t>((end - start) / page);
         inStretches(pages, threads, threads, [&](int64_t first, int64_t last) {
             // Failure (an older kernel) only leaves the faults to the zeroing.
@@ -104,6 +121,68 @@ void sizeBuffer(std::vector<int16_t>& buffer, size_t samples, int threads)
 #endif
     buffer.resize(samples);
 }
+
+// The buffer of a decode in stretches. The calling thread sizes (and so zeroes) it, which takes
+// a while for a long song, while the other threads start on their first stretches, each into a
+// buffer of its own that is copied in once the big one is there.
+class StretchBuffer {
+public:
+    explicit StretchBuffer(std::vector<int16_t>& samples) : samples_(samples) {}
+
+    // On the calling thread, before it takes a stretch. False when there is no memory for it.
+    bool size(size_t samples, int threads)
+    {
+        try {
+            sizeBuffer(samples_, samples, threads);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        const std::lock_guard<std::mutex> lock(mutex_);
+        there_.store(true, std::memory_order_release);
+        for (const Early& stretch : early_)
+            copyIn(stretch);
+        early_.clear();
+        return true;
+    }
+
+    // Runs decode(out) for `count` samples from sample `first` on, out pointing where the first
+    // goes (zeroed): false when it fails, or there is no memory for a buffer of its own.
+    template <typename Decode>
+    bool fill(size_t first, size_t count, Decode decode)
+    {
+        try {
+            if (there_.load(std::memory_order_acquire))
+                return decode(samples_.data() + first);
+            Early own{first, std::vector<int16_t>(count)};
+            if (!decode(own.samples.data()))
+                return false;
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (there_.load(std::memory_order_relaxed))
+                copyIn(own);
+            else
+                early_.push_back(std::move(own));
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;  // declined: the decode from start to end says what it lacks
+        }
+    }
+
+private:
+    struct Early {
+        size_t first;
+        std::vector<int16_t> samples;
+    };
+    void copyIn(const Early& stretch)
+    {
+        std::copy(stretch.samples.begin(), stretch.samples.end(),
+                  samples_.begin() + static_cast<std::ptrdiff_t>(stretch.first));
+    }
+
+    std::vector<int16_t>& samples_;
+    std::mutex mutex_;
+    std::atomic<bool> there_{false};
+    std::vector<Early> early_;
+};
 
 struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
@@ -262,21 +341,57 @@ bool mapFrames(const std::string& path, const DecodeProgress* progress, FrameMap
     return !startsCutOffFrame(path, lastFrameEnd);
 }
 
-// A view of the file from `base` on, so that libmpg123 starts reading at a frame of our choice.
+// A view of the file from `base` on, after a lead-in frame, so that libmpg123 starts reading at
+// a frame of our choice.
 struct FileWindow {
     int fd = -1;
+    std::string leadIn;
     int64_t base = 0;
     int64_t size = 0;  // of the whole file
-    int64_t at = 0;    // relative to base
+    int64_t at = 0;    // relative to the lead-in's start
+    // libmpg123 reads a header and then a frame: read ahead, rather than a call for each.
+    std::vector<char> ahead = std::vector<char>(size_t{1} << 16);
+    int64_t aheadAt = 0;  // the file offset of ahead[0]
+    int64_t aheadBytes = 0;
 };
+
+// Copies up to `bytes` bytes of the file from `offset` on; the count, or -1 on an error.
+ssize_t readAhead(FileWindow& window, int64_t offset, char* to, size_t bytes)
+{
+    if (offset < window.aheadAt || offset >= window.aheadAt + window.aheadBytes) {
+        const ssize_t got = pread(window.fd, window.ahead.data(), window.ahead.size(), static_cast<off_t>(offset));
+        if (got <= 0)
+            return got;
+        window.aheadAt = offset;
+        window.aheadBytes = got;
+    }
+    const auto from = static_cast<size_t>(offset - window.aheadAt);
+    const size_t given = std::min(bytes, static_cast<size_t>(window.aheadBytes) - from);
+    std::memcpy(to, window.ahead.data() + from, given);
+    return static_cast<ssize_t>(given);
+}
 
 mpg123_ssize_t readWindow(void* handle, void* buffer, size_t bytes)
 {
     auto* window = static_cast<FileWindow*>(handle);
-    const ssize_t got = pread(window->fd, buffer, bytes, static_cast<off_t>(window->base + window->at));
-    if (got > 0)
+    const auto leadIn = static_cast<int64_t>(window->leadIn.size());
+    size_t given = 0;
+    if (window->at < leadIn) {
+        given = std::min(bytes, static_cast<size_t>(leadIn - window->at));
+        std::memcpy(buffer, window->leadIn.data() + window->at, given);
+        window->at += static_cast<int64_t>(given);
+    }
+    while (given < bytes) {
+        const ssize_t got = readAhead(*window, window->base + window->at - leadIn, static_cast<char*>(buffer) + given,
+                                      bytes - given);
+        if (got < 0)
+            return given > 0 ? static_cast<mpg123_ssize_t>(given) : got;
+        if (got == 0)
+            break;
         window->at += got;
-    return got;
+        given += static_cast<size_t>(got);
+    }
+    return static_cast<mpg123_ssize_t>(given);
 }
 
 off_t seekWindow(void* handle, off_t offset, int whence)
@@ -286,7 +401,7 @@ off_t seekWindow(void* handle, off_t offset, int whence)
     if (whence == SEEK_CUR)
         to += window->at;
     else if (whence == SEEK_END)
-        to += window->size - window->base;
+        to += window->size - window->base + static_cast<int64_t>(window->leadIn.size());
     if (to < 0)
         return -1;
     window->at = to;
@@ -303,7 +418,10 @@ bool decodeFrames(const std::string& path, const FrameMap& map, int64_t first, i
         return false;
     mpg123_handle* h = handle.get();
     configureMpg123(h);
-    const int64_t from = std::max<int64_t>(0, first - kMp3PrerollFrames) / kMp3StartAlignment * kMp3StartAlignment;
+    // The decoder starts on a lead-in frame in the place of frame `from - 1`, and decodes a few
+    // frames before the stretch to fill its filters.
+    const int64_t latest = first - kMp3LeadInFrames;
+    const int64_t from = latest > kMp3StartAlignment ? (latest - 1) / kMp3StartAlignment * kMp3StartAlignment + 1 : 0;
     FileWindow window;
     struct FdCloser {
         int fd;
@@ -324,14 +442,16 @@ bool decodeFrames(const std::string& path, const FrameMap& map, int64_t first, i
             return false;
         window.size = lseek(window.fd, 0, SEEK_END);
         window.base = map.starts[static_cast<size_t>(from)];
-        if (mpg123_replace_reader_handle(h, readWindow, seekWindow, nullptr) != MPG123_OK ||
+        window.leadIn = mp3LeadInFrame(window.fd, map.starts, static_cast<size_t>(from));
+        if (window.leadIn.empty() || mpg123_replace_reader_handle(h, readWindow, seekWindow, nullptr) != MPG123_OK ||
             mpg123_open_handle(h, &window) != MPG123_OK)
             return false;
     }
     const int64_t dropped = map.tag == FirstFrameTag::Xing ? 1 : 0;
     const size_t frameBytes = static_cast<size_t>(map.samplesPerFrame) * static_cast<size_t>(map.channels) * 2;
     bool formatSeen = false;
-    for (int64_t frame = from; frame < end; ++frame) {
+    const auto leadInBytes = static_cast<int64_t>(window.leadIn.size());
+    for (int64_t frame = leadInBytes > 0 ? from - 1 : from; frame < end; ++frame) {
         if (failed.load(std::memory_order_relaxed) || cancelled(progress))
             return false;
         const int next = mpg123_framebyframe_next(h);
@@ -346,13 +466,15 @@ bool decodeFrames(const std::string& path, const FrameMap& map, int64_t first, i
         } else if (next != MPG123_OK) {
             return false;
         }
-        if (mpg123_framepos(h) + window.base != map.starts[static_cast<size_t>(frame)])
+        const bool isLeadIn = frame < from;
+        if (isLeadIn ? mpg123_framepos(h) != 0
+                     : mpg123_framepos(h) - leadInBytes + window.base != map.starts[static_cast<size_t>(frame)])
             return false;
         off_t number = 0;
         unsigned char* audio = nullptr;
         size_t bytes = 0;
         const int decoded = mpg123_framebyframe_decode(h, &number, &audio, &bytes);
-        if (frame < first || (frame == 0 && map.tag != FirstFrameTag::None))
+        if (isLeadIn || frame < first || (frame == 0 && map.tag != FirstFrameTag::None))
             continue;  // before the stretch; or the tag frame, silence (already zero) or nothing
         if ((decoded != MPG123_OK && decoded != MPG123_NEW_FORMAT) || audio == nullptr || bytes != frameBytes)
             return false;
@@ -420,7 +542,7 @@ bool readSndfileStretch(const std::string& path, const SF_INFO& info, int64_t fi
 // whole-file decode, so the resampler is fed the same pieces.
 constexpr int64_t kInOrderStretchFrames = 16 * kReadFrames;
 // MPEG frames in one such stretch (about six seconds). The resampler, not the decode, sets the
-// pace, so the lead-in of each (up to 25 frames) costs the helpers only.
+// pace, so the lead-in of each (up to 18 frames) costs the helpers only.
 constexpr int64_t kInOrderStretchMpegFrames = 256;
 // Stretches decoded ahead of the resampler per decoding thread.
 constexpr int64_t kInOrderAheadPerThread = 2;
@@ -526,12 +648,19 @@ ParallelOutcome decodeSndfileInParallel(const std::string& path, int threads, De
         return ParallelOutcome::Declined;
 
     DecodedAudio audio;
-    sizeBuffer(audio.samples, static_cast<size_t>(frames) * 2, threads);
+    StretchBuffer buffer(audio.samples);
     std::atomic<bool> failed{false};
     inStretches(frames, threads, threads * kStretchesPerThread, [&](int64_t first, int64_t end) {
-        if (!readSndfileStretch(path, info, first, end, progress, failed, [&](const float* from, int64_t at, int64_t n) {
-                floatsToInt16(from, static_cast<size_t>(n) * 2, audio.samples.data() + static_cast<size_t>(at) * 2);
+        if (!buffer.fill(static_cast<size_t>(first) * 2, static_cast<size_t>(end - first) * 2, [&](int16_t* out) {
+                return readSndfileStretch(path, info, first, end, progress, failed,
+                                          [&](const float* from, int64_t at, int64_t n) {
+                                              floatsToInt16(from, static_cast<size_t>(n) * 2,
+                                                            out + static_cast<size_t>(at - first) * 2);
+                                          });
             }))
+            failed.store(true);
+    }, [&] {
+        if (!buffer.size(static_cast<size_t>(frames) * 2, threads))
             failed.store(true);
     });
     if (cancelled(progress))
@@ -551,10 +680,7 @@ ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, Decode
     const int64_t count = static_cast<int64_t>(map.starts.size());
     const int64_t frames = (count - (map.tag == FirstFrameTag::Xing ? 1 : 0)) * map.samplesPerFrame;
     const bool resampled = map.rate != kMusicFrameRate;
-    // MPEG-2 and 2.5 (576 samples a frame: 24 kHz and below) are left to the decode from start
-    // to end: a stretch of a low-rate mono file started on an aligned frame was still seen to
-    // round samples otherwise than that decode.
-    if (frames < kMinParallelFrames || (resampled && (otherRate == nullptr || map.samplesPerFrame != 1152)))
+    if (frames < kMinParallelFrames || (resampled && otherRate == nullptr))
         return ParallelOutcome::Declined;
     if (progress != nullptr)
         progress->framesExpected.store(frames);
@@ -564,10 +690,31 @@ ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, Decode
         return ParallelOutcome::Declined;
 
     DecodedAudio audio;
-    sizeBuffer(audio.samples, static_cast<size_t>(frames) * 2, threads);
+    StretchBuffer buffer(audio.samples);
     std::atomic<bool> failed{false};
-    inStretches(count, threads, threads * kStretchesPerThread, [&](int64_t first, int64_t end) {
-        if (!decodeFrames(path, map, first, end, audio.samples.data(), 0, progress, failed))
+    const int64_t dropped = map.tag == FirstFrameTag::Xing ? 1 : 0;
+    // Stretches of whole blocks of 16 frames, each after the first starting its lead-in frames
+    // after a block's first frame, where a decoder may start: none is decoded for the alignment.
+    constexpr int64_t kStretchOffset = 1 + kMp3LeadInFrames;
+    auto frameOfBlock = [&](int64_t block) {
+        return block == 0 ? 0 : std::min(count, block * kMp3StartAlignment + kStretchOffset);
+    };
+    const int64_t blocks = (count + kMp3StartAlignment - 1) / kMp3StartAlignment;
+    inStretches(blocks, threads, threads * kMp3StretchesPerThread, [&](int64_t first, int64_t end) {
+        const int64_t firstFrame = frameOfBlock(first);
+        const int64_t endFrame = end == blocks ? count : frameOfBlock(end);
+        if (firstFrame >= endFrame)
+            return;
+        // Output frames (after a dropped tag frame) of the stretch, in MPEG frames.
+        const int64_t outFirst = std::max<int64_t>(0, firstFrame - dropped);
+        const auto frameSamples = static_cast<size_t>(map.samplesPerFrame) * 2;
+        if (!buffer.fill(static_cast<size_t>(outFirst) * frameSamples,
+                         static_cast<size_t>(endFrame - dropped - outFirst) * frameSamples, [&](int16_t* out) {
+                             return decodeFrames(path, map, firstFrame, endFrame, out, outFirst, progress, failed);
+                         }))
+            failed.store(true);
+    }, [&] {
+        if (!buffer.size(static_cast<size_t>(frames) * 2, threads))
             failed.store(true);
     });
     if (cancelled(progress))

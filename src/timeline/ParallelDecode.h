@@ -41,8 +41,8 @@ ParallelOutcome decodeSndfileInParallel(const std::string& path, int threads, De
 
 // MPEG audio through libmpg123 with the games' timing. One pass over the frame headers finds
 // where every frame starts; each thread then decodes its frames from a few frames before the
-// first (the bit reservoir and the filter banks reach back that far) and drops what it decoded
-// before its stretch.
+// first, after a lead-in frame that carries the bit reservoir (timeline/Mp3LeadIn.h), and drops
+// what it decoded before its stretch.
 ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, DecodeProgress* progress,
                                     DecodedAudio* result, InOrderSink* otherRate = nullptr);
 

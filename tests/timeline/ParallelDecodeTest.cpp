@@ -94,9 +94,9 @@ TEST(ParallelDecode, EveryFormatRateAndLengthGivesTheSameSamples)
         {"rate48-vbr.mp3", 0, 48000, 2, 13.0, {"-V", "4"}, true, true},
         {"rate48-mono.mp3", 0, 48000, 1, 13.0, {"-m", "m"}, true, true},
         {"rate32.mp3", 0, 32000, 2, 18.0, {}, true, true},
-        // MPEG-2 (22.05 kHz) is decoded from start to end.
-        {"rate22.mp3", 0, 22050, 2, 25.0, {}, false, true},
-        {"rate22-mono.mp3", 0, 22050, 1, 25.0, {"-m", "m"}, false, true},
+        // MPEG-2 (22.05 kHz): see LowRateMp3sGiveTheSameSamples for the other low rates.
+        {"rate22.mp3", 0, 22050, 2, 25.0, {}, true, true},
+        {"rate22-mono.mp3", 0, 22050, 1, 25.0, {"-m", "m"}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +136,63 @@ TEST(ParallelDecode, EveryFormatRateAndLengthGivesTheSameSamples)
             const DecodedAudio viaEntry = decodeWith(path, threads);
             EXPECT_EQ(firstDifference(viaEntry, whole), -1) << threads << " threads";
             EXPECT_EQ(viaEntry.endsEarly, whole.endsEarly);
+        }
+    }
+}
+
+// MPEG-2 and 2.5 (24 kHz and below): their bit reservoir spans several frames, so a decoder
+// started mid-file without it dropped frames as broken and then rounded samples otherwise for
+// good. Each file is just long enough for the threads, or a little longer, so the stretches fall
+// on other frames.
+TEST(ParallelDecode, LowRateMp3sGiveTheSameSamples)
+{
+    if (!commandAvailable("lame"))
+        GTEST_SKIP() << "lame is not installed";
+    struct LowRate {
+        int rate;
+        int channels;
+        std::vector<std::string> lameOptions;
+        double extraSeconds;
+    };
+    const std::vector<LowRate> cases{
+        {8000, 1, {}, 0.5},
+        {8000, 2, {"-V", "5"}, 9.0},
+        {11025, 1, {"-V", "7"}, 0.5},
+        {11025, 2, {"-b", "24"}, 3.0},
+        {12000, 2, {}, 0.5},
+        {12000, 1, {"-V", "3", "-p"}, 5.0},
+        {16000, 1, {}, 2.0},
+        {16000, 2, {"-V", "6"}, 0.5},
+        {22050, 1, {"-V", "2"}, 7.0},
+        {22050, 2, {"-b", "8"}, 0.5},
+        {24000, 2, {"-p"}, 1.0},
+        {24000, 1, {"-V", "9", "-t"}, 0.5},
+    };
+    TempDir dir;
+    for (const LowRate& c : cases) {
+        const std::string name = std::to_string(c.rate) + (c.channels == 1 ? "-mono" : "-stereo");
+        SCOPED_TRACE(name + " " + (c.lameOptions.empty() ? "" : c.lameOptions[0]));
+        // The threads take files of at least 2^19 source frames.
+        const auto frames = static_cast<int64_t>((524288.0 / c.rate + c.extraSeconds) * c.rate);
+        const std::string wav = dir.file(name + ".wav");
+        const std::string path = dir.file(name + ".mp3");
+        ASSERT_TRUE(writeSound(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, c.rate, c.channels, music(frames, c.rate, c.channels)));
+        std::vector<std::string> argv{"lame", "--quiet", "--resample", std::to_string(c.rate / 1000.0)};
+        if (c.channels == 1)
+            argv.insert(argv.end(), {"-m", "m"});
+        argv.insert(argv.end(), c.lameOptions.begin(), c.lameOptions.end());
+        argv.insert(argv.end(), {wav, path});
+        ASSERT_EQ(runQuiet(argv), 0);
+
+        const DecodedAudio whole = decodeWith(path, 1);
+        const std::unique_ptr<decoding::InOrderSink> resampler = decoding::makeResamplingSink();
+        DecodedAudio threaded;
+        ASSERT_EQ(decoding::decodeMp3InParallel(path, 4, nullptr, &threaded, resampler.get()),
+                  decoding::ParallelOutcome::Decoded);
+        EXPECT_EQ(firstDifference(threaded, whole), -1);
+        for (int threads : {2, 3, 7}) {
+            const DecodedAudio viaEntry = decodeWith(path, threads);
+            EXPECT_EQ(firstDifference(viaEntry, whole), -1) << threads << " threads";
         }
     }
 }

@@ -11,7 +11,7 @@
 
 class DirtyBlocks {
 public:
-    static constexpr int BlockWidth = 32;
+    static constexpr int BlockWidth = 8;
 
     // A buffer of width x height pixels, all clean.
     void reset(int width, int height);

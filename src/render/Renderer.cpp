@@ -119,8 +119,10 @@ QRgb modulate(QRgb texel, const QColor& colour)
 struct Renderer::Device {
     QImage backBuffer{Renderer::ViewWidth, Renderer::ViewHeight, QImage::Format_ARGB32_Premultiplied};
     // In device pixels; the layers' coordinates are logical pixels, `scale` device pixels each.
-    int width() const { return backBuffer.width(); }
-    int height() const { return backBuffer.height(); }
+    // Kept beside the image, as the drawing asks for them at every primitive.
+    int width() const { return deviceWidth; }
+    int height() const { return deviceHeight; }
+    int deviceWidth = Renderer::ViewWidth, deviceHeight = Renderer::ViewHeight;
     int logicalWidth = Renderer::ViewWidth, logicalHeight = Renderer::ViewHeight;
     double scale = 1.0;
     // A logical coordinate's device pixel: the edges of a logical pixel land on whole device pixels.
@@ -164,6 +166,7 @@ struct Renderer::Device {
     bool dottedReady = false;
     // The crosshatch's rows repeated likewise.
     std::vector<std::vector<uint32_t>> crosshatchRows{PatternPeriod};
+    double crosshatchScale = 0.0;
 
     bool wallpaperOpaque = false;
     bool wallpaperChecked = false;
@@ -311,12 +314,21 @@ void Renderer::Device::fitToBackBuffer()
 
 void Renderer::Device::repeatCrosshatch()
 {
+    // Rows made for this scale and a buffer at least as wide serve a narrower one as they are.
+    const size_t length = static_cast<size_t>(width() + period());
+    if (crosshatchScale == scale && crosshatchRows.size() == static_cast<size_t>(period()) &&
+        crosshatchRows.front().size() >= length)
+        return;
+    crosshatchScale = scale;
     // Each texel covers `scale` device pixels each way.
-    crosshatchRows.assign(static_cast<size_t>(period()), {});
+    crosshatchRows.assign(static_cast<size_t>(period()), std::vector<uint32_t>(length));
     for (int y = 0; y < period(); ++y) {
         const auto* line = reinterpret_cast<const uint32_t*>(crosshatchTile.constScanLine(static_cast<int>(y / scale) % PatternPeriod));
-        for (int x = 0; x < width() + period(); ++x)
-            crosshatchRows[static_cast<size_t>(y)].push_back(line[static_cast<int>((x % period()) / scale) % PatternPeriod]);
+        uint32_t* repeated = crosshatchRows[static_cast<size_t>(y)].data();
+        for (int x = 0; x < period(); ++x)
+            repeated[x] = line[static_cast<int>(x / scale) % PatternPeriod];
+        for (size_t x = static_cast<size_t>(period()); x < length; ++x)
+            repeated[x] = repeated[x - static_cast<size_t>(period())];
     }
 }
 
@@ -506,6 +518,8 @@ bool Renderer::resize(int width, int height, double ratio)
     // The last buffer goes first, so its pixels can serve the new one.
     device.backBuffer = QImage();
     device.backBuffer = device.backPixels.image(device.device(width), device.device(height));
+    device.deviceWidth = device.backBuffer.width();
+    device.deviceHeight = device.backBuffer.height();
     device.backBuffer.setDevicePixelRatio(ratio);
     device.unfilled = true;
     device.fitToBackBuffer();

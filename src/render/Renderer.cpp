@@ -126,14 +126,25 @@ struct Renderer::Device {
     int logicalWidth = Renderer::ViewWidth, logicalHeight = Renderer::ViewHeight;
     double scale = 1.0;
     // A logical coordinate's device pixel: the edges of a logical pixel land on whole device pixels.
-    int device(int logical) const { return scale == 1.0 ? logical : static_cast<int>(std::lround(logical * scale)); }
+    // Rounded half away from zero, as std::lround rounds, without its call: layers ask this for
+    // every edge they draw.
+    int device(int logical) const
+    {
+        if (scale == 1.0)
+            return logical;
+        const double exact = logical * scale;
+        const auto whole = static_cast<int64_t>(exact);
+        const double rest = exact - static_cast<double>(whole);
+        return static_cast<int>(whole + (rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0));
+    }
     // The device pixels of the logical pixels x1..x2-1, y1..y2-1.
     QRect deviceRect(int x1, int y1, int x2, int y2) const
     {
         return QRect(QPoint(device(x1), device(y1)), QPoint(device(x2) - 1, device(y2) - 1));
     }
     // The patterns' period in device pixels.
-    int period() const { return static_cast<int>(std::lround(PatternPeriod * scale)); }
+    int period() const { return periodPixels; }
+    int periodPixels = PatternPeriod;
     // The textures scaled to the device (nearest texel), made on first use at a scale other than 1.
     std::map<const QImage*, QImage> scaledTextures;
     const QImage& atScale(const QImage& texture);
@@ -515,6 +526,7 @@ bool Renderer::resize(int width, int height, double ratio)
     device.logicalWidth = width;
     device.logicalHeight = height;
     device.scale = ratio;
+    device.periodPixels = static_cast<int>(std::lround(PatternPeriod * ratio));
     // The last buffer goes first, so its pixels can serve the new one.
     device.backBuffer = QImage();
     device.backBuffer = device.backPixels.image(device.device(width), device.device(height));

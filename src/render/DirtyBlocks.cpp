@@ -30,13 +30,22 @@ void DirtyBlocks::mark(int left, int top, int right, int bottom)
         bottom_ = std::max(bottom_, bottom);
     }
     const int first = left / BlockWidth, last = (right - 1) / BlockWidth;
+    const int firstWord = first / 64, lastWord = last / 64;
+    // Every row takes the same bits: worked out once for the words of the row they fall in.
+    uint64_t masks[4];
+    const bool few = lastWord - firstWord < 4;
+    const auto maskOf = [&](int word) {
+        const int from = std::max(first - word * 64, 0), to = std::min(last - word * 64, 63);
+        const uint64_t upTo = to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1;
+        return upTo & ~((uint64_t{1} << from) - 1);
+    };
+    if (few)
+        for (int word = firstWord; word <= lastWord; ++word)
+            masks[word - firstWord] = maskOf(word);
     for (int y = top; y < bottom; ++y) {
         uint64_t* row = bits_.data() + static_cast<size_t>(y) * wordsPerRow_;
-        for (int word = first / 64; word <= last / 64; ++word) {
-            const int from = std::max(first - word * 64, 0), to = std::min(last - word * 64, 63);
-            const uint64_t upTo = to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1;
-            row[word] |= upTo & ~((uint64_t{1} << from) - 1);
-        }
+        for (int word = firstWord; word <= lastWord; ++word)
+            row[word] |= few ? masks[word - firstWord] : maskOf(word);
     }
 }
 

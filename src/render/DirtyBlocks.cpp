@@ -31,21 +31,22 @@ void DirtyBlocks::mark(int left, int top, int right, int bottom)
     }
     const int first = left / BlockWidth, last = (right - 1) / BlockWidth;
     const int firstWord = first / 64, lastWord = last / 64;
-    // Every row takes the same bits: worked out once for the words of the row they fall in.
-    uint64_t masks[4];
-    const bool few = lastWord - firstWord < 4;
     const auto maskOf = [&](int word) {
         const int from = std::max(first - word * 64, 0), to = std::min(last - word * 64, 63);
         const uint64_t upTo = to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1;
         return upTo & ~((uint64_t{1} << from) - 1);
     };
-    if (few)
-        for (int word = firstWord; word <= lastWord; ++word)
-            masks[word - firstWord] = maskOf(word);
+    // Most marks fall in one word of their rows: its bits are worked out once.
+    if (firstWord == lastWord) {
+        const uint64_t mask = maskOf(firstWord);
+        for (int y = top; y < bottom; ++y)
+            bits_[static_cast<size_t>(y) * wordsPerRow_ + static_cast<size_t>(firstWord)] |= mask;
+        return;
+    }
     for (int y = top; y < bottom; ++y) {
         uint64_t* row = bits_.data() + static_cast<size_t>(y) * wordsPerRow_;
         for (int word = firstWord; word <= lastWord; ++word)
-            row[word] |= few ? masks[word - firstWord] : maskOf(word);
+            row[word] |= maskOf(word);
     }
 }
 
@@ -56,6 +57,9 @@ void DirtyBlocks::restore(uint32_t* pixels, const uint32_t* background, ptrdiff_
 
 void DirtyBlocks::forget(int left, int top, int right, int bottom)
 {
+    // Narrower than a block, it holds none, unless it reaches the short block at the edge.
+    if (right - left < BlockWidth && right < width_)
+        return;
     top = std::max(top, top_);
     bottom = std::min(bottom, bottom_);
     // Only whole blocks; the last block ends at the buffer's edge.

@@ -41,13 +41,16 @@ void DirtyBlocks::restore(uint32_t* pixels, ptrdiff_t stride, RowOf&& background
 {
     for (int y = top_; y < bottom_; ++y) {
         uint64_t* row = bits_.data() + static_cast<size_t>(y) * wordsPerRow_;
-        if (std::all_of(row, row + wordsPerRow_, [](uint64_t word) { return word == 0; }))
-            continue;
-        const uint32_t* background = backgroundRow(y);
+        // Asked for at the row's first block drawn over.
+        const uint32_t* background = nullptr;
         uint32_t* line = pixels + static_cast<ptrdiff_t>(y) * stride;
         for (size_t word = 0; word < wordsPerRow_; ++word) {
             uint64_t bits = row[word];
+            if (bits == 0)
+                continue;
             row[word] = 0;
+            if (!background)
+                background = backgroundRow(y);
             while (bits != 0) {
                 const int first = std::countr_zero(bits);
                 const int count = std::countr_one(bits >> first);

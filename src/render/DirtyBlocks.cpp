@@ -30,33 +30,49 @@ void DirtyBlocks::mark(int left, int top, int right, int bottom)
         bottom_ = std::max(bottom_, bottom);
     }
     const int first = left / BlockWidth, last = (right - 1) / BlockWidth;
+    const int firstWord = first / 64, lastWord = last / 64;
+    const auto maskOf = [&](int word) {
+        const int from = std::max(first - word * 64, 0), to = std::min(last - word * 64, 63);
+        const uint64_t upTo = to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1;
+        return upTo & ~((uint64_t{1} << from) - 1);
+    };
+    // Most marks fall in one word of their rows: its bits are worked out once.
+    if (firstWord == lastWord) {
+        const uint64_t mask = maskOf(firstWord);
+        for (int y = top; y < bottom; ++y)
+            bits_[static_cast<size_t>(y) * wordsPerRow_ + static_cast<size_t>(firstWord)] |= mask;
+        return;
+    }
     for (int y = top; y < bottom; ++y) {
         uint64_t* row = bits_.data() + static_cast<size_t>(y) * wordsPerRow_;
-        for (int word = first / 64; word <= last / 64; ++word) {
-            const int from = std::max(first - word * 64, 0), to = std::min(last - word * 64, 63);
-            const uint64_t upTo = to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1;
-            row[word] |= upTo & ~((uint64_t{1} << from) - 1);
-        }
+        for (int word = firstWord; word <= lastWord; ++word)
+            row[word] |= maskOf(word);
     }
 }
 
 void DirtyBlocks::restore(uint32_t* pixels, const uint32_t* background, ptrdiff_t stride)
 {
-    for (int y = top_; y < bottom_; ++y) {
+    restore(pixels, stride, [&](int y) { return background + static_cast<ptrdiff_t>(y) * stride; });
+}
+
+void DirtyBlocks::forget(int left, int top, int right, int bottom)
+{
+    // Narrower than a block, it holds none, unless it reaches the short block at the edge.
+    if (right - left < BlockWidth && right < width_)
+        return;
+    top = std::max(top, top_);
+    bottom = std::min(bottom, bottom_);
+    // Only whole blocks; the last block ends at the buffer's edge.
+    const int first = (std::max(left, 0) + BlockWidth - 1) / BlockWidth;
+    const int end = right >= width_ ? (width_ + BlockWidth - 1) / BlockWidth : right / BlockWidth;
+    if (first >= end || top >= bottom)
+        return;
+    for (int y = top; y < bottom; ++y) {
         uint64_t* row = bits_.data() + static_cast<size_t>(y) * wordsPerRow_;
-        for (size_t word = 0; word < wordsPerRow_; ++word) {
-            uint64_t bits = row[word];
-            row[word] = 0;
-            while (bits != 0) {
-                const int first = std::countr_zero(bits);
-                const int count = std::countr_one(bits >> first);
-                bits = count + first >= 64 ? 0 : bits & ~(((uint64_t{1} << count) - 1) << first);
-                const int left = (static_cast<int>(word) * 64 + first) * BlockWidth;
-                const int right = std::min(left + count * BlockWidth, width_);
-                const ptrdiff_t offset = static_cast<ptrdiff_t>(y) * stride + left;
-                std::memcpy(pixels + offset, background + offset, static_cast<size_t>(right - left) * 4);
-            }
+        for (int word = first / 64; word <= (end - 1) / 64; ++word) {
+            const int from = std::max(first - word * 64, 0), to = std::min(end - 1 - word * 64, 63);
+            const uint64_t upTo = to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1;
+            row[word] &= ~(upTo & ~((uint64_t{1} << from) - 1));
         }
     }
-    top_ = bottom_ = 0;
 }

@@ -2,13 +2,16 @@
 #pragma once
 // Which parts of a back buffer a frame drew over, in blocks of BlockWidth pixels of each row, so
 // the next frame puts back only those parts of the background instead of the whole of it.
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class DirtyBlocks {
 public:
-    static constexpr int BlockWidth = 32;
+    static constexpr int BlockWidth = 8;
 
     // A buffer of width x height pixels, all clean.
     void reset(int width, int height);
@@ -17,6 +20,13 @@ public:
     // Copies the background's pixels over every block drawn over, then counts all clean again.
     // Rows are `stride` pixels apart in both buffers.
     void restore(uint32_t* pixels, const uint32_t* background, ptrdiff_t stride);
+    // The same with the background given row by row: backgroundRow(y) is asked only for the rows
+    // that hold a block drawn over, and returns that row's pixels.
+    template <class RowOf>
+    void restore(uint32_t* pixels, ptrdiff_t stride, RowOf&& backgroundRow);
+    // Before a restore: the blocks wholly inside left..right-1, top..bottom-1 need not be put
+    // back, as what is drawn next covers them with opaque pixels.
+    void forget(int left, int top, int right, int bottom);
 
 private:
     int width_ = 0, height_ = 0;
@@ -25,3 +35,31 @@ private:
     // The rows that hold any block drawn over: top_..bottom_-1.
     int top_ = 0, bottom_ = 0;
 };
+
+template <class RowOf>
+void DirtyBlocks::restore(uint32_t* pixels, ptrdiff_t stride, RowOf&& backgroundRow)
+{
+    for (int y = top_; y < bottom_; ++y) {
+        uint64_t* row = bits_.data() + static_cast<size_t>(y) * wordsPerRow_;
+        // Asked for at the row's first block drawn over.
+        const uint32_t* background = nullptr;
+        uint32_t* line = pixels + static_cast<ptrdiff_t>(y) * stride;
+        for (size_t word = 0; word < wordsPerRow_; ++word) {
+            uint64_t bits = row[word];
+            if (bits == 0)
+                continue;
+            row[word] = 0;
+            if (!background)
+                background = backgroundRow(y);
+            while (bits != 0) {
+                const int first = std::countr_zero(bits);
+                const int count = std::countr_one(bits >> first);
+                bits = count + first >= 64 ? 0 : bits & ~(((uint64_t{1} << count) - 1) << first);
+                const int left = (static_cast<int>(word) * 64 + first) * BlockWidth;
+                const int right = std::min(left + count * BlockWidth, width_);
+                std::memcpy(line + left, background + left, static_cast<size_t>(right - left) * 4);
+            }
+        }
+    }
+    top_ = bottom_ = 0;
+}

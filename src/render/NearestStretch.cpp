@@ -33,21 +33,40 @@ QImage stretched(const QImage& image, int width, int height)
     if (image.isNull() || width <= 0 || height <= 0 || image.width() >= (1 << 24) || image.height() >= (1 << 24))
         return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation)
             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const std::vector<int> columns = texelsAlong(source.width(), width, true);
-    const std::vector<int> rows = texelsAlong(source.height(), height, false);
+    const Stretch stretch(image, width, height);
     QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(result.scanLine(y));
-        if (y > 0 && rows[static_cast<size_t>(y)] == rows[static_cast<size_t>(y) - 1]) {
+        if (y > 0 && stretch.sourceRow(y) == stretch.sourceRow(y - 1))
             std::memcpy(line, result.constScanLine(y - 1), static_cast<size_t>(width) * 4);
-            continue;
-        }
-        const auto* texels = reinterpret_cast<const uint32_t*>(source.constScanLine(rows[static_cast<size_t>(y)]));
-        for (int x = 0; x < width; ++x)
-            line[x] = texels[columns[static_cast<size_t>(x)]];
+        else
+            stretch.row(y, line);
     }
     return result;
+}
+
+Stretch::Stretch(const QImage& image, int width, int height)
+    : columns_(static_cast<size_t>(std::max(width, 0)), -1)
+    , rows_(static_cast<size_t>(std::max(height, 0)), -1)
+{
+    if (image.isNull() || width <= 0 || height <= 0 || image.width() >= (1 << 24) || image.height() >= (1 << 24))
+        return;
+    source_ = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    columns_ = texelsAlong(source_.width(), width, true);
+    rows_ = texelsAlong(source_.height(), height, false);
+}
+
+void Stretch::row(int y, uint32_t* out) const
+{
+    const int texelRow = rows_[static_cast<size_t>(y)];
+    if (texelRow < 0) {
+        std::fill(out, out + width(), 0u);
+        return;
+    }
+    const auto* texels = reinterpret_cast<const uint32_t*>(source_.constScanLine(texelRow));
+    const int* column = columns_.data();
+    for (int x = 0, end = width(); x < end; ++x)
+        out[x] = texels[column[x]];
 }
 
 }  // namespace nearestStretch

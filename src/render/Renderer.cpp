@@ -21,6 +21,7 @@
 #include "render/DirtyBlocks.h"
 #include "render/NearestStretch.h"
 #include "render/PixelBlend.h"
+#include "render/ReusedPixels.h"
 #include "render/SpriteRuns.h"
 #include "render/TextMemo.h"
 
@@ -118,19 +119,32 @@ QRgb modulate(QRgb texel, const QColor& colour)
 struct Renderer::Device {
     QImage backBuffer{Renderer::ViewWidth, Renderer::ViewHeight, QImage::Format_ARGB32_Premultiplied};
     // In device pixels; the layers' coordinates are logical pixels, `scale` device pixels each.
-    int width() const { return backBuffer.width(); }
-    int height() const { return backBuffer.height(); }
+    // Kept beside the image, as the drawing asks for them at every primitive.
+    int width() const { return deviceWidth; }
+    int height() const { return deviceHeight; }
+    int deviceWidth = Renderer::ViewWidth, deviceHeight = Renderer::ViewHeight;
     int logicalWidth = Renderer::ViewWidth, logicalHeight = Renderer::ViewHeight;
     double scale = 1.0;
     // A logical coordinate's device pixel: the edges of a logical pixel land on whole device pixels.
-    int device(int logical) const { return scale == 1.0 ? logical : static_cast<int>(std::lround(logical * scale)); }
+    // Rounded half away from zero, as std::lround rounds, without its call: layers ask this for
+    // every edge they draw.
+    int device(int logical) const
+    {
+        if (scale == 1.0)
+            return logical;
+        const double exact = logical * scale;
+        const auto whole = static_cast<int64_t>(exact);
+        const double rest = exact - static_cast<double>(whole);
+        return static_cast<int>(whole + (rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0));
+    }
     // The device pixels of the logical pixels x1..x2-1, y1..y2-1.
     QRect deviceRect(int x1, int y1, int x2, int y2) const
     {
         return QRect(QPoint(device(x1), device(y1)), QPoint(device(x2) - 1, device(y2) - 1));
     }
     // The patterns' period in device pixels.
-    int period() const { return static_cast<int>(std::lround(PatternPeriod * scale)); }
+    int period() const { return periodPixels; }
+    int periodPixels = PatternPeriod;
     // The textures scaled to the device (nearest texel), made on first use at a scale other than 1.
     std::map<const QImage*, QImage> scaledTextures;
     const QImage& atScale(const QImage& texture);
@@ -149,9 +163,10 @@ struct Renderer::Device {
     // The note kinds beside plain arrows: mines, bodies, ends and marks.
     QImage noteKinds;
 
-    // Derived once at init: the wallpaper stretched over the view, and one 8-pixel period of the
-    // crosshatch and of the dotted line (row 0 of the texture, as the line samples it).
-    QImage wallpaperOnView;
+    // The wallpaper's stretch over the view (its rows made as they are needed), and, derived once
+    // at init, one 8-pixel period of the crosshatch and of the dotted line (row 0 of the texture,
+    // as the line samples it).
+    nearestStretch::Stretch wallpaperOnView;
     QImage crosshatchTile;
     QImage dottedPeriod;
 
@@ -162,6 +177,7 @@ struct Renderer::Device {
     bool dottedReady = false;
     // The crosshatch's rows repeated likewise.
     std::vector<std::vector<uint32_t>> crosshatchRows{PatternPeriod};
+    double crosshatchScale = 0.0;
 
     bool wallpaperOpaque = false;
     bool wallpaperChecked = false;
@@ -181,13 +197,21 @@ struct Renderer::Device {
     };
     static constexpr size_t MostWaitingFills = 8;
     bool backgroundPending = false;
-    std::vector<Fill> pendingFills, cachedFills;
-    QImage cachedBackground;
+    std::vector<Fill> pendingFills;
     // Between frames the buffer holds the background made with heldFills everywhere but the
-    // blocks the last frame drew over, so the next frame puts back only those.
+    // blocks the last frame drew over, so the next frame puts back only those, from a copy of the
+    // background whose rows are made when a restore first needs them.
     bool holdsBackground = false;
     std::vector<Fill> heldFills;
     DirtyBlocks drawnOver;
+    QImage cachedBackground;
+    std::vector<uint8_t> cachedRowMade;
+    // Pixels kept across resizes for the back buffer and the background's copy.
+    ReusedPixels backPixels, cachedPixels;
+    // Set by a resize: the buffer's pixels are undefined until a frame draws them.
+    bool unfilled = false;
+    // A row of the wallpaper for a translucent draw of it.
+    std::vector<uint32_t> wallpaperRow;
     // The device pixels of area are about to be drawn over.
     void touch(const QRect& area)
     {
@@ -236,13 +260,16 @@ struct Renderer::Device {
         }
     }
     void drawBackground();
+    // Row y of the wallpaper with the frame's waiting fills over it, into out.
+    void makeBackgroundRow(int y, uint32_t* out) const;
+    // Whether row y of that background equals row y - 1.
+    bool backgroundRowRepeats(int y) const;
+    // Row y of the background's copy, made first if it is not yet.
+    const uint32_t* cachedRow(int y);
     // The wallpaper stretched over the back buffer, and whether it hides everything below it.
     void fitToBackBuffer();
     // The crosshatch's rows repeated over the back buffer's width and one period more.
     void repeatCrosshatch();
-    void copyOver(const QImage& image);
-    // The background over the whole buffer: only the blocks drawn over when the buffer holds it.
-    void putBack(const QImage& background);
     void tintDotted(const QColor& colour);
     const SpriteRuns& spriteRuns(const QImage& texture, int left, int top, int width, int height);
     // A line at a scale other than 1: each logical pixel a block of device pixels, the dotted
@@ -250,16 +277,6 @@ struct Renderer::Device {
     void drawScaledLine(int x1, int y1, int x2, int y2, uint32_t solid, bool dotted);
     bool drawSprite(const QImage& texture, const QRect& target, double u1, double v1, double u2, double v2, int alpha);
 };
-
-void Renderer::Device::copyOver(const QImage& image)
-{
-    if (image.bytesPerLine() == static_cast<qsizetype>(stride) * 4) {
-        std::memcpy(pixels, image.constBits(), static_cast<size_t>(image.sizeInBytes()));
-        return;
-    }
-    for (int y = 0; y < height(); ++y)
-        std::memcpy(row(y), image.constScanLine(y), static_cast<size_t>(width()) * 4);
-}
 
 const QImage& Renderer::Device::labelPicture(const std::string& text, QRgb colour)
 {
@@ -285,7 +302,7 @@ const QImage& Renderer::Device::labelPicture(const std::string& text, QRgb colou
 
 void Renderer::Device::fitToBackBuffer()
 {
-    wallpaperOnView = nearestStretch::stretched(wallpaper, width(), height());
+    wallpaperOnView = nearestStretch::Stretch(wallpaper, width(), height());
     // Nearest texels only: the stretched wallpaper is opaque when the texture is, which is
     // checked once (a resize must not scan every pixel again).
     if (!wallpaperChecked) {
@@ -300,19 +317,29 @@ void Renderer::Device::fitToBackBuffer()
                 }
         }
     }
-    cachedBackground = QImage();
-    cachedFills.clear();
     holdsBackground = false;
+    cachedBackground = QImage();
+    cachedBackground = cachedPixels.image(width(), height());
+    cachedRowMade.assign(static_cast<size_t>(height()), 0);
 }
 
 void Renderer::Device::repeatCrosshatch()
 {
+    // Rows made for this scale and a buffer at least as wide serve a narrower one as they are.
+    const size_t length = static_cast<size_t>(width() + period());
+    if (crosshatchScale == scale && crosshatchRows.size() == static_cast<size_t>(period()) &&
+        crosshatchRows.front().size() >= length)
+        return;
+    crosshatchScale = scale;
     // Each texel covers `scale` device pixels each way.
-    crosshatchRows.assign(static_cast<size_t>(period()), {});
+    crosshatchRows.assign(static_cast<size_t>(period()), std::vector<uint32_t>(length));
     for (int y = 0; y < period(); ++y) {
         const auto* line = reinterpret_cast<const uint32_t*>(crosshatchTile.constScanLine(static_cast<int>(y / scale) % PatternPeriod));
-        for (int x = 0; x < width() + period(); ++x)
-            crosshatchRows[static_cast<size_t>(y)].push_back(line[static_cast<int>((x % period()) / scale) % PatternPeriod]);
+        uint32_t* repeated = crosshatchRows[static_cast<size_t>(y)].data();
+        for (int x = 0; x < period(); ++x)
+            repeated[x] = line[static_cast<int>(x / scale) % PatternPeriod];
+        for (size_t x = static_cast<size_t>(period()); x < length; ++x)
+            repeated[x] = repeated[x - static_cast<size_t>(period())];
     }
 }
 
@@ -330,32 +357,53 @@ const QImage& Renderer::Device::atScale(const QImage& texture)
     return found->second;
 }
 
+void Renderer::Device::makeBackgroundRow(int y, uint32_t* out) const
+{
+    wallpaperOnView.row(y, out);
+    for (const Fill& fill : pendingFills)
+        if (y >= fill.area.top() && y <= fill.area.bottom())
+            pixelblend::blendColour(out + fill.area.left(), fill.area.width(), fill.colour);
+}
+
+bool Renderer::Device::backgroundRowRepeats(int y) const
+{
+    if (y == 0 || wallpaperOnView.sourceRow(y) != wallpaperOnView.sourceRow(y - 1))
+        return false;
+    return std::all_of(pendingFills.begin(), pendingFills.end(),
+                       [y](const Fill& fill) { return y != fill.area.top() && y != fill.area.bottom() + 1; });
+}
+
+const uint32_t* Renderer::Device::cachedRow(int y)
+{
+    auto* line = reinterpret_cast<uint32_t*>(cachedBackground.scanLine(y));
+    if (!cachedRowMade[static_cast<size_t>(y)]) {
+        if (backgroundRowRepeats(y) && cachedRowMade[static_cast<size_t>(y) - 1])
+            std::memcpy(line, cachedBackground.constScanLine(y - 1), static_cast<size_t>(width()) * 4);
+        else
+            makeBackgroundRow(y, line);
+        cachedRowMade[static_cast<size_t>(y)] = 1;
+    }
+    return line;
+}
+
+// The buffer already holding this background gets back only what the last frame drew over.
+// Any other is drawn straight into the buffer, and its copy made again row by row as later
+// frames need it.
 void Renderer::Device::drawBackground()
 {
     backgroundPending = false;
-    if (pendingFills.empty()) {
-        putBack(wallpaperOnView);
+    if (holdsBackground && heldFills == pendingFills) {
+        drawnOver.restore(pixels, stride, [this](int y) { return cachedRow(y); });
         return;
     }
-    if (cachedBackground.isNull() || pendingFills != cachedFills) {
-        cachedBackground = wallpaperOnView.copy();
-        for (const Fill& fill : pendingFills)
-            for (int y = fill.area.top(); y <= fill.area.bottom(); ++y)
-                pixelblend::blendColour(reinterpret_cast<uint32_t*>(cachedBackground.scanLine(y)) + fill.area.left(),
-                                        fill.area.width(), fill.colour);
-        cachedFills = pendingFills;
+    if (heldFills != pendingFills)
+        std::fill(cachedRowMade.begin(), cachedRowMade.end(), 0);
+    for (int y = 0; y < height(); ++y) {
+        if (backgroundRowRepeats(y))
+            std::memcpy(row(y), row(y - 1), static_cast<size_t>(width()) * 4);
+        else
+            makeBackgroundRow(y, row(y));
     }
-    putBack(cachedBackground);
-}
-
-void Renderer::Device::putBack(const QImage& background)
-{
-    if (holdsBackground && heldFills == pendingFills &&
-        background.bytesPerLine() == static_cast<qsizetype>(stride) * 4) {
-        drawnOver.restore(pixels, reinterpret_cast<const uint32_t*>(background.constBits()), stride);
-        return;
-    }
-    copyOver(background);
     drawnOver.reset(width(), height());
     holdsBackground = true;
     heldFills = pendingFills;
@@ -478,9 +526,14 @@ bool Renderer::resize(int width, int height, double ratio)
     device.logicalWidth = width;
     device.logicalHeight = height;
     device.scale = ratio;
-    device.backBuffer = QImage(device.device(width), device.device(height), QImage::Format_ARGB32_Premultiplied);
+    device.periodPixels = static_cast<int>(std::lround(PatternPeriod * ratio));
+    // The last buffer goes first, so its pixels can serve the new one.
+    device.backBuffer = QImage();
+    device.backBuffer = device.backPixels.image(device.device(width), device.device(height));
+    device.deviceWidth = device.backBuffer.width();
+    device.deviceHeight = device.backBuffer.height();
     device.backBuffer.setDevicePixelRatio(ratio);
-    device.backBuffer.fill(Qt::black);
+    device.unfilled = true;
     device.fitToBackBuffer();
     device.repeatCrosshatch();
     device.dottedReady = false;
@@ -507,6 +560,8 @@ int Renderer::beginFrame()
     device_->stride = static_cast<int>(device_->backBuffer.bytesPerLine() / 4);
     device_->clearPending = true;
     device_->backgroundPending = false;
+    // The frame writes every pixel: the clear or the background comes first.
+    device_->unfilled = false;
     return 0;
 }
 
@@ -544,9 +599,11 @@ bool Renderer::drawWallpaper(int alpha, int, int)
     }
     device.canvas();
     const int opacity = opacity256(alpha);
-    for (int y = 0; y < device.height(); ++y)
-        pixelblend::blendSpanFaded(device.row(y), reinterpret_cast<const uint32_t*>(device.wallpaperOnView.constScanLine(y)),
-                                   device.width(), opacity);
+    device.wallpaperRow.resize(static_cast<size_t>(device.width()));
+    for (int y = 0; y < device.height(); ++y) {
+        device.wallpaperOnView.row(y, device.wallpaperRow.data());
+        pixelblend::blendSpanFaded(device.row(y), device.wallpaperRow.data(), device.width(), opacity);
+    }
     return true;
 }
 
@@ -682,10 +739,18 @@ bool Renderer::drawRect(int x1, int y1, int x2, int y2, int alpha, int red, int 
 
 bool Renderer::drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, int green, int blue)
 {
-    if (!device_ || !device_->canvas())
+    if (!device_ || !device_->pixels)
         return false;
     Device& device = *device_;
     const uint32_t colour = premultiplied(argb(alpha, red, green, blue));
+    // Opaque spans drawn first in the frame cover what the last frame left there: the background
+    // need not be put back under them.
+    if (device.backgroundPending && pixelblend::alphaOf(colour) == 255)
+        for (const RowSpan& span : spans)
+            if (span.row >= 0 && span.row < device.logicalHeight)
+                device.drawnOver.forget(device.device(span.from + originX_), device.device(span.row),
+                                        device.device(span.to + originX_), device.device(span.row + 1));
+    device.canvas();
     for (const RowSpan& span : spans) {
         if (span.row < 0 || span.row >= device.logicalHeight)
             continue;
@@ -859,5 +924,9 @@ const QImage& Renderer::image() const
         return empty;
     // In the middle of a frame, what waits is drawn first, so the image is the frame so far.
     device_->canvas();
+    if (device_->unfilled) {
+        device_->unfilled = false;
+        device_->backBuffer.fill(Qt::black);
+    }
     return device_->backBuffer;
 }

@@ -90,6 +90,24 @@ bool ArrowLayer::draw()
     }
     arrowsizes::nearestGaps(rows_, gaps_);
 
+    // The arrows drawn last come first here: each compact bar learns which of its rows the bars
+    // drawn after it hide, so a far zoom's pile of bars costs each pixel about once.
+    visible_.assign(arrows.size(), BarCover::Visible{});
+    cover_.start(renderer_.height());
+    for (size_t i = 0; i < arrows.size(); ++i) {
+        const ChartObject& arrow = arrows[i];
+        if (std::isnan(positions[i]) || arrow.column < 0 || arrow.column >= 4)
+            continue;
+        const int32_t row = headRows_[i];
+        const int32_t size = arrowsizes::sizeForGap(gaps_[i]);
+        const int32_t half = arrowsizes::halfHeight(size);
+        const int32_t bottom = arrow.hasEnd() ? std::max(row + half, endRowOf(i)) : row + half;
+        if (arrowsizes::isBar(size) && viewrows::reachesView(row - half, bottom, renderer_.height()) &&
+            viewrows::reachesView(row - 32, row + 32, renderer_.height()))
+            visible_[i] = cover_.add(arrow.column, row - size / 2, size, arrowsizes::barIsRimmed(size),
+                                     arrowsizes::barIsOpaque(arrow));
+    }
+
     for (size_t i = arrows.size(); i-- > 0;) {
         ChartObject* arrow = &arrows[i];
         if (std::isnan(positions[i])) {
@@ -106,7 +124,7 @@ bool ArrowLayer::draw()
             continue;
         if (arrow->column >= 0 && arrow->column < 4 && viewrows::reachesView(row - 32, row + 32, renderer_.height()))
             arrowsizes::drawHead(*renderer, *arrow, ColumnX[arrow->column], row, arrow->column,
-                                 std::clamp<int32_t>(arrow->snapColour, 0, 7), size);
+                                 std::clamp<int32_t>(arrow->snapColour, 0, 7), size, visible_[i]);
         if (arrow->selected && arrow->snapColour >= 0 && arrow->snapColour < 8) {
             const Rgb colour = Highlight[arrow->snapColour];
             renderer->drawRect(arrow->left, arrow->top, arrow->right, arrow->bottom, 64, colour.red, colour.green,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/ChartObject.h"
+#include "render/BarCover.h"
 
 class Renderer;
 
@@ -31,9 +32,17 @@ int32_t sizeForGap(int32_t gap);
 // The rows above and below its row that an arrow of that size covers: what the mouse grabs.
 int32_t halfHeight(int32_t size);
 
+// Below SmallestArrow a note is drawn as a compact bar: on the rows row - size / 2 up to
+// row - size / 2 + size, with a dark rim around it when it is taller than 2 (barIsRimmed), and
+// hiding what lies under it unless it is a fake (barIsOpaque).
+inline bool isBar(int32_t size) { return size < SmallestArrow; }
+inline bool barIsRimmed(int32_t size) { return size > 2; }
+inline bool barIsOpaque(const ChartObject& note) { return note.note != NoteKind::Fake; }
+
 // A note's head at its row at that size: notekindart::drawHead at full size, the arrow (and the
-// marks of mines, lifts and fakes) scaled down, or a bar in the arrow's colour.
+// marks of mines, lifts and fakes) scaled down, or a bar in the arrow's colour, of which only the
+// rows `visible` holds are drawn (the rest are covered by bars drawn later).
 void drawHead(Renderer& renderer, const ChartObject& note, int32_t x, int32_t row, int32_t direction, int32_t colour,
-              int32_t size);
+              int32_t size, BarCover::Visible visible = {});
 
 }  // namespace arrowsizes

@@ -60,16 +60,6 @@ void nearestGaps(const std::vector<int32_t>& rows, std::vector<int32_t>& gaps)
     }
 }
 
-int32_t sizeForGap(int32_t gap)
-{
-    if (gap >= FullSize)
-        return FullSize;
-    if (gap >= SmallestArrow)
-        return gap / 8 * 8;
-    // Bars keep two rows between them where they can.
-    return std::clamp(gap - 2, 2, 12);
-}
-
 namespace {
 
 // The runs of set bits among the first `rows` bits of `mask`, each filled from its first row.
@@ -90,8 +80,6 @@ void forEachRun(uint32_t mask, int32_t rows, Fill fill)
 }
 
 }  // namespace
-
-int32_t halfHeight(int32_t size) { return size >= SmallestArrow ? size / 2 : std::max(size / 2, 3); }
 
 void drawHead(Renderer& renderer, const ChartObject& note, int32_t x, int32_t row, int32_t direction, int32_t colour,
               int32_t size, BarCover::Visible visible)

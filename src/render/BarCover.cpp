@@ -17,11 +17,6 @@ void BarCover::start(int32_t height)
     rims_.assign(static_cast<size_t>(height_) * Columns, 0);
 }
 
-bool BarCover::covered(const std::vector<uint8_t>& rows, int column, int32_t row) const
-{
-    return row >= 0 && row < height_ && rows[static_cast<size_t>(column) * static_cast<size_t>(height_) + row] != 0;
-}
-
 void BarCover::cover(std::vector<uint8_t>& rows, int column, int32_t from, int32_t to)
 {
     from = std::max(from, 0);

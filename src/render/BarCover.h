@@ -5,6 +5,7 @@
 // added in the reverse of the order they are drawn in (the one drawn last first), so each learns
 // which of its rows a bar drawn after it will cover anyway; only the rest need drawing, and the
 // frame comes out the same pixel for pixel.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,7 +28,10 @@ public:
     Visible add(int column, int32_t top, int32_t size, bool rimmed, bool opaque);
 
 private:
-    bool covered(const std::vector<uint8_t>& rows, int column, int32_t row) const;
+    bool covered(const std::vector<uint8_t>& rows, int column, int32_t row) const
+    {
+        return row >= 0 && row < height_ && rows[static_cast<size_t>(column) * static_cast<size_t>(height_) + row] != 0;
+    }
     void cover(std::vector<uint8_t>& rows, int column, int32_t from, int32_t to);
 
     int32_t height_ = 0;

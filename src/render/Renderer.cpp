@@ -124,7 +124,15 @@ struct Renderer::Device {
     int logicalWidth = Renderer::ViewWidth, logicalHeight = Renderer::ViewHeight;
     double scale = 1.0;
     // A logical coordinate's device pixel: the edges of a logical pixel land on whole device pixels.
-    int device(int logical) const { return scale == 1.0 ? logical : static_cast<int>(std::lround(logical * scale)); }
+    // (At a whole ratio the product is exact: no rounding call, which every primitive makes several of.)
+    int device(int logical) const
+    {
+        if (scale == 1.0)
+            return logical;
+        if (scale == 2.0)
+            return static_cast<int>(int64_t{logical} * 2);
+        return static_cast<int>(std::lround(logical * scale));
+    }
     // The device pixels of the logical pixels x1..x2-1, y1..y2-1.
     QRect deviceRect(int x1, int y1, int x2, int y2) const
     {

@@ -169,16 +169,6 @@ struct Renderer::Device {
     QRgb dottedColour = 0;
     std::vector<uint32_t> dottedRow;
     bool dottedReady = false;
-    // The texels of one period of dottedRow that are not transparent, in runs: the rest of a
-    // dotted line changes nothing and is not visited.
-    struct DottedRun {
-        int start, length;
-        bool opaque;
-    };
-    std::vector<DottedRun> dottedRuns;
-    // dottedRow from the pattern's texel `phase` (0..period-1) on, over count pixels: the same
-    // pixels as blending the row's span, texel by texel.
-    void blendDotted(uint32_t* destination, int phase, int count) const;
     // The crosshatch's rows repeated likewise.
     std::vector<std::vector<uint32_t>> crosshatchRows{PatternPeriod};
 
@@ -388,46 +378,8 @@ void Renderer::Device::tintDotted(const QColor& colour)
     const auto* texels = reinterpret_cast<const QRgb*>(dottedPeriod.constScanLine(0));
     for (size_t k = 0; k < dottedRow.size(); ++k)
         dottedRow[k] = modulate(texels[static_cast<int>((k % static_cast<size_t>(period())) / scale) % PatternPeriod], colour);
-    dottedRuns.clear();
-    for (int k = 0; k < period();) {
-        const uint32_t texel = dottedRow[static_cast<size_t>(k)];
-        if (texel == 0) {
-            ++k;
-            continue;
-        }
-        const bool opaque = pixelblend::alphaOf(texel) == 255;
-        int end = k + 1;
-        while (end < period() && dottedRow[static_cast<size_t>(end)] != 0 &&
-               (pixelblend::alphaOf(dottedRow[static_cast<size_t>(end)]) == 255) == opaque)
-            ++end;
-        dottedRuns.push_back({k, end - k, opaque});
-        k = end;
-    }
     dottedColour = colour.rgba();
     dottedReady = true;
-}
-
-void Renderer::Device::blendDotted(uint32_t* destination, int phase, int count) const
-{
-    const int patternPeriod = period();
-    if (patternPeriod <= 0 || phase < 0 || phase >= patternPeriod)
-        return;
-    for (int done = 0, offset = phase; done < count; offset = 0) {
-        const int end = std::min(patternPeriod, offset + (count - done));
-        for (const DottedRun& run : dottedRuns) {
-            const int from = std::max(run.start, offset), to = std::min(run.start + run.length, end);
-            if (from >= to)
-                continue;
-            uint32_t* at = destination + done + (from - offset);
-            const uint32_t* texels = dottedRow.data() + from;
-            if (run.opaque)
-                std::copy_n(texels, to - from, at);
-            else
-                for (int k = 0; k < to - from; ++k)
-                    pixelblend::blendPixel(at[k], texels[k]);
-        }
-        done += end - offset;
-    }
 }
 
 const SpriteRuns& Renderer::Device::spriteRuns(const QImage& texture, int left, int top, int width, int height)
@@ -639,7 +591,7 @@ bool Renderer::drawLine(int x1, int y1, int x2, int y2, int alpha, int red, int 
         if (!vertical) {
             uint32_t* line = device.row(span.top()) + span.left();
             if (dotted)
-                device.blendDotted(line, wrapped(span.left() - x1, PatternPeriod), span.width());
+                pixelblend::blendSpan(line, device.dottedRow.data() + wrapped(span.left() - x1, PatternPeriod), span.width());
             else
                 pixelblend::blendColour(line, span.width(), solid);
             return true;
@@ -680,7 +632,7 @@ void Renderer::Device::drawScaledLine(int x1, int y1, int x2, int y2, uint32_t s
         for (int y = area.top(); y <= area.bottom(); ++y) {
             uint32_t* line = row(y) + area.left();
             if (dotted && !vertical)
-                blendDotted(line, wrapped(area.left() - device(x1), period()), area.width());
+                pixelblend::blendSpan(line, dottedRow.data() + wrapped(area.left() - device(x1), period()), area.width());
             else
                 pixelblend::blendColour(line, area.width(), dotted ? dottedRow[wrapped(y - device(y1), period())] : solid);
         }

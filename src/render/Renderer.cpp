@@ -21,7 +21,6 @@
 #include "render/DirtyBlocks.h"
 #include "render/NearestStretch.h"
 #include "render/PixelBlend.h"
-#include "render/RowPrefetch.h"
 #include "render/SpriteRuns.h"
 #include "render/TextMemo.h"
 
@@ -124,7 +123,7 @@ struct Renderer::Device {
     int logicalWidth = Renderer::ViewWidth, logicalHeight = Renderer::ViewHeight;
     double scale = 1.0;
     // A logical coordinate's device pixel: the edges of a logical pixel land on whole device pixels.
-    // (At a whole ratio the product is exact: no rounding call, which every primitive makes several of.)
+    // (At ratio 2 the product is exact: no rounding call, of which every primitive makes several.)
     int device(int logical) const
     {
         if (scale == 1.0)
@@ -678,14 +677,8 @@ bool Renderer::drawRect(int x1, int y1, int x2, int y2, int alpha, int red, int 
         }
         device.canvas();
         device.touch(area);
-        const bool opaque = pixelblend::alphaOf(colour) == 255;
-        for (int y = area.top(); y <= std::min(area.bottom(), area.top() + rowprefetch::RowsAhead - 1); ++y)
-            rowprefetch::ask(device.row(y) + area.left(), area.width(), opaque);
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            if (y + rowprefetch::RowsAhead <= area.bottom())
-                rowprefetch::ask(device.row(y + rowprefetch::RowsAhead) + area.left(), area.width(), opaque);
+        for (int y = area.top(); y <= area.bottom(); ++y)
             pixelblend::blendColour(device.row(y) + area.left(), area.width(), colour);
-        }
         return true;
     }
     drawLine(x1, y1, x2, y1, alpha, red, green, blue, false);
@@ -861,12 +854,9 @@ bool Renderer::drawLabel(const std::string& text, int x, int y, LabelAlign align
     const QRect area = QRect(left, top, picture.width(), picture.height()) & device.backBuffer.rect();
     device.touch(area);
     for (int row = area.top(); row <= area.bottom(); ++row)
-        rowprefetch::ask(device.row(row) + area.left(), area.width(), false);
-    for (int row = area.top(); row <= area.bottom(); ++row) {
         pixelblend::blendSpan(device.row(row) + area.left(),
                               reinterpret_cast<const uint32_t*>(picture.constScanLine(row - top)) + (area.left() - left),
                               area.width());
-    }
     return true;
 }
 

@@ -54,6 +54,7 @@ bool ArrowLayer::draw()
     const MusicPlayer* music = &music_;
     BeatChart* chart = &chart_;
     const int32_t cursorRow = zoom->cursorRow;
+    const int32_t viewHeight = renderer_.height();
 
     const int32_t snapIndex = music->snapIndex();
     if (snapIndex >= 1)
@@ -74,7 +75,7 @@ bool ArrowLayer::draw()
     const std::vector<double>& endPositions = endPositions_->of(*chart, ends_);
     // The row of each body's end; an end with no place runs past the bottom of the view.
     auto endRowOf = [&](size_t i) {
-        return std::isnan(endPositions[i]) ? int32_t{renderer_.height() * 2} : zoom->rowOf(endPositions[i], now);
+        return std::isnan(endPositions[i]) ? int32_t{viewHeight * 2} : zoom->rowOf(endPositions[i], now);
     };
     for (size_t i = arrows.size(); i-- > 0;)
         if (arrows[i].hasEnd() && !std::isnan(positions[i]) && arrows[i].column >= 0 && arrows[i].column < 4)
@@ -90,6 +91,26 @@ bool ArrowLayer::draw()
     }
     arrowsizes::nearestGaps(rows_, gaps_);
 
+    // The arrows drawn last come first here: each compact bar learns which of its rows the bars
+    // drawn after it hide, so a far zoom's pile of bars costs each pixel about once.
+    visible_.assign(arrows.size(), BarCover::Visible{});
+    cover_.start(viewHeight);
+    for (size_t i = 0; i < arrows.size(); ++i) {
+        const ChartObject& arrow = arrows[i];
+        if (std::isnan(positions[i]) || arrow.column < 0 || arrow.column >= 4)
+            continue;
+        const int32_t row = headRows_[i];
+        const int32_t size = arrowsizes::sizeForGap(gaps_[i]);
+        // Only a bar drawn covers anything: the same two tests as the drawing below.
+        if (arrowsizes::isBar(size) && viewrows::reachesView(row - 32, row + 32, viewHeight) &&
+            viewrows::reachesView(row - arrowsizes::halfHeight(size),
+                                  arrow.hasEnd() ? std::max(row + arrowsizes::halfHeight(size), endRowOf(i))
+                                                 : row + arrowsizes::halfHeight(size),
+                                  viewHeight))
+            visible_[i] = cover_.add(arrow.column, row - size / 2, size, arrowsizes::barIsRimmed(size),
+                                     arrowsizes::barIsOpaque(arrow));
+    }
+
     for (size_t i = arrows.size(); i-- > 0;) {
         ChartObject* arrow = &arrows[i];
         if (std::isnan(positions[i])) {
@@ -102,11 +123,11 @@ bool ArrowLayer::draw()
         arrow->top = row - half;
         // A hold or roll is grabbed anywhere on its body.
         arrow->bottom = arrow->hasEnd() ? std::max(row + half, endRowOf(i)) : row + half;
-        if (!viewrows::reachesView(arrow->top, arrow->bottom, renderer_.height()))
+        if (!viewrows::reachesView(arrow->top, arrow->bottom, viewHeight))
             continue;
-        if (arrow->column >= 0 && arrow->column < 4 && viewrows::reachesView(row - 32, row + 32, renderer_.height()))
+        if (arrow->column >= 0 && arrow->column < 4 && viewrows::reachesView(row - 32, row + 32, viewHeight))
             arrowsizes::drawHead(*renderer, *arrow, ColumnX[arrow->column], row, arrow->column,
-                                 std::clamp<int32_t>(arrow->snapColour, 0, 7), size);
+                                 std::clamp<int32_t>(arrow->snapColour, 0, 7), size, visible_[i]);
         if (arrow->selected && arrow->snapColour >= 0 && arrow->snapColour < 8) {
             const Rgb colour = Highlight[arrow->snapColour];
             renderer->drawRect(arrow->left, arrow->top, arrow->right, arrow->bottom, 64, colour.red, colour.green,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/ChartObject.h"
+#include "render/BarCover.h"
 
 class ArrowPositions;
 class BeatChart;
@@ -37,4 +38,7 @@ private:
     // The row of every arrow with a place, drawn or not (its rectangle is set from it).
     std::vector<int32_t> headRows_;
     std::vector<int32_t> gaps_;
+    // The rows of each arrow's compact bar that no bar drawn after it covers.
+    BarCover cover_;
+    std::vector<BarCover::Visible> visible_;
 };

@@ -60,20 +60,29 @@ void nearestGaps(const std::vector<int32_t>& rows, std::vector<int32_t>& gaps)
     }
 }
 
-int32_t sizeForGap(int32_t gap)
+namespace {
+
+// The runs of set bits among the first `rows` bits of `mask`, each filled from its first row.
+template <typename Fill>
+void forEachRun(uint32_t mask, int32_t rows, Fill fill)
 {
-    if (gap >= FullSize)
-        return FullSize;
-    if (gap >= SmallestArrow)
-        return gap / 8 * 8;
-    // Bars keep two rows between them where they can.
-    return std::clamp(gap - 2, 2, 12);
+    for (int32_t k = 0; k < rows;) {
+        if ((mask >> k & 1u) == 0) {
+            ++k;
+            continue;
+        }
+        int32_t end = k + 1;
+        while (end < rows && (mask >> end & 1u) != 0)
+            ++end;
+        fill(k, end);
+        k = end;
+    }
 }
 
-int32_t halfHeight(int32_t size) { return size >= SmallestArrow ? size / 2 : std::max(size / 2, 3); }
+}  // namespace
 
 void drawHead(Renderer& renderer, const ChartObject& note, int32_t x, int32_t row, int32_t direction, int32_t colour,
-              int32_t size)
+              int32_t size, BarCover::Visible visible)
 {
     if (size >= FullSize) {
         notekindart::drawHead(renderer, note, x, row, direction, colour);
@@ -102,10 +111,15 @@ void drawHead(Renderer& renderer, const ChartObject& note, int32_t x, int32_t ro
     const int32_t top = row - half;
     // A dark rim, as the arrows have, keeps a bar apart from a waveform of its own colour; the
     // thinnest bars, which touch their neighbours, go without, so a dense run keeps its colours.
-    if (size > 2)
-        renderer.drawRect(x - BarHalfWidth - 1, top - 1, x + BarHalfWidth + 1, top + size + 1, alpha, Rim.red,
-                          Rim.green, Rim.blue, true);
-    renderer.drawRect(x - BarHalfWidth, top, x + BarHalfWidth, top + size, alpha, rgb.red, rgb.green, rgb.blue, true);
+    if (barIsRimmed(size))
+        forEachRun(visible.rim, size + 2, [&](int32_t from, int32_t to) {
+            renderer.drawRect(x - BarHalfWidth - 1, top - 1 + from, x + BarHalfWidth + 1, top - 1 + to, alpha, Rim.red,
+                              Rim.green, Rim.blue, true);
+        });
+    forEachRun(visible.bar, size, [&](int32_t from, int32_t to) {
+        renderer.drawRect(x - BarHalfWidth, top + from, x + BarHalfWidth, top + to, alpha, rgb.red, rgb.green, rgb.blue,
+                          true);
+    });
 }
 
 }  // namespace arrowsizes

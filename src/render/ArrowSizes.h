@@ -4,10 +4,12 @@
 // while the nearest arrow row above and below is at least 64 rows away, a smaller arrow down to
 // 16 rows, and below that a compact bar in the arrow's colour, so a dense phrase stays readable
 // instead of piling into overlapping sprites.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "chart/ChartObject.h"
+#include "render/BarCover.h"
 
 class Renderer;
 
@@ -26,14 +28,30 @@ void nearestGaps(const std::vector<int32_t>& rows, std::vector<int32_t>& gaps);
 
 // The size an arrow is drawn at for a gap: FullSize, a multiple of 8 from 16 to 56, or below
 // SmallestArrow the height of a compact bar (2 to 12).
-int32_t sizeForGap(int32_t gap);
+inline int32_t sizeForGap(int32_t gap)
+{
+    if (gap >= FullSize)
+        return FullSize;
+    if (gap >= SmallestArrow)
+        return gap / 8 * 8;
+    // Bars keep two rows between them where they can.
+    return std::clamp(gap - 2, 2, 12);
+}
 
 // The rows above and below its row that an arrow of that size covers: what the mouse grabs.
-int32_t halfHeight(int32_t size);
+inline int32_t halfHeight(int32_t size) { return size >= SmallestArrow ? size / 2 : std::max(size / 2, 3); }
+
+// Below SmallestArrow a note is drawn as a compact bar: on the rows row - size / 2 up to
+// row - size / 2 + size, with a dark rim around it when it is taller than 2 (barIsRimmed), and
+// hiding what lies under it unless it is a fake (barIsOpaque).
+inline bool isBar(int32_t size) { return size < SmallestArrow; }
+inline bool barIsRimmed(int32_t size) { return size > 2; }
+inline bool barIsOpaque(const ChartObject& note) { return note.note != NoteKind::Fake; }
 
 // A note's head at its row at that size: notekindart::drawHead at full size, the arrow (and the
-// marks of mines, lifts and fakes) scaled down, or a bar in the arrow's colour.
+// marks of mines, lifts and fakes) scaled down, or a bar in the arrow's colour, of which only the
+// rows `visible` holds are drawn (the rest are covered by bars drawn later).
 void drawHead(Renderer& renderer, const ChartObject& note, int32_t x, int32_t row, int32_t direction, int32_t colour,
-              int32_t size);
+              int32_t size, BarCover::Visible visible = {});
 
 }  // namespace arrowsizes

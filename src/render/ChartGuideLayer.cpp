@@ -180,9 +180,10 @@ void ChartGuideLayer::drawMarkerLabels(size_t first, size_t last, SamplePos now)
                                 measure ? 255 : 200, measure ? 255 : 210);
             lastNumberRow = row;
         }
-        const std::string tempo = tempoText(interval);
-        if (tempoShown && !tempo.empty() && row - lastTempoRow > Renderer::LabelHeight) {
-            renderer_.drawLabel(tempo, tempos.right, row - Renderer::LabelHeight / 2 - 1, Align::Right, 128, 255, 255);
+        // The text is made only for the tempos written: far out, most would overlap the last one.
+        if (tempoShown && interval > 0 && row - lastTempoRow > Renderer::LabelHeight) {
+            renderer_.drawLabel(tempoText(interval), tempos.right, row - Renderer::LabelHeight / 2 - 1, Align::Right,
+                                128, 255, 255);
             lastTempoRow = row;
         }
     }

@@ -128,10 +128,13 @@ struct Renderer::Device {
     // A logical coordinate's device pixel: the edges of a logical pixel land on whole device pixels.
     // Rounded half away from zero, as std::lround rounds, without its call: layers ask this for
     // every edge they draw.
+    // At ratio 2 the product is exact.
     int device(int logical) const
     {
         if (scale == 1.0)
             return logical;
+        if (scale == 2.0)
+            return static_cast<int>(int64_t{logical} * 2);
         const double exact = logical * scale;
         const auto whole = static_cast<int64_t>(exact);
         const double rest = exact - static_cast<double>(whole);

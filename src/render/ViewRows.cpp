@@ -11,11 +11,6 @@
 
 namespace viewrows {
 
-bool reachesView(int64_t first, int64_t last, int64_t viewHeight)
-{
-    return std::max(first, last) > 0 && std::min(first, last) < viewHeight;
-}
-
 std::optional<double> arrowPosition(const BeatChart& chart, double beat)
 {
     if (!std::isfinite(beat))

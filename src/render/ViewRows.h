@@ -2,6 +2,7 @@
 #pragma once
 // Where the layers put things: whether a band of rows reaches into the view, and the music
 // position an arrow's beat is drawn at.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -14,7 +15,11 @@ namespace viewrows {
 
 // True when the rows from first up to (not including) last, either way round, overlap a view
 // of viewHeight rows.
-bool reachesView(int64_t first, int64_t last, int64_t viewHeight);
+// (Inline: the layers ask it for every object of the song, every frame.)
+inline bool reachesView(int64_t first, int64_t last, int64_t viewHeight)
+{
+    return std::max(first, last) > 0 && std::min(first, last) < viewHeight;
+}
 
 // The music position of an arrow at `beat` (1.0 = the first marker). Between the markers the
 // music player's mapping; past the last marker the grid goes on at the tempo of the last interval

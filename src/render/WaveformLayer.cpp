@@ -20,6 +20,8 @@ constexpr int CoreAlpha = 255, CoreRed = 255, CoreGreen = 240, CoreBlue = 110;
 // songs are drawn larger, up to four times.
 constexpr int LoudestPeakPixels = 96;
 constexpr int MaxGain256 = 4 * 256;
+// Rows drawn together, both colours, before the next band.
+constexpr int32_t BandRows = 32;
 
 // Floor division for a position that may lie before 0.
 int64_t floorDiv(int64_t value, int64_t divisor)
@@ -29,14 +31,23 @@ int64_t floorDiv(int64_t value, int64_t divisor)
 }
 
 // The covered pixels of the line from the centre to centre + minimum and the one to centre +
-// maximum, each without its end pixel: from..to-1.
-void addSpan(std::vector<Renderer::RowSpan>& spans, int32_t centre, int32_t row, int minimum, int maximum)
+// maximum, each without its end pixel: from..to-1 (empty when from >= to).
+Renderer::RowSpan lineSpan(int32_t centre, int32_t row, int minimum, int maximum)
 {
     const int from = minimum < 0 ? centre + minimum + 1 : centre;
     const int to = minimum < 0 ? std::max(centre + 1, centre + maximum) : centre + maximum;
-    if (from < to)
-        spans.push_back({row, from, to});
+    return {row, from, to};
 }
+
+void addSpan(std::vector<Renderer::RowSpan>& spans, const Renderer::RowSpan& span)
+{
+    if (span.from < span.to)
+        spans.push_back(span);
+}
+
+// Both colours are opaque, so the core hides the peak under it: the peak is drawn only beside the
+// core, and each pixel of the row is written once.
+static_assert(PeakAlpha == 255 && CoreAlpha == 255);
 
 // One channel's row: the peaks, and the loudness inside them.
 void addRow(std::vector<Renderer::RowSpan>& peaks, std::vector<Renderer::RowSpan>& cores, int32_t centre, int32_t row,
@@ -45,8 +56,15 @@ void addRow(std::vector<Renderer::RowSpan>& peaks, std::vector<Renderer::RowSpan
     const int low = span.min * gain256 / 256;
     const int high = span.max * gain256 / 256;
     const int loudness = static_cast<int>(std::sqrt(static_cast<double>(span.meanSquare)) * gain256 / 256);
-    addSpan(peaks, centre, row, low, high);
-    addSpan(cores, centre, row, std::max(low, -loudness), std::min(high, loudness));
+    const Renderer::RowSpan peak = lineSpan(centre, row, low, high);
+    const Renderer::RowSpan core = lineSpan(centre, row, std::max(low, -loudness), std::min(high, loudness));
+    if (core.from >= core.to) {
+        addSpan(peaks, peak);
+        return;
+    }
+    addSpan(peaks, {row, peak.from, std::min(peak.to, core.from)});
+    addSpan(peaks, {row, std::max(peak.from, core.to), peak.to});
+    cores.push_back(core);
 }
 
 }  // namespace
@@ -87,19 +105,23 @@ void WaveformLayer::draw()
         const int64_t cursorGroup = floorDiv(now, perRow);
         const int32_t firstRow = std::max(topRow, 0);
         const int32_t lastRow = std::min(bottomRow, renderer->height() - 1);
-        spans_.clear();
-        coreSpans_.clear();
-        for (int32_t row = firstRow; row <= lastRow; ++row) {
-            const int64_t first = (cursorGroup + (row - cursorRow)) * perRow;
-            const std::optional<PeakTables::Span> left = peaks.span(Channel::Left, first, perRow);
-            if (!left)
-                continue;
-            addRow(spans_, coreSpans_, leftCentre, row, *left, gain256);
-            if (const std::optional<PeakTables::Span> right = peaks.span(Channel::Right, first, perRow))
-                addRow(spans_, coreSpans_, rightCentre, row, *right, gain256);
+        // A band of rows at a time, so the core's pass finds the band's pixels still in the cache
+        // the peaks' pass brought them to (the colours never overlap, so their order is free).
+        for (int32_t bandTop = firstRow; bandTop <= lastRow; bandTop += BandRows) {
+            spans_.clear();
+            coreSpans_.clear();
+            for (int32_t row = bandTop; row <= std::min(lastRow, bandTop + BandRows - 1); ++row) {
+                const int64_t first = (cursorGroup + (row - cursorRow)) * perRow;
+                const std::optional<PeakTables::Span> left = peaks.span(Channel::Left, first, perRow);
+                if (!left)
+                    continue;
+                addRow(spans_, coreSpans_, leftCentre, row, *left, gain256);
+                if (const std::optional<PeakTables::Span> right = peaks.span(Channel::Right, first, perRow))
+                    addRow(spans_, coreSpans_, rightCentre, row, *right, gain256);
+            }
+            renderer->drawSpans(spans_, PeakAlpha, PeakRed, PeakGreen, PeakBlue);
+            renderer->drawSpans(coreSpans_, CoreAlpha, CoreRed, CoreGreen, CoreBlue);
         }
-        renderer->drawSpans(spans_, PeakAlpha, PeakRed, PeakGreen, PeakBlue);
-        renderer->drawSpans(coreSpans_, CoreAlpha, CoreRed, CoreGreen, CoreBlue);
     }
 
     renderer->drawLine(panelCentreX - 128, cursorRow, panelCentreX + 128, cursorRow, 255, 255, 255, 255, false);

@@ -126,6 +126,8 @@ int exportSongAudio(int argc, const char* const* argv)
 
     // Nothing here plays, so no audio device is ever opened.
     auto workspace = std::make_unique<Workspace>();
+    // Nor is anything drawn, so no waveform tables are built.
+    workspace->musicPlayer.buildsWaveform = false;
     ScriptedAnswers script;
     workspace->windowServices.setScript(&script);
     workspace->statusBar.create();

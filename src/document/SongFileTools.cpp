@@ -27,6 +27,8 @@ struct HeadlessSession {
     {
         // Nothing here plays, so no audio device is ever opened.
         workspace = std::make_unique<Workspace>();
+        // Nor is anything drawn: the waveform tables would be a fifth of the read.
+        workspace->musicPlayer.buildsWaveform = false;
         workspace->windowServices.setScript(&script);
         workspace->statusBar.create();
         workspace->startUpChart();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/BeatLayer.h"
 
+#include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "chart/BeatChart.h"
@@ -17,8 +19,14 @@ BeatLayer::BeatLayer(Renderer& renderer, BeatChart& chart, const ZoomView& zoom,
 {
 }
 
+namespace {
+
+bool isMeasure(size_t index) { return index % 4 == 0; }
+
+}  // namespace
+
 // Every marker's rectangle follows the music, on screen or not, so the mouse finds it; only
-// the markers that reach into the view are drawn.
+// the markers that reach into the view, and not crowded out by their neighbours, are drawn.
 bool BeatLayer::draw()
 {
     if (!chart_.layerShown(ObjectKind::Beat))
@@ -27,12 +35,23 @@ bool BeatLayer::draw()
     const ZoomView* zoom = &zoom_;
     // The position is read once, so the whole layer stands on one instant of the music.
     const SamplePos now = music_.position();
-    for (ChartObject& marker : chart_.beats) {
+    // Far from any row, so the first lines are drawn.
+    int64_t lastLine = std::numeric_limits<int32_t>::min();
+    int64_t lastMeasureLine = lastLine;
+    for (size_t index = 0; index < chart_.beats.size(); ++index) {
+        ChartObject& marker = chart_.beats[index];
         const int32_t row = zoom->rowOf(marker.samplePos, now);
         marker.top = row - 3;
         marker.bottom = row + 3;
         if (!viewrows::reachesView(row - 3, row + 6, renderer_.height()))
             continue;
+        const bool measure = isMeasure(index);
+        const bool crowded = std::abs(row - (measure ? lastMeasureLine : lastLine)) < MinMarkerLineGap;
+        if (crowded && !marker.selected)
+            continue;
+        lastLine = row;
+        if (measure)
+            lastMeasureLine = row;
         renderer->drawLine(marker.left, row, marker.right, row, marker.alpha, marker.red, marker.green, marker.blue,
                            true);
         if (marker.selected)

@@ -4,6 +4,12 @@
 // beat layer is.
 #include <cstdint>
 
+// Zoomed far out, a line on every beat a row or two apart is a solid hatch that hides the
+// waveform and the arrows. A beat's line is left out when it would come within this many rows
+// of the last line drawn; a measure's (every fourth marker) only within this many rows of the
+// last measure's, so the measures stay. A selected marker is always drawn.
+constexpr int32_t MinMarkerLineGap = 4;
+
 class BeatChart;
 class MusicPlayer;
 class Renderer;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "chart/BeatChart.h"
@@ -11,6 +13,7 @@
 #include "document/MusicPlayer.h"
 #include "document/ViewLayout.h"
 #include "document/ZoomView.h"
+#include "render/BeatLayer.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -147,9 +150,14 @@ void ChartGuideLayer::drawMeasureBands(size_t first, size_t last, SamplePos now)
 {
     const std::vector<ChartObject>& beats = chart_.beats;
     const int32_t height = layout_.height();
+    // Bands as crowded as the marker lines leave out theirs are left out with them.
+    int64_t lastBand = std::numeric_limits<int32_t>::min();
     for (size_t i = first + (4 - first % 4) % 4; i < last; i += 4) {
         const ChartObject& marker = beats[i];
         const int32_t row = zoom_.rowOf(marker.samplePos, now);
+        if (std::abs(row - lastBand) < MinMarkerLineGap && !marker.selected)
+            continue;
+        lastBand = row;
         if (row >= -1 && row + 1 < height)
             renderer_.drawRect(layout_.markerLeft(), row + 1, layout_.markerRight(), row + 2, 255, marker.red,
                                marker.green, marker.blue, true);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/BeatChart.h"
+#include "render/BeatLayer.h"
 #include "render/ChartGuideLayer.h"
 #include "render/PaintedSession.h"
 #include "render/RenderProbe.h"
@@ -54,6 +55,45 @@ TEST(ChartGuides, AMeasureLineIsDrawnTwiceAsStrongAsABeatLine)
         for (int x : {95, 97, 200, 390, 600, 700})
             EXPECT_EQ(pixel(frame, x, row + 1) == Cyan, measure) << "x " << x;
     }
+}
+
+TEST(ChartGuides, ZoomedFarOutMarkerLinesKeepTheirDistanceAndEveryMeasureStays)
+{
+    // 480 BPM, 5512.5 samples a beat, zoomed out in fine steps until the beats come closer
+    // than the gap (the measures, four beats apart, do not).
+    PaintedSession s(44100 * 20);
+    s.song(16, 480.0);
+    s.moveTo(0);
+    ZoomView& zoom = s.workspace->zoomView;
+    zoom.setPreset(4);
+    for (int step = 0; step < 30 && 5512.5 / zoom.samplesPerPixel() >= MinMarkerLineGap; ++step)
+        zoom.zoomFine(1);
+    ASSERT_LT(5512.5 / zoom.samplesPerPixel(), MinMarkerLineGap);
+    ASSERT_GE(5512.5 / zoom.samplesPerPixel(), 2.0);
+    const QImage frame = s.frame();
+    // Rows of the lines drawn, and how many markers were left without one.
+    int lastRow = 0;
+    bool anyDrawn = false;
+    int left = 0;
+    for (int k = 0; k < 16; ++k) {
+        SCOPED_TRACE(k);
+        const int row = zoom.rowOf(s.workspace->beatChart.beats[k].samplePos, 0);
+        const bool line = pixel(frame, 90, row) == Cyan;
+        if (k % 4 == 0) {
+            EXPECT_TRUE(line) << "a measure is always drawn";
+        }
+        if (!line) {
+            ++left;
+            continue;
+        }
+        // A beat's line keeps the gap to the last line drawn; a measure's may come closer.
+        if (anyDrawn && k % 4 != 0) {
+            EXPECT_GE(row - lastRow, MinMarkerLineGap);
+        }
+        lastRow = row;
+        anyDrawn = true;
+    }
+    EXPECT_GT(left, 0);
 }
 
 TEST(ChartGuides, TheSnapGridHasALineAtEveryGridPointOfEachSnap)

@@ -209,6 +209,10 @@ struct Renderer::Device {
     DirtyBlocks drawnOver;
     QImage cachedBackground;
     std::vector<uint8_t> cachedRowMade;
+    // For each row, the first row of its run of equal rows (the wallpaper stretched taller
+    // repeats its rows): the restore reads that one copy for the whole run, so its reads mostly
+    // find the cache warm instead of a fresh row of a background many times the cache's size.
+    std::vector<int> sharedRow;
     // Pixels kept across resizes for the back buffer and the background's copy.
     ReusedPixels backPixels, cachedPixels;
     // Set by a resize: the buffer's pixels are undefined until a frame draws them.
@@ -267,7 +271,7 @@ struct Renderer::Device {
     void makeBackgroundRow(int y, uint32_t* out) const;
     // Whether row y of that background equals row y - 1.
     bool backgroundRowRepeats(int y) const;
-    // Row y of the background's copy, made first if it is not yet.
+    // Row y of the background's copy (the one its run of equal rows shares), made first if it is not yet.
     const uint32_t* cachedRow(int y);
     // The wallpaper stretched over the back buffer, and whether it hides everything below it.
     void fitToBackBuffer();
@@ -324,6 +328,7 @@ void Renderer::Device::fitToBackBuffer()
     cachedBackground = QImage();
     cachedBackground = cachedPixels.image(width(), height());
     cachedRowMade.assign(static_cast<size_t>(height()), 0);
+    sharedRow.assign(static_cast<size_t>(height()), 0);
 }
 
 void Renderer::Device::repeatCrosshatch()
@@ -378,12 +383,10 @@ bool Renderer::Device::backgroundRowRepeats(int y) const
 
 const uint32_t* Renderer::Device::cachedRow(int y)
 {
+    y = sharedRow[static_cast<size_t>(y)];
     auto* line = reinterpret_cast<uint32_t*>(cachedBackground.scanLine(y));
     if (!cachedRowMade[static_cast<size_t>(y)]) {
-        if (backgroundRowRepeats(y) && cachedRowMade[static_cast<size_t>(y) - 1])
-            std::memcpy(line, cachedBackground.constScanLine(y - 1), static_cast<size_t>(width()) * 4);
-        else
-            makeBackgroundRow(y, line);
+        makeBackgroundRow(y, line);
         cachedRowMade[static_cast<size_t>(y)] = 1;
     }
     return line;
@@ -402,7 +405,9 @@ void Renderer::Device::drawBackground()
     if (heldFills != pendingFills)
         std::fill(cachedRowMade.begin(), cachedRowMade.end(), 0);
     for (int y = 0; y < height(); ++y) {
-        if (backgroundRowRepeats(y))
+        const bool repeats = backgroundRowRepeats(y);
+        sharedRow[static_cast<size_t>(y)] = repeats ? sharedRow[static_cast<size_t>(y) - 1] : y;
+        if (repeats)
             std::memcpy(row(y), row(y - 1), static_cast<size_t>(width()) * 4);
         else
             makeBackgroundRow(y, row(y));

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 
 using namespace audiofixtures;
@@ -21,13 +22,13 @@ using allocationfaults::Where;
 
 namespace {
 
-// The allocations to fail in turn: each of the first few dozen, then ever sparser ones, until
+// The allocations to fail in turn: each of the first `everyUpTo`, then ever sparser ones, until
 // the job makes no more.
 template <typename Run>
-void eachAllocationFailing(Run run)
+void eachAllocationFailing(int64_t everyUpTo, Run run)
 {
     bool fired = true;
-    for (int64_t nth = 0; fired; nth = nth < 40 ? nth + 1 : nth + nth / 4) {
+    for (int64_t nth = 0; fired; nth = nth < everyUpTo ? nth + 1 : nth + nth / 4) {
         const FailOneAllocation fault(Where::OtherThreads, nth);
         run(nth);
         fired = fault.fired();
@@ -57,7 +58,8 @@ TEST(JobFaults, MusicLoadInTheBackgroundFailsCleanlyOnEachAllocation)
     for (MusicLoadJob::Opened opened : {MusicLoadJob::Opened::Music, MusicLoadJob::Opened::Song}) {
         SCOPED_TRACE(opened == MusicLoadJob::Opened::Music ? "music" : "song");
         const std::string path = opened == MusicLoadJob::Opened::Music ? music : song;
-        eachAllocationFailing([&](int64_t nth) {
+        // Every one: the load makes few enough, and any may be the one left uncaught.
+        eachAllocationFailing(INT64_MAX, [&](int64_t nth) {
             MusicLoadJob job(path, 2, opened);
             waitFor(job);
             const LoadedMusic loaded = job.take();
@@ -84,7 +86,7 @@ TEST(JobFaults, TempoDetectionEndsCleanlyOnEachAllocation)
     TempoDetectionJob unfaulted(music);
     unfaulted.wait();
     ASSERT_EQ(unfaulted.result().outcome, TempoDetection::Outcome::Found);
-    eachAllocationFailing([&](int64_t nth) {
+    eachAllocationFailing(40, [&](int64_t nth) {
         TempoDetectionJob job(music);
         job.wait();
         ASSERT_TRUE(job.finished()) << "allocation " << nth;

@@ -18,27 +18,39 @@ MusicLoadJob::MusicLoadJob(std::string path, int decodeThreads, Opened opened)
         return;
     }
     thread_ = std::thread([this, decodeThreads, song = std::move(path)] {
-        std::string named;
         try {
-            named = Workspace::musicOfSong(song);
-        } catch (const std::bad_alloc&) {
-            // A song too large to read here is read, and refused, on the window's thread.
-        }
-        std::error_code error;
-        if (!named.empty() && std::filesystem::is_regular_file(named, error)) {
-            musicPath_ = named;
-            decode(decodeThreads);
-        }
-        if (!progress_.cancelled.load()) {
-            try {
-                result_.songCheck = checkSongRead(song, musicPath_, result_.music);
-            } catch (const std::bad_alloc&) {
-                // Left to the window's thread, which checks the song as a blocking open does.
-                result_.songCheck.reset();
-            }
+            decodeSong(song, decodeThreads);
+        } catch (...) {
+            // Nothing may leave the job's thread: the song is then read on the window's thread alone.
+            failWith("the decoder stopped on an internal error");
+            result_.songCheck.reset();
         }
         finished_.store(true);
     });
+}
+
+void MusicLoadJob::decodeSong(const std::string& song, int decodeThreads)
+{
+    std::string named;
+    try {
+        named = Workspace::musicOfSong(song);
+    } catch (...) {
+        // A song too large (or too odd) to read here is read, and refused, on the window's thread.
+        named.clear();
+    }
+    std::error_code error;
+    if (!named.empty() && std::filesystem::is_regular_file(named, error)) {
+        musicPath_ = named;
+        decode(decodeThreads);
+    }
+    if (!progress_.cancelled.load()) {
+        try {
+            result_.songCheck = checkSongRead(song, musicPath_, result_.music);
+        } catch (...) {
+            // Left to the window's thread, which checks the song as a blocking open does.
+            result_.songCheck.reset();
+        }
+    }
 }
 
 void MusicLoadJob::decode(int decodeThreads)
@@ -52,9 +64,21 @@ void MusicLoadJob::decode(int decodeThreads)
         }
     } catch (const std::bad_alloc&) {
         // The tables did not fit after the music: no music, as when the music does not fit.
-        result_.music.reset();
-        result_.peaks.clear();
-        result_.error = "Cannot decode \"" + musicPath_ + "\": not enough memory to decode it";
+        failWith("not enough memory to decode it");
+    } catch (...) {
+        // Nothing may leave the job's thread (that would end the program): the load fails.
+        failWith("the decoder stopped on an internal error");
+    }
+}
+
+void MusicLoadJob::failWith(const char* why) noexcept
+{
+    result_.music.reset();
+    result_.peaks.clear();
+    try {
+        result_.error = "Cannot decode \"" + musicPath_ + "\": " + why;
+    } catch (...) {
+        result_.error.clear();  // no memory even for the message: the load still fails, without it
     }
 }
 

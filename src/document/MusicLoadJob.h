@@ -51,6 +51,10 @@ public:
 
 private:
     void decode(int decodeThreads);
+    // For a song file: the music it names, and the song read on the side with it.
+    void decodeSong(const std::string& song, int decodeThreads);
+    // The load failed: no music, and why.
+    void failWith(const char* why) noexcept;
 
     std::string musicPath_;
     DecodeProgress progress_;

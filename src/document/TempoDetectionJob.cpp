@@ -8,10 +8,16 @@ TempoDetectionJob::TempoDetectionJob(std::shared_ptr<const DecodedAudio> music)
 {
     thread_ = std::thread([this] {
         if (music_) {
-            result_ = detectTempo(*music_, [this](double fraction) {
-                progress_.store(fraction);
-                return !cancelled_.load();
-            });
+            try {
+                result_ = detectTempo(*music_, [this](double fraction) {
+                    progress_.store(fraction);
+                    return !cancelled_.load();
+                });
+            } catch (...) {
+                // No memory for the analysis (or a fault in it): nothing found, and the editor
+                // goes on, where an exception leaving the thread would end it.
+                result_ = TempoDetection{};
+            }
         }
         if (cancelled_.load())
             result_.outcome = TempoDetection::Outcome::Cancelled;

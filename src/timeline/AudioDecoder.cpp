@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -857,6 +858,14 @@ std::optional<DecodedAudio> decodeAudioFile(const std::string& path, std::string
         audio = decodeFile(path, &why, options);
     } catch (const std::bad_alloc&) {
         why = "not enough memory to decode it";
+        audio.reset();
+    } catch (const std::exception& failure) {
+        // A fault inside a decoder or the resampler, on any of the decode's threads: the load
+        // fails with what is known of it, rather than ending the program.
+        why = std::string("the decoder stopped on an internal error (") + failure.what() + ")";
+        audio.reset();
+    } catch (...) {
+        why = "the decoder stopped on an internal error";
         audio.reset();
     }
     if (!audio && error != nullptr) {

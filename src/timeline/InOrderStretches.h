@@ -13,14 +13,17 @@
 #include <thread>
 #include <vector>
 
+#include "timeline/WorkerThreads.h"
+
 namespace decoding {
 
 // Runs decode(k, buffer) for every stretch k of [0, count) and use(k, buffer) for each in order.
 // At most `ahead` stretches wait decoded beyond the one in use, so the memory held stays a few
 // stretches whatever the speed of the use. The calling thread decodes the stretch it needs
 // itself when no helper has taken it yet (with no helper at all, it decodes every one). False as
-// soon as a decode or a use fails (the helpers stop soon after); an exception from the use is
-// passed on once the helpers have stopped.
+// soon as a decode or a use fails, or a decode runs out of memory (the helpers stop soon after).
+// Any other exception, from the use or from a decode on any thread, is passed on once the
+// helpers have stopped.
 template <typename Buffer, typename Decode, typename Use>
 bool decodeInOrder(int64_t count, int threads, int64_t ahead, Decode decode, Use use)
 {
@@ -38,7 +41,7 @@ bool decodeInOrder(int64_t count, int threads, int64_t ahead, Decode decode, Use
             return false;
         }
     };
-    auto helper = [&] {
+    auto helpDecode = [&] {
         for (;;) {
             int64_t k = 0;
             {
@@ -60,57 +63,73 @@ bool decodeInOrder(int64_t count, int threads, int64_t ahead, Decode decode, Use
             changed.notify_all();
         }
     };
+    auto helper = [&] {
+        try {
+            helpDecode();
+        } catch (...) {
+            // Carried by the WorkerThreads; the calling thread is told to stop waiting.
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                stop = true;
+            }
+            changed.notify_all();
+            throw;
+        }
+    };
 
-    std::vector<std::thread> helpers;
-    // Stops and joins the helpers however the use ends, an exception included.
-    struct Joiner {
+    auto useInOrder = [&] {
+        for (int64_t k = 0; k < count; ++k) {
+            Buffer buffer;
+            bool mine = false;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                inUse = k;
+                if (next == k) {
+                    ++next;
+                    mine = true;
+                } else {
+                    changed.wait(lock, [&] { return stop || decoded[static_cast<size_t>(k)].has_value(); });
+                    if (!decoded[static_cast<size_t>(k)].has_value())
+                        return false;
+                    buffer = std::move(*decoded[static_cast<size_t>(k)]);
+                    decoded[static_cast<size_t>(k)].reset();
+                }
+            }
+            // The window moved on: a helper may take the next stretch.
+            changed.notify_all();
+            if (mine && !decodeSafely(k, buffer))
+                return false;
+            if (!use(k, buffer))
+                return false;
+        }
+        return true;
+    };
+
+    WorkerThreads helpers;
+    // Stops the helpers however the use ends, an exception included; the WorkerThreads then
+    // joins them.
+    struct Stopper {
         std::mutex& mutex;
         std::condition_variable& changed;
         bool& stop;
-        std::vector<std::thread>& helpers;
-        ~Joiner()
+        ~Stopper()
         {
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 stop = true;
             }
             changed.notify_all();
-            for (std::thread& thread : helpers)
-                thread.join();
         }
-    } joiner{mutex, changed, stop, helpers};
-    try {
-        for (int t = 1; t < threads; ++t)
-            helpers.emplace_back(helper);
-    } catch (const std::system_error&) {
-        // No more threads to be had: those there are do the work.
+    };
+    bool done = false;
+    {
+        const Stopper stopper{mutex, changed, stop};
+        // With fewer helpers than asked, those there are do the work.
+        helpers.start(threads - 1, helper);
+        done = useInOrder();
     }
-
-    for (int64_t k = 0; k < count; ++k) {
-        Buffer buffer;
-        bool mine = false;
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            inUse = k;
-            if (next == k) {
-                ++next;
-                mine = true;
-            } else {
-                changed.wait(lock, [&] { return stop || decoded[static_cast<size_t>(k)].has_value(); });
-                if (!decoded[static_cast<size_t>(k)].has_value())
-                    return false;
-                buffer = std::move(*decoded[static_cast<size_t>(k)]);
-                decoded[static_cast<size_t>(k)].reset();
-            }
-        }
-        // The window moved on: a helper may take the next stretch.
-        changed.notify_all();
-        if (mine && !decodeSafely(k, buffer))
-            return false;
-        if (!use(k, buffer))
-            return false;
-    }
-    return true;
+    helpers.joinAndRethrow();
+    return done;
 }
 
 }  // namespace decoding

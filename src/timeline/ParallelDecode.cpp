@@ -6,6 +6,7 @@
 #include "timeline/InOrderStretches.h"
 #include "timeline/MemoryBudget.h"
 #include "timeline/Mp3LeadIn.h"
+#include "timeline/SharedStretches.h"
 
 #include <fcntl.h>
 #include <sndfile.h>
@@ -52,38 +53,6 @@ void addDone(DecodeProgress* progress, int64_t frames)
 {
     if (progress != nullptr)
         progress->framesDone.fetch_add(frames, std::memory_order_relaxed);
-}
-
-// Runs work(first, end) for `pieces` stretches of [0, count) on `threads` threads (the calling
-// thread one of them), each taking the next stretch when done: on a busy machine a thread that
-// gets less time then holds up less.
-// `callerFirst` runs on the calling thread before it takes its first stretch.
-template <typename Work, typename CallerFirst>
-void inStretches(int64_t count, int threads, int64_t pieces, Work work, CallerFirst callerFirst)
-{
-    const int64_t each = std::max<int64_t>(1, (count + pieces - 1) / pieces);
-    std::atomic<int64_t> next{0};
-    auto run = [&] {
-        for (int64_t first; (first = next.fetch_add(each)) < count;)
-            work(first, std::min(count, first + each));
-    };
-    std::vector<std::thread> others;
-    try {
-        for (int t = 1; t < threads; ++t)
-            others.emplace_back(run);
-    } catch (const std::system_error&) {
-        // No more threads to be had: those there are share the stretches.
-    }
-    callerFirst();
-    run();
-    for (std::thread& thread : others)
-        thread.join();
-}
-
-template <typename Work>
-void inStretches(int64_t count, int threads, int64_t pieces, Work work)
-{
-    inStretches(count, threads, pieces, work, [] {});
 }
 
 // Stretches per thread in a decode: enough to even out threads that get less time, few enough

@@ -2,6 +2,7 @@
 #include "timeline/PeakTables.h"
 
 #include "timeline/AudioDecoder.h"
+#include "timeline/WorkerThreads.h"
 
 #include <algorithm>
 #include <system_error>
@@ -202,19 +203,17 @@ void PeakTables::build(const DecodedAudio& audio, int threads)
                                  tableAt(maxTable(2, Channel::Right)).data() + group, meanSquares_[0].data() + group,
                                  meanSquares_[1].data() + group});
     };
-    std::vector<std::thread> others;
+    decoding::WorkerThreads others;
     size_t first = each;
-    try {
-        for (; each > 0 && first < frames; first += each)
-            others.emplace_back(buildStretch, first);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the rest is built here.
-        for (; first < frames; first += each)
-            buildStretch(first);
+    for (; each > 0 && first < frames; first += each) {
+        // Without a thread to be had (or the memory for one), the rest is built here.
+        if (others.start(1, [&buildStretch, first] { buildStretch(first); }) == 0)
+            break;
     }
+    for (; each > 0 && first < frames; first += each)
+        buildStretch(first);
     buildStretch(0);
-    for (std::thread& thread : others)
-        thread.join();
+    others.joinAndRethrow();
     samples_ = audio.samples.data();
     frames_ = static_cast<int64_t>(frames);
 

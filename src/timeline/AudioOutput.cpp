@@ -363,6 +363,9 @@ double AudioOutput::rate() const
 
 void AudioOutput::setClicks(std::shared_ptr<const std::vector<Click>> clicks)
 {
+    // The click sounds are made on first use: here, on the owner's thread, rather than on the
+    // device's at the first click, where the allocation could fail or keep the buffer waiting.
+    clicks::longestFrames();
     // The old list is released outside the lock, away from the device's callback.
     std::shared_ptr<const std::vector<Click>> old;
     std::lock_guard stream(streamMutex_);

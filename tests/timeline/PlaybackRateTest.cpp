@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "support/AllocationFaults.h"
 #include "timeline/AudioOutput.h"
 #include "timeline/DeviceStream.h"
 #include "timeline/RateStretcher.h"
@@ -177,4 +179,31 @@ TEST(PlaybackRate, OnTheDeviceTheClockFollowsTheRateThroughSeeksAndChanges)
     EXPECT_LT(held, 88200 + 44100);
     std::this_thread::sleep_for(30ms);
     EXPECT_EQ(output.position(), held);
+}
+
+TEST(PlaybackRate, HandingBuffersToTheDeviceAllocatesNothing)
+{
+    // The device's thread must not wait on the allocator, nor meet its failure (an exception
+    // there would end the program): the music, stretched or not, and its clicks are handed over
+    // from what was set up beforehand, from the first buffer after a start or a seek on.
+    using namespace allocationfaults;
+    std::vector<Click> list;
+    for (SamplePos frame = 0; frame < 4 * 44100; frame += 5000)
+        list.push_back({frame, frame % 20000 == 0 ? ClickSound::Measure : ClickSound::Tick});
+    std::vector<int16_t> buffer(512 * 2);
+    for (const double rate : {1.0, 0.5, 0.25, 1.5}) {
+        AudioOutput output;
+        output.open(AudioOutput::Backend::SilentClock);
+        output.setBuffer(toneWithBurst(4 * 44100, 44100));
+        output.setClicks(std::make_shared<const std::vector<Click>>(list));
+        output.setRate(rate);
+        output.start(1000);
+        FailOneAllocation watch(Where::ThisThread, std::numeric_limits<int64_t>::max());
+        for (int k = 0; k < 40; ++k) {
+            if (k == 20)
+                output.seek(60000);
+            output.render(buffer.data(), 512);
+        }
+        EXPECT_EQ(watch.counted(), 0) << rate << "x";
+    }
 }

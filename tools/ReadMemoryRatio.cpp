@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,8 @@ using namespace memoryshapes;
 namespace {
 
 constexpr double Aim = 3.0;
+// Runs of each song that names its music, the median taken.
+constexpr int MusicRuns = 7;
 
 // The flag that makes this tool the small launcher of one measured run.
 constexpr const char* LaunchFlag = "--peak-of-info";
@@ -118,6 +121,21 @@ void writeSilentWav(const std::filesystem::path& path, uint32_t seconds)
 }
 
 
+// With music, the peak moves by a few MB from run to run with how the decoding threads' passing
+// buffers overlap: the median of several runs, for the song and for its baseline alike.
+int64_t medianPeakOfInfo(const std::string& program, const std::string& song, int runs)
+{
+    std::vector<int64_t> peaks;
+    for (int run = 0; run < runs; ++run) {
+        const int64_t peak = peakOfInfo(program, song);
+        if (peak < 0)
+            return -1;
+        peaks.push_back(peak);
+    }
+    std::sort(peaks.begin(), peaks.end());
+    return peaks[peaks.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -148,7 +166,7 @@ int main(int argc, char** argv)
     std::ofstream(tiny, std::ios::binary) << head("absent.ogg") << "#BPMS:0=120;\n";
     std::ofstream(tinyWithMusic, std::ios::binary) << head(music) << "#BPMS:0=300;\n";
     const int64_t rest = peakOfInfo(program, tiny.string());
-    const int64_t restWithMusic = peakOfInfo(program, tinyWithMusic.string());
+    const int64_t restWithMusic = medianPeakOfInfo(program, tinyWithMusic.string(), MusicRuns);
     if (rest < 0 || restWithMusic < 0) {
         std::fprintf(stderr, "cannot run %s\n", program.c_str());
         if (!keep)
@@ -163,7 +181,7 @@ int main(int argc, char** argv)
         const std::filesystem::path path = folder / (std::to_string(&shape - shapes.data()) + ".sm");
         const std::string text = shape.text(music);
         std::ofstream(path, std::ios::binary) << text;
-        const int64_t peak = peakOfInfo(program, path.string());
+        const int64_t peak = shape.withMusic ? medianPeakOfInfo(program, path.string(), MusicRuns) : peakOfInfo(program, path.string());
         const int64_t extra = peak - (shape.withMusic ? restWithMusic : rest);
         const double ratio = static_cast<double>(extra) / static_cast<double>(text.size());
         const bool within = peak >= 0 && ratio < Aim;

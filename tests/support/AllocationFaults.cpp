@@ -50,8 +50,10 @@ int64_t FailOneAllocation::counted() const { return seen.load(); }
 
 }  // namespace allocationfaults
 
-// The replaced allocation functions. The array, nothrow and sized forms of libstdc++ all come
-// here; the matching operator delete stays the library's, which frees what malloc gave.
+// The replaced allocation functions: each plain form of new comes to malloc here and each plain
+// form of delete goes to free, so the pairs match whichever runtime provides the rest (under
+// AddressSanitizer, memory from a malloc given back through its own delete would be reported).
+// The aligned forms stay the runtime's, in matching pairs of their own.
 void* operator new(std::size_t bytes)
 {
     if (allocationfaults::failsNow())
@@ -60,3 +62,23 @@ void* operator new(std::size_t bytes)
         return memory;
     throw std::bad_alloc();
 }
+
+void* operator new[](std::size_t bytes) { return ::operator new(bytes); }
+
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    try {
+        return ::operator new(bytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t bytes, const std::nothrow_t& tag) noexcept { return ::operator new(bytes, tag); }
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }

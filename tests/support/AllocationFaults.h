@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Allocations made to fail on purpose, to see code that runs out of memory fail cleanly. The test
-// binaries that link this replace the global operator new with one that, while a fault is armed,
-// throws std::bad_alloc on one chosen allocation; unarmed, it allocates as usual.
+// binaries that link this replace the global operator new (and delete) with one that, while a
+// fault is armed, throws std::bad_alloc on one chosen allocation; unarmed, it allocates as usual.
 
 #include <cstdint>
 

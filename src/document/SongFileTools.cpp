@@ -190,7 +190,7 @@ void writeSongJson(std::FILE* to, const Workspace& workspace, bool read)
     out += ", \"displayBpm\": " + (info->useDefaultTempo ? std::string("null") : jsonString(info->displayBpm));
     out += ", \"music\": {\"path\": " + (music->musicPath.empty() ? std::string("null") : jsonString(music->musicPath)) +
            ", \"length\": " + std::to_string(music->length()) +
-           ", \"endsEarly\": " + (music->music() && music->music()->endsEarly ? "true" : "false") + "}";
+           ", \"endsEarly\": " + (music->endsEarly() ? "true" : "false") + "}";
     out += ", \"beats\": [";
     for (size_t i = 0; i < chart->beats.size(); ++i) {
         out += (i ? ", " : "") + std::to_string(chart->beats[i].samplePos);
@@ -244,6 +244,8 @@ bool isSongFilePath(const char* path)
 int printSongFileInfo(const char* path)
 {
     HeadlessSession session;
+    // The report gives the music's length and positions in it, never a sample.
+    session.workspace->musicPlayer.keepsSamples = false;
     const bool read = session.workspace->readSong(path);
     writeSongJson(stdout, *session.workspace, read);
     return read ? 0 : 1;

@@ -5,18 +5,18 @@
 #include <string>
 
 #include "document/SongFileTools.h"
-#include "timeline/AudioDecoder.h"
+#include "timeline/MusicLength.h"
 #include "timeline/SourceFormat.h"
 
 namespace {
 
-// Decodes a music file as loading it would, and reports what the editor would see of it.
+// Measures a music file as loading it would decode it, and reports what the editor would see of it.
 int printMusicInfo(const std::string& path)
 {
     std::string error;
-    const std::optional<DecodedAudio> audio = decodeAudioFile(path, &error);
+    const std::optional<MusicLength> audio = measureAudioFile(path, &error, DecodeOptions{});
     const SourceFormat source = audio ? probeSourceFormat(path).value_or(SourceFormat{}) : SourceFormat{};
-    const long long length = audio ? static_cast<long long>(audio->frames()) : 0;
+    const long long length = audio ? static_cast<long long>(audio->frames) : 0;
     std::printf("{\"decoded\": %s, \"length\": %lld, \"sourceRate\": %d, \"channels\": %d, \"endsEarly\": %s}\n",
                 audio ? "true" : "false", length, source.rate, source.channels,
                 audio && audio->endsEarly ? "true" : "false");

@@ -43,6 +43,7 @@ bool MusicPlayer::isPlaying() const { return transport_.isPlaying(); }
 PlayState MusicPlayer::playState() const { return transport_.playState; }
 SamplePos MusicPlayer::playStartPosition() const { return transport_.playStartPosition; }
 bool MusicPlayer::hasMusic() const { return transport_.hasMusic(); }
+bool MusicPlayer::endsEarly() const { return transport_.endsEarly(); }
 const std::shared_ptr<const DecodedAudio>& MusicPlayer::music() const { return transport_.music(); }
 const std::string& MusicPlayer::loadError() const { return transport_.loadError(); }
 SamplePos MusicPlayer::position() const { return transport_.position(); }
@@ -82,8 +83,8 @@ bool MusicPlayer::loadMusic(const std::string& path, const std::string& displayN
     // Opening the music decodes the whole file, which is the long part of a load, so the
     // status bar says so first.
     statusBar_.setText(0, "Loading...");
-    const bool decoded = transport_.load(path);
-    if (decoded && buildsWaveform)
+    const bool decoded = keepsSamples ? transport_.load(path) : transport_.measure(path);
+    if (decoded && keepsSamples && buildsWaveform)
         zoom_.loadWaveform(*transport_.music(), transport_.decodeThreads());
     return showLoaded(decoded, path, displayName);
 }
@@ -104,9 +105,7 @@ bool MusicPlayer::showLoaded(bool decoded, const std::string& path, const std::s
 
     statusBar_.setTitle(displayName);
     // A file cut short plays what it holds; the user learns that the rest is missing.
-    const std::shared_ptr<const DecodedAudio>& music = transport_.music();
-    statusBar_.setText(0, music && music->endsEarly ? endsEarlyText(music->frames())
-                                                    : std::string(ShellState::VersionText));
+    statusBar_.setText(0, transport_.endsEarly() ? endsEarlyText(length()) : std::string(ShellState::VersionText));
 
     bar_.setRange(0, length());
     bar_.setShown(true);

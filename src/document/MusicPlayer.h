@@ -77,8 +77,10 @@ public:
     bool isPlaying() const;
     PlayState playState() const;
     SamplePos playStartPosition() const;
-    // Music is loaded: the file was decoded.
+    // Music is loaded: the file was decoded (or only measured, without keepsSamples).
     bool hasMusic() const;
+    // The music file ended before its header or stream said it would.
+    bool endsEarly() const;
     // The decoded music, shared by playback and the waveform; null without music.
     const std::shared_ptr<const DecodedAudio>& music() const;
     // Why the last load found no music; empty after a load that decoded.
@@ -123,6 +125,9 @@ public:
     // Off for a read that only checks a song file (SongReadCheck): nothing draws its waveform,
     // and its tables would cost a pass over the whole music on the window's thread.
     bool buildsWaveform = true;
+    // Off for a report that prints the music's length and never plays or draws it (--info): the
+    // file is only measured, which for a plain WAV reads its header and not its 10 MB a minute.
+    bool keepsSamples = true;
 
 private:
     // The rest of a load once the music is decoded (or not): title, status, position bar, layers.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/SongFileTools.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -75,31 +76,55 @@ std::string jsonString(const std::string& bytes)
     return out + "\"";
 }
 
-std::string jsonNumber(double value)
+// The report's numbers are appended in place: a dense song has tens of thousands of them.
+void appendInteger(std::string& out, long long value)
 {
-    if (!std::isfinite(value))
-        return "null";
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+// The shortest text that reads back as the same double, with ".0" where it would read as an
+// integer; null for what JSON cannot hold.
+void appendNumber(std::string& out, double value)
+{
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
-    if (text.find_first_of(".e") == std::string::npos)
-        text += ".0";
-    return text;
+    out.append(buffer, result.ptr);
+    if (std::find_if(buffer, result.ptr, [](char c) { return c == '.' || c == 'e'; }) == result.ptr)
+        out += ".0";
 }
 
 // One note of a chart: its song beat as the file places it, and its position in the music (null
 // where the music does not reach).
-std::string noteJson(const KeptNote& read, NoteKind kind, const MusicPlayer& music, double editorShift)
+void appendNoteJson(std::string& out, const KeptNote& read, NoteKind kind, const MusicPlayer& music, double editorShift)
 {
-    auto sampleOf = [&](double beat) {
+    auto appendSample = [&](double beat) {
         const int32_t sample = music.beatToSample(beat + editorShift);
-        return sample < 0 ? std::string("null") : std::to_string(sample);
+        if (sample < 0)
+            out += "null";
+        else
+            appendInteger(out, sample);
     };
-    std::string out = "{\"beat\": " + jsonNumber(read.note.beat) + ", \"column\": " + std::to_string(read.note.column) +
-                      ", \"kind\": \"" + noteKindName(kind) + "\", \"sample\": " + sampleOf(read.note.beat);
-    if (hasBody(kind))
-        out += ", \"endBeat\": " + jsonNumber(read.tail.beat) + ", \"endSample\": " + sampleOf(read.tail.beat);
-    return out + "}";
+    out += "{\"beat\": ";
+    appendNumber(out, read.note.beat);
+    out += ", \"column\": ";
+    appendInteger(out, read.note.column);
+    out += ", \"kind\": \"";
+    out += noteKindName(kind);
+    out += "\", \"sample\": ";
+    appendSample(read.note.beat);
+    if (hasBody(kind)) {
+        out += ", \"endBeat\": ";
+        appendNumber(out, read.tail.beat);
+        out += ", \"endSample\": ";
+        appendSample(read.tail.beat);
+    }
+    out += '}';
 }
 
 // The report is written out in pieces as it grows, so that a dense song's report (several times
@@ -160,7 +185,9 @@ void writeChartsJson(JsonOut& json, const Workspace& workspace, bool read)
                     const std::optional<NoteKind> kind = noteKindOf(note.note.kind);
                     if (!kind)
                         continue;
-                    out += (firstNote ? "" : ", ") + noteJson(note, *kind, workspace.musicPlayer, editorShift);
+                    if (!firstNote)
+                        out += ", ";
+                    appendNoteJson(out, note, *kind, workspace.musicPlayer, editorShift);
                     firstNote = false;
                     json.flushIfLarge();
                 }
@@ -190,10 +217,12 @@ void writeSongJson(std::FILE* to, const Workspace& workspace, bool read)
     out += ", \"displayBpm\": " + (info->useDefaultTempo ? std::string("null") : jsonString(info->displayBpm));
     out += ", \"music\": {\"path\": " + (music->musicPath.empty() ? std::string("null") : jsonString(music->musicPath)) +
            ", \"length\": " + std::to_string(music->length()) +
-           ", \"endsEarly\": " + (music->music() && music->music()->endsEarly ? "true" : "false") + "}";
+           ", \"endsEarly\": " + (music->endsEarly() ? "true" : "false") + "}";
     out += ", \"beats\": [";
     for (size_t i = 0; i < chart->beats.size(); ++i) {
-        out += (i ? ", " : "") + std::to_string(chart->beats[i].samplePos);
+        if (i)
+            out += ", ";
+        appendInteger(out, chart->beats[i].samplePos);
         json.flushIfLarge();
     }
     out += "], \"stops\": [";
@@ -208,9 +237,15 @@ void writeSongJson(std::FILE* to, const Workspace& workspace, bool read)
         const auto& arrows = chart->arrows[slot];
         for (size_t i = 0; i < arrows.size(); ++i) {
             const ChartObject& arrow = arrows[i];
-            out += (i ? ", " : "") + std::string("{\"beat\": ") + jsonNumber(arrow.beat) +
-                   ", \"column\": " + std::to_string(arrow.column) + ", \"colour\": " + std::to_string(arrow.snapColour) +
-                   ", \"sample\": " + std::to_string(music->beatToSample(arrow.beat)) + "}";
+            out += i ? ", {\"beat\": " : "{\"beat\": ";
+            appendNumber(out, arrow.beat);
+            out += ", \"column\": ";
+            appendInteger(out, arrow.column);
+            out += ", \"colour\": ";
+            appendInteger(out, arrow.snapColour);
+            out += ", \"sample\": ";
+            appendInteger(out, music->beatToSample(arrow.beat));
+            out += '}';
             json.flushIfLarge();
         }
         out += "]";
@@ -244,6 +279,8 @@ bool isSongFilePath(const char* path)
 int printSongFileInfo(const char* path)
 {
     HeadlessSession session;
+    // The report gives the music's length and positions in it, never a sample.
+    session.workspace->musicPlayer.keepsSamples = false;
     const bool read = session.workspace->readSong(path);
     writeSongJson(stdout, *session.workspace, read);
     return read ? 0 : 1;

@@ -82,13 +82,7 @@ void floatsToInt16(const float* in, size_t count, int16_t* out)
     }
 }
 
-}  // namespace decoding
-
-namespace {
-
-std::string quoted(const std::string& path) { return "\"" + path + "\""; }
-
-bool endsWithMp3(const std::string& path)
+bool namedAsMp3(const std::string& path)
 {
     if (path.size() < 4) {
         return false;
@@ -98,6 +92,12 @@ bool endsWithMp3(const std::string& path)
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return tail == ".mp3";
 }
+
+}  // namespace decoding
+
+namespace {
+
+std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
 // True when the file starts with the signature of a container libsndfile reads (WAV, AIFF, Ogg,
 // FLAC, CAF, WavPack, AU). Only such files named .mp3 are handed to libsndfile, whose MPEG probe
@@ -275,8 +275,7 @@ private:
     // seventh more), fits in the memory still free.
     bool fitsInMemory(size_t frames)
     {
-        constexpr double kBytesPerFrame = 4.0 * (1.0 + 1.0 / 7.0);
-        const double needed = static_cast<double>(frames) * kBytesPerFrame;
+        const double needed = decodedBytes(static_cast<double>(frames));
         const double free = static_cast<double>(availableMemoryBytes());
         if (needed <= free) {
             return true;
@@ -771,7 +770,7 @@ std::optional<DecodedAudio> decodeFile(const std::string& path, std::string* why
         // Only a resampled decode uses it; built fresh for each decode, as the resampler keeps state.
         const std::unique_ptr<InOrderSink> otherRate = makeResamplingSink();
         const ParallelOutcome outcome =
-            endsWithMp3(path) ? decodeMp3InParallel(path, options.threads, progress, &audio, otherRate.get())
+            namedAsMp3(path) ? decodeMp3InParallel(path, options.threads, progress, &audio, otherRate.get())
                               : decodeSndfileInParallel(path, options.threads, progress, &audio, otherRate.get());
         if (outcome == ParallelOutcome::Decoded) {
             return audio;
@@ -785,7 +784,7 @@ std::optional<DecodedAudio> decodeFile(const std::string& path, std::string* why
         }
     }
     bool ok = false;
-    if (endsWithMp3(path)) {
+    if (namedAsMp3(path)) {
         ok = decodeWithMpg123(path, &audio, why, progress);
         if (!ok && startsLikeSndfileContainer(path) && !(progress != nullptr && progress->cancelled.load())) {
             // Music packs hold the odd Ogg or WAV renamed to .mp3: play it as what it is.

@@ -18,6 +18,13 @@ void floatsToInt16(const float* in, size_t count, int16_t* out);
 // True when a RIFF WAV file's data chunk says it holds more bytes than the file has after it.
 bool dataChunkCutShort(const std::string& path);
 
+// True when the name ends in ".mp3" (any case): such files go to libmpg123 first.
+bool namedAsMp3(const std::string& path);
+
+// The memory a decoded buffer of `frames` frames takes with the waveform tables built from it
+// (about a seventh more): what a decode asks to be free before it allocates.
+inline double decodedBytes(double frames) { return frames * (4.0 * (1.0 + 1.0 / 7.0)); }
+
 struct Mpg123Closer {
     void operator()(mpg123_handle* handle) const
     {

@@ -43,8 +43,7 @@ constexpr int64_t kMp3StartAlignment = 16;
 // The same room the whole-file decode asks for: the buffer and the waveform tables built from it.
 bool fitsInMemory(int64_t frames)
 {
-    constexpr double kBytesPerFrame = 4.0 * (1.0 + 1.0 / 7.0);
-    return static_cast<double>(frames) * kBytesPerFrame <= static_cast<double>(availableMemoryBytes());
+    return decodedBytes(static_cast<double>(frames)) <= static_cast<double>(availableMemoryBytes());
 }
 
 bool cancelled(const DecodeProgress* progress) { return progress != nullptr && progress->cancelled.load(); }

@@ -29,7 +29,14 @@ double Transport::rate() const { return output_->rate(); }
 
 bool Transport::outputOpened() const { return output_->isOpen(); }
 
-SamplePos Transport::length() const { return music_ ? static_cast<SamplePos>(music_->frames()) : 0; }
+SamplePos Transport::length() const
+{
+    if (music_)
+        return static_cast<SamplePos>(music_->frames());
+    return measured_ ? static_cast<SamplePos>(measured_->frames) : 0;
+}
+
+bool Transport::endsEarly() const { return music_ ? music_->endsEarly : measured_ && measured_->endsEarly; }
 
 bool Transport::play()
 {
@@ -102,6 +109,7 @@ void Transport::close()
         output_->setBuffer(nullptr);
         music_.reset();
     }
+    measured_.reset();
     playState = PlayState::Stopped;
     playStartPosition = 0;
 }
@@ -124,6 +132,15 @@ bool Transport::load(const std::string& path)
     if (!decoded)
         return false;
     return adopt(std::make_shared<const DecodedAudio>(std::move(*decoded)), std::string());
+}
+
+bool Transport::measure(const std::string& path)
+{
+    close();
+    loadError_.clear();
+    offered_.reset();
+    measured_ = measureAudioFile(path, &loadError_, DecodeOptions{decodeThreads_, nullptr});
+    return measured_.has_value();
 }
 
 bool Transport::adopt(std::shared_ptr<const DecodedAudio> music, const std::string& error)

@@ -4,11 +4,13 @@
 // sample-exact clock of what the listener hears. Owns the audio output, which opens on the first
 // play: reading, saving and every other headless use never start SDL's audio.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Types.h"
 #include "timeline/ClickMixer.h"
+#include "timeline/MusicLength.h"
 
 class AudioOutput;
 struct DecodedAudio;
@@ -23,6 +25,10 @@ public:
     // Decodes a file and makes it the music, stopped at 0. False when it cannot be decoded: there
     // is then no music, and loadError() says why.
     bool load(const std::string& path);
+    // Finds the length (and the early end) a load of `path` would give without keeping the
+    // samples, for a report that prints them and plays nothing (timeline/MusicLength.h). There is
+    // music then, of that length, but nothing to play; false and loadError() as for load.
+    bool measure(const std::string& path);
     // The next load of `path` takes this music instead of decoding the file again (a song read
     // once on the side to see that it can be read, then for real). Any other load drops it.
     void offerDecoded(const std::string& path, std::shared_ptr<const DecodedAudio> music);
@@ -43,7 +49,10 @@ public:
     SamplePos position() const;
     SamplePos length() const;
     bool isPlaying() const { return playState == PlayState::Playing; }
-    bool hasMusic() const { return music_ != nullptr; }
+    // Music is loaded or measured.
+    bool hasMusic() const { return music_ != nullptr || measured_.has_value(); }
+    // The file ended before its header or stream said it would (DecodedAudio::endsEarly).
+    bool endsEarly() const;
     // The decoded music, shared by playback and the waveform; null without music.
     const std::shared_ptr<const DecodedAudio>& music() const { return music_; }
     // Why the last load found no music; empty after a load that decoded.
@@ -74,6 +83,8 @@ private:
     uint32_t heldPosition_ = 0;
     bool muted_ = false;
     std::shared_ptr<const DecodedAudio> music_;
+    // The length of music measured instead of decoded; never beside music_.
+    std::optional<MusicLength> measured_;
     std::shared_ptr<const DecodedAudio> offered_;
     std::string offeredPath_;
     std::unique_ptr<AudioOutput> output_;

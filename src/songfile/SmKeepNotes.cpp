@@ -102,8 +102,9 @@ void SmFile::keepAsideNotes(DifficultySlot slot, const std::vector<std::string_v
 
 namespace {
 
-// Each field's bits mixed in a word at a time: a multiply by an odd number loses nothing, so
-// a change to any field changes the print but for a 2^-64 chance.
+// A note's fields are each multiplied by an odd number (which loses nothing) and joined in one
+// word, which is mixed into the print: a change to any field changes the print but for a 2^-64
+// chance. The three multiplies do not wait on each other, so a note costs one mix of the chain.
 class Fingerprint {
 public:
     explicit Fingerprint(size_t count)
@@ -112,9 +113,10 @@ public:
     }
     void add(const EditorArrow& note)
     {
-        mix(std::bit_cast<uint64_t>(note.beat));
-        mix(static_cast<uint64_t>(static_cast<uint32_t>(note.column)) << 8 | static_cast<unsigned char>(note.kind));
-        mix(std::bit_cast<uint64_t>(note.endBeat));
+        const uint64_t place =
+            static_cast<uint64_t>(static_cast<uint32_t>(note.column)) << 8 | static_cast<unsigned char>(note.kind);
+        mix(std::bit_cast<uint64_t>(note.beat) * 0xc2b2ae3d27d4eb4full ^ place * 0x165667b19e3779f9ull ^
+            std::bit_cast<uint64_t>(note.endBeat) * 0x27d4eb2f165667c5ull);
     }
     uint64_t value() const { return print_; }
 

@@ -65,6 +65,8 @@ void SmText::join(std::string_view bytes)
     size_t lineOut = 0;  // where the current line's text starts in the joined text
     bool inText = true;  // false from a NUL or "//" to the end of the line
     bool hasSemicolon = false;
+    // Every ";" of the joined text is written below, one at a time: plain blocks hold none.
+    size_t semicolons = 0;
     // Where a line lies in the file matters only at the ends of statements: a line is recorded
     // when it holds a ";", starts just after one, or is the first or the last line of text.
     size_t lastOut = 0;
@@ -194,12 +196,14 @@ void SmText::join(std::string_view bytes)
                 ++at;
             } else {
                 hasSemicolon = hasSemicolon || data[next] == ';';
+                semicolons += data[next] == ';' ? 1 : 0;
                 out[written++] = c;
                 out[written++] = data[next];
                 at += 2;
             }
         } else {
             hasSemicolon = hasSemicolon || c == ';';
+            semicolons += c == ';' ? 1 : 0;
             out[written++] = c;
             ++at;
         }
@@ -213,28 +217,7 @@ void SmText::join(std::string_view bytes)
     if (!lastRecorded && (segments_.empty() || segments_.back().joinedStart < lastOut))
         segments_.push_back({static_cast<uint32_t>(lastOut), static_cast<uint32_t>(lastStart)});
     joinedSize_ = written;
-}
-
-size_t SmText::semicolonCount() const
-{
-    const char* const data = joined_.get();
-    const size_t size = joinedSize_;
-    size_t count = 0;
-    size_t at = 0;
-#if defined(__SSE2__)
-    // A byte counter per lane, emptied into the total before it can wrap.
-    const __m128i semicolon = _mm_set1_epi8(';');
-    while (at + 16 <= size) {
-        __m128i counts = _mm_setzero_si128();
-        for (int block = 0; block < 255 && at + 16 <= size; ++block, at += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, semicolon));
-        }
-        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-        count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
-    }
-#endif
-    return count + static_cast<size_t>(std::count(data + at, data + size, ';'));
+    semicolons_ = semicolons;
 }
 
 size_t SmText::rawOffset(size_t joinedIndex) const

@@ -68,8 +68,14 @@ void SmFile::keepAsideNotes(DifficultySlot slot, const std::vector<std::string_v
             return a.editorKey >= b.editorKey;
         }) == placed.end();
     if (keptAll) {
-        for (const PlacedNote& note : placed)
-            arrows.add(note.songKey);
+        // Then only the notes not placed are looked up, and only those of a kind the chart holds
+        // (rows before the music): with none of them, as nearly always, no key is needed.
+        const bool anyLookedUp = std::any_of(unplaced.begin(), unplaced.end(), [](const KeptNote& note) {
+            return noteKindOf(note.note.kind).has_value();
+        });
+        if (anyLookedUp)
+            for (const PlacedNote& note : placed)
+                arrows.add(note.songKey);
     } else {
         SortedKeys inChart;
         for (const ChartObject& arrow : slotArrows)

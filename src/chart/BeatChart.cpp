@@ -172,9 +172,11 @@ bool BeatChart::normalize()
     std::vector<ChartObject>& slotArrows = currentArrows();
 
     std::erase_if(beats, [&](const ChartObject& b) { return b.samplePos < 0 || b.samplePos > length; });
-    // An arrow beyond the last marker maps to -1 and stays.
+    // An arrow beyond the last marker maps to -1 and stays. The grid of the markers left is
+    // taken once, not once per arrow.
+    const BeatGrid grid = beatGrid();
     std::erase_if(slotArrows, [&](const ChartObject& a) {
-        return a.beat < 1.0 || beatToSample(a.beat) > length;
+        return a.beat < 1.0 || beatgrid::sampleOfBeat(grid, a.beat) > length;
     });
 
     auto bySample = [](const ChartObject& x, const ChartObject& y) { return x.samplePos < y.samplePos; };

@@ -2,7 +2,6 @@
 #include "chart/SnapColourRule.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 
 namespace {
@@ -72,17 +71,4 @@ int32_t snapColourFor(int64_t divisions, double beat)
             return onMenu;
     }
     return classByFraction(fraction);
-}
-
-int32_t SnapColourMemo::colourOf(int64_t divisions, double beat)
-{
-    if (!std::isfinite(beat))
-        return snapColourFor(divisions, beat);
-    // The same fraction snapColourFor judges.
-    const double fraction = beat - std::floor(beat);
-    const uint64_t bits = std::bit_cast<uint64_t>(fraction);
-    Entry& entry = entries_[((bits ^ static_cast<uint64_t>(divisions)) * 0x9e3779b97f4a7c15ull) >> 56];
-    if (entry.divisions != divisions || entry.fraction != fraction)
-        entry = {divisions, fraction, snapColourFor(divisions, beat)};
-    return entry.colour;
 }

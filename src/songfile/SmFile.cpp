@@ -406,9 +406,10 @@ void SmFile::placeArrows(DifficultySlot slot, std::span<const KeptNote> notes, s
     const double shift = 1.0 - static_cast<double>(keep_.firstMarkerBeat);
     auto isPlaced = [&](const KeptNote& read) { return noteKindOf(read.note.kind) && read.note.rowIndex >= rowsToSkip; };
     // The chart places the piece as one batch, its beat grid set up once; the kinds and ends
-    // follow. The caller gave the chart's list and `placed` their room.
+    // follow. The caller gave the chart's list and `placed` their room; the batch, a piece's
+    // worth, takes room for every note rather than a pass to count the placed ones.
     std::vector<ArrowAt> batch;
-    batch.reserve(static_cast<size_t>(std::count_if(notes.begin(), notes.end(), isPlaced)));
+    batch.reserve(notes.size());
     for (const KeptNote& read : notes)
         if (isPlaced(read))
             batch.push_back({read.note.column, read.note.rows, read.note.beat + shift});

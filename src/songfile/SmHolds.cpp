@@ -19,33 +19,6 @@ HoldJoiner::HoldJoiner(std::vector<KeptNote>& joined)
     openHead_.fill(None);
 }
 
-size_t& HoldJoiner::headOf(int32_t column)
-{
-    if (column >= 0 && column < static_cast<int32_t>(openHead_.size()))
-        return openHead_[static_cast<size_t>(column)];
-    return openElsewhere_.try_emplace(column, None).first->second;
-}
-
-void HoldJoiner::add(const SongNote& note)
-{
-    if (note.kind == '3') {
-        size_t& head = headOf(note.column);
-        if (head == None)
-            return;
-        joined_[head].hasTail = true;
-        joined_[head].tail = note;
-        head = None;
-        return;
-    }
-    if (note.kind == '2' || note.kind == '4') {
-        size_t& earlier = headOf(note.column);
-        if (earlier != None)
-            joined_[earlier].note.kind = '1';
-        earlier = joined_.size();
-    }
-    joined_.push_back({note, false, {}});
-}
-
 size_t HoldJoiner::firstOpenHead() const
 {
     size_t first = joined_.size();

@@ -41,6 +41,34 @@ private:
     std::map<int32_t, size_t> openElsewhere_;
 };
 
+// In the header: a read adds every note of its charts, one call each.
+inline size_t& HoldJoiner::headOf(int32_t column)
+{
+    if (column >= 0 && column < static_cast<int32_t>(openHead_.size()))
+        return openHead_[static_cast<size_t>(column)];
+    return openElsewhere_.try_emplace(column, None).first->second;
+}
+
+inline void HoldJoiner::add(const SongNote& note)
+{
+    if (note.kind == '3') {
+        size_t& head = headOf(note.column);
+        if (head == None)
+            return;
+        joined_[head].hasTail = true;
+        joined_[head].tail = note;
+        head = None;
+        return;
+    }
+    if (note.kind == '2' || note.kind == '4') {
+        size_t& earlier = headOf(note.column);
+        if (earlier != None)
+            joined_[earlier].note.kind = '1';
+        earlier = joined_.size();
+    }
+    joined_.push_back({note, false, {}});
+}
+
 // The notes of a chart's measures joined as joinHoldEnds joins them, in row order, handed to
 // visit(std::span<const KeptNote>) in pieces of final notes: every `piece` notes, the notes
 // before the earliest head still waiting for its end, so a chart's notes are never all held at

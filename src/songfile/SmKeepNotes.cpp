@@ -68,8 +68,14 @@ void SmFile::keepAsideNotes(DifficultySlot slot, const std::vector<std::string_v
             return a.editorKey >= b.editorKey;
         }) == placed.end();
     if (keptAll) {
-        for (const PlacedNote& note : placed)
-            arrows.add(note.songKey);
+        // Then only the notes not placed are looked up, and only those of a kind the chart holds
+        // (rows before the music): with none of them, as nearly always, no key is needed.
+        const bool anyLookedUp = std::any_of(unplaced.begin(), unplaced.end(), [](const KeptNote& note) {
+            return noteKindOf(note.note.kind).has_value();
+        });
+        if (anyLookedUp)
+            for (const PlacedNote& note : placed)
+                arrows.add(note.songKey);
     } else {
         SortedKeys inChart;
         for (const ChartObject& arrow : slotArrows)
@@ -102,8 +108,9 @@ void SmFile::keepAsideNotes(DifficultySlot slot, const std::vector<std::string_v
 
 namespace {
 
-// Each field's bits mixed in a word at a time: a multiply by an odd number loses nothing, so
-// a change to any field changes the print but for a 2^-64 chance.
+// A note's fields are each multiplied by an odd number (which loses nothing) and joined in one
+// word, which is mixed into the print: a change to any field changes the print but for a 2^-64
+// chance. The three multiplies do not wait on each other, so a note costs one mix of the chain.
 class Fingerprint {
 public:
     explicit Fingerprint(size_t count)
@@ -112,9 +119,10 @@ public:
     }
     void add(const EditorArrow& note)
     {
-        mix(std::bit_cast<uint64_t>(note.beat));
-        mix(static_cast<uint64_t>(static_cast<uint32_t>(note.column)) << 8 | static_cast<unsigned char>(note.kind));
-        mix(std::bit_cast<uint64_t>(note.endBeat));
+        const uint64_t place =
+            static_cast<uint64_t>(static_cast<uint32_t>(note.column)) << 8 | static_cast<unsigned char>(note.kind);
+        mix(std::bit_cast<uint64_t>(note.beat) * 0xc2b2ae3d27d4eb4full ^ place * 0x165667b19e3779f9ull ^
+            std::bit_cast<uint64_t>(note.endBeat) * 0x27d4eb2f165667c5ull);
     }
     uint64_t value() const { return print_; }
 

@@ -7,7 +7,16 @@
 
 inline int64_t noteKey(double beat, int32_t column)
 {
-    const double scaled = std::isfinite(beat) ? std::round(beat * 1.0e6) : 0.0;
-    const double clamped = scaled > 1.0e15 ? 1.0e15 : (scaled < -1.0e15 ? -1.0e15 : scaled);
-    return static_cast<int64_t>(clamped) * 64 + (column & 63);
+    // Rounded half away from zero, as std::round, but inline: a read takes two keys a note. Below
+    // 1e15 a number less its truncation is exact; beyond, the key is held at 1e15.
+    const double scaled = beat * 1.0e6;
+    int64_t row = 0;
+    if (scaled > -1.0e15 && scaled < 1.0e15) {
+        const auto whole = static_cast<int64_t>(scaled);
+        const double rest = scaled - static_cast<double>(whole);
+        row = whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+    } else if (std::isfinite(beat)) {
+        row = scaled > 0.0 ? 1'000'000'000'000'000 : -1'000'000'000'000'000;
+    }
+    return row * 64 + (column & 63);
 }

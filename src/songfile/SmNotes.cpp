@@ -7,10 +7,6 @@
 #include <numeric>
 #include <set>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "base/Numbers.h"
 #include "base/TextUtils.h"
 #include "songfile/SmEscapes.h"
@@ -109,23 +105,6 @@ std::string_view trimSpaces(std::string_view text)
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-size_t nextNoteAt(const char* text, size_t from, size_t size)
-{
-#if defined(__SSE2__)
-    // Most of a chart is "0": sixteen of them are passed at a time.
-    const __m128i zero = _mm_set1_epi8('0');
-    for (; from + 16 <= size; from += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
-        const int notes = ~_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)) & 0xffff;
-        if (notes != 0)
-            return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(notes)));
-    }
-#endif
-    while (from < size && text[from] == '0')
-        ++from;
-    return from;
 }
 
 namespace {

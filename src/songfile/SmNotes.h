@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 enum class NotesError { None, LevelData, RadarData, TooManyMeasures };
 
 struct NotesSection {
@@ -55,8 +59,21 @@ struct SongNote {
 // The text without the spaces around it (a measure as rowsOfMeasure counts it).
 std::string_view trimSpaces(std::string_view text);
 
-// The index of the first character other than "0" in text[from, size), size when there is none.
-size_t nextNoteAt(const char* text, size_t from, size_t size);
+// One bit for each character other than "0" of text[from, from + 16), cut at size: bit i for
+// text[from + i]. Most of a chart is "0": with SSE2, sixteen of them are passed with one compare.
+inline unsigned noteBitsAt(const char* text, size_t from, size_t size)
+{
+#if defined(__SSE2__)
+    if (from + 16 <= size) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('0')))) & 0xffffu;
+    }
+#endif
+    unsigned bits = 0;
+    for (size_t i = 0; i < 16 && from + i < size; ++i)
+        bits |= text[from + i] != '0' ? 1u << i : 0u;
+    return bits;
+}
 
 // Visits every character other than "0" of the measures in row order: visit(measure, rows, row,
 // column, rowIndex, kind), with the row within the measure and over all of them. Each measure is
@@ -73,11 +90,14 @@ bool forEachNote(const Measures& measures, int32_t width, Visit&& visit)
         const size_t rows = text.size() / rowWidth;
         if (text.empty() || text.size() % rowWidth != 0 || rows > 0x7fffffff)
             return false;
-        for (size_t at = nextNoteAt(text.data(), 0, text.size()); at < text.size();
-             at = nextNoteAt(text.data(), at + 1, text.size())) {
-            const size_t row = at / rowWidth;
-            visit(m, static_cast<int32_t>(rows), static_cast<int32_t>(row), static_cast<int32_t>(at % rowWidth),
-                  rowsBefore + static_cast<int64_t>(row), text[at]);
+        // A block of sixteen characters is looked at once, and its notes taken from the bits.
+        for (size_t block = 0; block < text.size(); block += 16) {
+            for (unsigned notes = noteBitsAt(text.data(), block, text.size()); notes != 0; notes &= notes - 1) {
+                const size_t at = block + static_cast<size_t>(__builtin_ctz(notes));
+                const size_t row = at / rowWidth;
+                visit(m, static_cast<int32_t>(rows), static_cast<int32_t>(row), static_cast<int32_t>(at % rowWidth),
+                      rowsBefore + static_cast<int64_t>(row), text[at]);
+            }
         }
         rowsBefore += static_cast<int64_t>(rows);
     }

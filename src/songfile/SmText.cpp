@@ -65,6 +65,8 @@ void SmText::join(std::string_view bytes)
     size_t lineOut = 0;  // where the current line's text starts in the joined text
     bool inText = true;  // false from a NUL or "//" to the end of the line
     bool hasSemicolon = false;
+    // Every ";" of the joined text is written below, one at a time: plain blocks hold none.
+    size_t semicolons = 0;
     // Where a line lies in the file matters only at the ends of statements: a line is recorded
     // when it holds a ";", starts just after one, or is the first or the last line of text.
     size_t lastOut = 0;
@@ -92,35 +94,69 @@ void SmText::join(std::string_view bytes)
     // joined with one look at the block: each line's text is copied by a load and a store that
     // wait on nothing but this block's mask, not on the line before. Thirty-two bytes of room
     // keep the loads and stores of the lines inside both buffers.
+    // The state of the join is worked on in copies of its own: the bytes stored through `out`
+    // could be any variable to the compiler, which would otherwise read each one again after
+    // every line. Inside such a block every line is text (a NUL or "//" would have stopped it).
     auto joinPlainBlocks = [&] {
         const __m128i feed = _mm_set1_epi8('\n');
         const __m128i nul = _mm_setzero_si128();
         const __m128i slash = _mm_set1_epi8('/');
         const __m128i semicolon = _mm_set1_epi8(';');
         const __m128i backslash = _mm_set1_epi8('\\');
-        while (at + 32 <= size) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        size_t w = written;
+        size_t start = lineStart;
+        size_t lineAt = lineOut;
+        size_t lineEndedOut = lastOut;
+        size_t lineEndedStart = lastStart;
+        bool recorded = lastRecorded;
+        bool semicolonInLine = hasSemicolon;
+        bool noSegments = segments_.empty();
+        size_t pos = at;
+        while (pos + 32 <= size) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
             const __m128i others =
                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, nul), _mm_cmpeq_epi8(bytes, slash)),
                              _mm_or_si128(_mm_cmpeq_epi8(bytes, semicolon), _mm_cmpeq_epi8(bytes, backslash)));
             if (_mm_movemask_epi8(others) != 0)
-                return;
+                break;
             auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)));
-            size_t from = at;
+            size_t from = pos;
             while (feeds != 0) {
-                const size_t end = at + static_cast<size_t>(__builtin_ctz(feeds));
+                const size_t end = pos + static_cast<size_t>(__builtin_ctz(feeds));
                 feeds &= feeds - 1;
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written),
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w),
                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)));
-                written += end - from;
-                endLine(end);
+                w += end - from;
+                // endLine, for a line of text.
+                if (end > start && data[end - 1] == '\r')
+                    --w;
+                if (w > lineAt) {
+                    lineEndedOut = lineAt;
+                    lineEndedStart = start;
+                    recorded = semicolonInLine || noSegments || (lineAt > 0 && out[lineAt - 1] == ';');
+                    if (recorded) {
+                        segments_.push_back({static_cast<uint32_t>(lineAt), static_cast<uint32_t>(start)});
+                        noSegments = false;
+                    }
+                }
+                start = end + 1;
+                lineAt = w;
+                semicolonInLine = false;
                 from = end + 1;
             }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written),
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w),
                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)));
-            written += at + 16 - from;
-            at += 16;
+            w += pos + 16 - from;
+            pos += 16;
         }
+        at = pos;
+        written = w;
+        lineStart = start;
+        lineOut = lineAt;
+        lastOut = lineEndedOut;
+        lastStart = lineEndedStart;
+        lastRecorded = recorded;
+        hasSemicolon = semicolonInLine;
     };
 #endif
     while (at < size) {
@@ -160,12 +196,14 @@ void SmText::join(std::string_view bytes)
                 ++at;
             } else {
                 hasSemicolon = hasSemicolon || data[next] == ';';
+                semicolons += data[next] == ';' ? 1 : 0;
                 out[written++] = c;
                 out[written++] = data[next];
                 at += 2;
             }
         } else {
             hasSemicolon = hasSemicolon || c == ';';
+            semicolons += c == ';' ? 1 : 0;
             out[written++] = c;
             ++at;
         }
@@ -179,28 +217,7 @@ void SmText::join(std::string_view bytes)
     if (!lastRecorded && (segments_.empty() || segments_.back().joinedStart < lastOut))
         segments_.push_back({static_cast<uint32_t>(lastOut), static_cast<uint32_t>(lastStart)});
     joinedSize_ = written;
-}
-
-size_t SmText::semicolonCount() const
-{
-    const char* const data = joined_.get();
-    const size_t size = joinedSize_;
-    size_t count = 0;
-    size_t at = 0;
-#if defined(__SSE2__)
-    // A byte counter per lane, emptied into the total before it can wrap.
-    const __m128i semicolon = _mm_set1_epi8(';');
-    while (at + 16 <= size) {
-        __m128i counts = _mm_setzero_si128();
-        for (int block = 0; block < 255 && at + 16 <= size; ++block, at += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, semicolon));
-        }
-        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-        count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
-    }
-#endif
-    return count + static_cast<size_t>(std::count(data + at, data + size, ';'));
+    semicolons_ = semicolons;
 }
 
 size_t SmText::rawOffset(size_t joinedIndex) const

@@ -27,8 +27,8 @@ public:
     // mark at the start is skipped.
     void join(std::string_view fileBytes);
     std::string_view joined() const { return {joined_.get(), joinedSize_}; }
-    // The ";" of the joined text, escaped ones too: a bound on its statements.
-    size_t semicolonCount() const;
+    // The ";" of the joined text, escaped ones too: a bound on its statements. Counted by the join.
+    size_t semicolonCount() const { return semicolons_; }
     // The statements of the joined text, cut as the tokenizer cuts them.
     std::vector<SmStatement> statements() const;
     // The same statements one at a time, with no list of them: visit returns false to stop.
@@ -49,5 +49,6 @@ private:
     // clearing megabytes first would cost more than a fast join.
     std::unique_ptr<char[]> joined_;
     size_t joinedSize_ = 0;
+    size_t semicolons_ = 0;
     std::vector<Segment> segments_;
 };

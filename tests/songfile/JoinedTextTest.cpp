@@ -99,6 +99,8 @@ TEST(JoinedText, MatchesTheLineRuleWhereverItsSpecialBytesFall)
         text.join(bytes);
         const Model model = modelJoin(bytes);
         ASSERT_EQ(text.joined(), model.joined) << "round " << round;
+        ASSERT_EQ(text.semicolonCount(), static_cast<size_t>(std::count(model.joined.begin(), model.joined.end(), ';')))
+            << "round " << round;
         std::vector<Bounds> got;
         for (const SmStatement& s : text.statements())
             got.push_back({std::string(s.tag), std::string(s.value), s.rawBegin, s.rawEnd});
@@ -122,9 +124,30 @@ TEST(JoinedText, MatchesTheLineRuleOnLongRunsOfPlainLines)
         text.join(bytes);
         const Model model = modelJoin(bytes);
         ASSERT_EQ(text.joined(), model.joined) << "round " << round;
+        ASSERT_EQ(text.semicolonCount(), static_cast<size_t>(std::count(model.joined.begin(), model.joined.end(), ';')))
+            << "round " << round;
         std::vector<Bounds> got;
         for (const SmStatement& s : text.statements())
             got.push_back({std::string(s.tag), std::string(s.value), s.rawBegin, s.rawEnd});
         ASSERT_EQ(got, modelStatements(model)) << "round " << round;
+    }
+}
+
+TEST(JoinedText, CountsTheSemicolonsItKeeps)
+{
+    struct Case {
+        const char* bytes;
+        size_t length;
+        size_t semicolons;
+    };
+    // An escaped ";" is counted; one in a comment, after a NUL or escaping nothing is not there.
+    const Case cases[] = {
+        {"#A:b\\;c;", 8, 2},          {"#A:b//;c\r\n;", 11, 1}, {"#A:b\\\n;", 7, 1},
+        {"a\0;\n;", 5, 1},            {";;;", 3, 3},             {"0000\r\n0000\r\n0000\r\n0000\r\n;", 25, 1},
+    };
+    SmText text;
+    for (const Case& c : cases) {
+        text.join(std::string_view(c.bytes, c.length));
+        EXPECT_EQ(text.semicolonCount(), c.semicolons) << c.bytes;
     }
 }

@@ -137,6 +137,8 @@ int exportSongAudio(int argc, const char* const* argv)
         std::fprintf(stderr, "%s: %s\n", message.caption.empty() ? "Error" : message.caption.c_str(), message.text.c_str());
     if (!read)
         return 1;
+    // As an open does: the song's path is what the export must not write over, like its music.
+    workspace->shellState.songPath = argv[0];
     const std::string failure = exportAudio(*workspace, argv[1], choices);
     if (!failure.empty()) {
         std::fprintf(stderr, "Error: cannot export %s: %s\n", argv[1], failure.c_str());

@@ -134,9 +134,13 @@ TEST(AudioExport, TheCommandLineNamesTheChartAndRefusesWhatItCannotDo)
     const std::string none = s.dir.file("none.sm");
     const char* const missing[] = {none.c_str(), out.c_str()};
     EXPECT_EQ(exportSongAudio(2, missing), 1);
-    // The song's own music is never written over.
+    // The song's own music and the song file itself are never written over.
     const std::string musicBytes = audiofixtures::readBytes(music);
     const char* const ontoMusic[] = {song.c_str(), music.c_str(), "--metronome"};
     EXPECT_EQ(exportSongAudio(3, ontoMusic), 1);
     EXPECT_EQ(audiofixtures::readBytes(music), musicBytes);
+    const std::string songBytes = audiofixtures::readBytes(song);
+    const char* const ontoSong[] = {song.c_str(), song.c_str(), "--tick"};
+    EXPECT_EQ(exportSongAudio(3, ontoSong), 1);
+    EXPECT_EQ(audiofixtures::readBytes(song), songBytes);
 }

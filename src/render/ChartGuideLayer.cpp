@@ -81,6 +81,11 @@ std::string ChartGuideLayer::tempoText(SamplePos samples)
     return fixed(60.0 * SampleRate / samples, 2);
 }
 
+std::string ChartGuideLayer::intervalTempoText(const BeatGrid& grid, size_t first)
+{
+    return tempoText(static_cast<SamplePos>(beatgrid::movingTimeOf(grid, first)));
+}
+
 std::string ChartGuideLayer::stopText(SamplePos samples) { return fixed(double(samples) / SampleRate, 3) + "s"; }
 
 std::pair<size_t, size_t> ChartGuideLayer::markersInView(SamplePos now) const
@@ -174,6 +179,7 @@ void ChartGuideLayer::drawMarkerLabels(size_t first, size_t last, SamplePos now)
     const bool tempoShown = chart_.layerShown(ObjectKind::Beat);
     const double samplesPerRow = zoom_.samplesPerPixel();
     int32_t lastNumberRow = -(1 << 30), lastTempoRow = -(1 << 30);
+    const BeatGrid grid = tempoShown ? chart_.beatGrid() : BeatGrid{};
     for (size_t i = first; i < last; ++i) {
         const int32_t row = zoom_.rowOf(beats[i].samplePos, now);
         if (row < -LabelMargin || row >= height + LabelMargin)
@@ -190,7 +196,7 @@ void ChartGuideLayer::drawMarkerLabels(size_t first, size_t last, SamplePos now)
         }
         // The text is made only for the tempos written: far out, most would overlap the last one.
         if (tempoShown && interval > 0 && row - lastTempoRow > Renderer::LabelHeight) {
-            renderer_.drawLabel(tempoText(interval), tempos.right, row - Renderer::LabelHeight / 2 - 1, Align::Right,
+            renderer_.drawLabel(intervalTempoText(grid, i), tempos.right, row - Renderer::LabelHeight / 2 - 1, Align::Right,
                                 128, 255, 255);
             lastTempoRow = row;
         }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Types.h"
+#include "chart/BeatGrid.h"
 
 class BeatChart;
 class MusicPlayer;
@@ -31,6 +32,9 @@ public:
     static std::string markerNumber(size_t marker);
     // The tempo of an interval of `samples` samples, "180.00"; empty for an interval of no length.
     static std::string tempoText(SamplePos samples);
+    // The tempo written beside marker `first`: of its interval's moving time (the length less the
+    // stops inside it), which is the song file's tempo; an interval holding a stop is no slower.
+    static std::string intervalTempoText(const BeatGrid& grid, size_t first);
     // A stop's length in seconds, "0.250s".
     static std::string stopText(SamplePos samples);
 

@@ -179,6 +179,16 @@ TEST(ChartGuides, TheNumbersTemposAndStopLengthsSayWhatTheyShould)
     EXPECT_EQ(ChartGuideLayer::tempoText(14700), "180.00");
     EXPECT_EQ(ChartGuideLayer::tempoText(0), "");            // equal markers have no tempo
     EXPECT_EQ(ChartGuideLayer::stopText(11025), "0.250s");
+
+    // 120 BPM with a quarter-second stop on the second beat: that interval lasts 33075 samples,
+    // and its tempo is still the song's 120, not the 80 its length alone would say.
+    const std::vector<SamplePos> markers = {0, 22050, 55125, 77175};
+    const std::vector<SamplePos> stopEnds = {22050, 33075};
+    const BeatGrid grid{markers, stopEnds, 44100 * 2};
+    EXPECT_EQ(ChartGuideLayer::intervalTempoText(grid, 0), "120.00");
+    EXPECT_EQ(ChartGuideLayer::intervalTempoText(grid, 1), "120.00");
+    EXPECT_EQ(ChartGuideLayer::intervalTempoText(grid, 2), "120.00");
+    EXPECT_EQ(ChartGuideLayer::intervalTempoText(grid, 3), "");  // the last marker has no interval
 }
 
 TEST(ChartGuides, TempoAndStopLengthAreWrittenBesideTheirLines)

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Help > Keyboard Shortcuts (112): every key and mouse gesture the program answers, read from
 // the key list, so it shows what the command table and the routings decide.
+#include <algorithm>
+
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -46,7 +49,10 @@ public:
         }
         table->resizeColumnsToContents();
         table->horizontalHeader()->setStretchLastSection(true);
-        table->setMinimumSize(640, 480);
+        // Wide enough for the longest row, so nothing has to be scrolled sideways to be read.
+        const int contentWidth =
+            table->horizontalHeader()->length() + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+        table->setMinimumSize(std::clamp(contentWidth, 640, 1200), 480);
         layout->addWidget(table);
         auto* row = new QHBoxLayout;
         row->addStretch();
@@ -57,8 +63,9 @@ public:
 protected:
     void onCommand(int id) override
     {
-        if (id == 1)
-            done(1);
+        // OK, Esc and the close box all close it: there is nothing to cancel.
+        if (id == 1 || id == 2)
+            done(id);
     }
 };
 

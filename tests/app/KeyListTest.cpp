@@ -93,4 +93,15 @@ TEST(KeyList, HelpShowsTheListInItsWindow)
     EXPECT_EQ(rows, expected);
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Ctrl+G = Go to a position, time or beat"), rows.end());
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Ctrl+1 = Edit > Insert > Left Mine"), rows.end());
+
+    // Esc and the close box (both a reject) close it as OK does.
+    bool closed = false;
+    session.runWithDialog(CommandId::KeyboardShortcuts, [&](QDialog& dialog) {
+        dialog.reject();
+        closed = !dialog.isVisible();
+        if (!closed)
+            click(dialog, 1);
+        return dialog.result();
+    });
+    EXPECT_TRUE(closed);
 }

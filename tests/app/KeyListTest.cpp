@@ -94,14 +94,12 @@ TEST(KeyList, HelpShowsTheListInItsWindow)
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Ctrl+G = Go to a position, time or beat"), rows.end());
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Ctrl+1 = Edit > Insert > Left Mine"), rows.end());
 
-    // Esc and the close box (both a reject) close it as OK does.
-    bool closed = false;
+    // Esc and the close box (both a reject) close it as OK does: the dialog ends with a result.
+    int closedWith = 0;
     session.runWithDialog(CommandId::KeyboardShortcuts, [&](QDialog& dialog) {
         dialog.reject();
-        closed = !dialog.isVisible();
-        if (!closed)
-            click(dialog, 1);
-        return dialog.result();
+        closedWith = dialog.result();
+        return closedWith;
     });
-    EXPECT_TRUE(closed);
+    EXPECT_EQ(closedWith, 2);
 }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -74,6 +75,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string dir = argv[1];
+    // The folder is made when it is not there yet; a failure shows as the write's message below.
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
     const std::vector<short> samples = music();
     SF_INFO info{};
     info.samplerate = Rate;

@@ -45,18 +45,19 @@ double rulerStep(TimeFormat format, double samplesPerRow, double rows)
     return 1e12;
 }
 
-// A ruler label: the chosen format's text, the hours left out while they are 0.
-std::string rulerText(TimeFormat format, SamplePos position)
+}  // namespace
+
+std::string ChartGuideLayer::rulerText(TimeFormat format, double time)
 {
     if (format == TimeFormat::Samples)
-        return std::to_string(position);
-    std::string text = beatgrid::normalTimeText(position);
+        return std::to_string(std::llround(time));
+    // A round time falls between samples (2 ms is 88.2): the text is of the first sample at or
+    // after it, which the time text's truncation to milliseconds gives back as the round time.
+    std::string text = beatgrid::normalTimeText(static_cast<SamplePos>(std::ceil(time - 1e-6)));
     if (text.starts_with("0:"))
         text.erase(0, 2);
     return text;
 }
-
-}  // namespace
 
 ChartGuideLayer::ChartGuideLayer(Renderer& renderer, const BeatChart& chart, const ZoomView& zoom,
                                  const MusicPlayer& music, const ViewLayout& layout)
@@ -248,6 +249,6 @@ void ChartGuideLayer::drawTimeRuler(SamplePos now)
     const double bottom = std::min(double(music_.length()), double(zoom_.positionOfRow(height + LabelMargin, now)));
     for (double t = std::ceil(top / step) * step; t <= bottom; t += step) {
         const SamplePos position = static_cast<SamplePos>(std::llround(t));
-        tick(zoom_.rowOf(position, now), rulerText(format, position));
+        tick(zoom_.rowOf(position, now), rulerText(format, t));
     }
 }

@@ -35,6 +35,9 @@ public:
     // The tempo written beside marker `first`: of its interval's moving time (the length less the
     // stops inside it), which is the song file's tempo; an interval holding a stop is no slower.
     static std::string intervalTempoText(const BeatGrid& grid, size_t first);
+    // The time ruler's text for a tick at `time` (in samples, a round time in the chosen format):
+    // "00:01:250", or the sample count; the hours are left out while they are 0.
+    static std::string rulerText(TimeFormat format, double time);
     // A stop's length in seconds, "0.250s".
     static std::string stopText(SamplePos samples);
 

@@ -189,6 +189,18 @@ TEST(ChartGuides, TheNumbersTemposAndStopLengthsSayWhatTheyShould)
     EXPECT_EQ(ChartGuideLayer::intervalTempoText(grid, 1), "120.00");
     EXPECT_EQ(ChartGuideLayer::intervalTempoText(grid, 2), "120.00");
     EXPECT_EQ(ChartGuideLayer::intervalTempoText(grid, 3), "");  // the last marker has no interval
+
+    // Ruler ticks at round times, most of which fall between samples (1 ms is 44.1 samples).
+    struct Tick {
+        TimeFormat format;
+        double time;
+        const char* text;
+    };
+    for (const Tick& t : {Tick{TimeFormat::Normal, 88.2, "00:00:002"}, Tick{TimeFormat::Normal, 88.2 * 3, "00:00:006"},
+                          Tick{TimeFormat::Normal, 441.0, "00:00:010"}, Tick{TimeFormat::Normal, 44.1 * 999, "00:00:999"},
+                          Tick{TimeFormat::Normal, 44100.0 * 61.25, "01:01:250"},
+                          Tick{TimeFormat::Normal, 44100.0 * 3600, "1:00:00:000"}, Tick{TimeFormat::Samples, 1000.0, "1000"}})
+        EXPECT_EQ(ChartGuideLayer::rulerText(t.format, t.time), t.text) << t.time;
 }
 
 TEST(ChartGuides, TempoAndStopLengthAreWrittenBesideTheirLines)

@@ -3,6 +3,7 @@
 // Where the layers put things: whether a band of rows reaches into the view, and the music
 // position an arrow's beat is drawn at.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -20,6 +21,29 @@ inline bool reachesView(int64_t first, int64_t last, int64_t viewHeight)
 {
     return std::max(first, last) > 0 && std::min(first, last) < viewHeight;
 }
+
+// ZoomView::rowOf with the zoom's cursor row and scale read once, for loops over every object of
+// the song: the arithmetic inline, without a call per object. The same operations in the same
+// order, so each row is the one rowOf gives.
+class RowScale {
+public:
+    RowScale(int32_t cursorRow, int samplesPerRow)
+        : cursorRow_(cursorRow)
+        , samplesPerRow_(samplesPerRow)
+    {
+    }
+    int32_t rowOf(double position, SamplePos now) const
+    {
+        // Far-off positions only need to land far off the view, without overflowing.
+        constexpr double Limit = 1 << 30;
+        const double row = std::trunc(cursorRow_ + (position - now) / samplesPerRow_);
+        return static_cast<int32_t>(std::clamp(row, -Limit, Limit));
+    }
+
+private:
+    int32_t cursorRow_;
+    int samplesPerRow_;
+};
 
 // The music position of an arrow at `beat` (1.0 = the first marker). Between the markers the
 // music player's mapping; past the last marker the grid goes on at the tempo of the last interval

@@ -3,7 +3,6 @@
 // Where the layers put things: whether a band of rows reaches into the view, and the music
 // position an arrow's beat is drawn at.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,26 +22,32 @@ inline bool reachesView(int64_t first, int64_t last, int64_t viewHeight)
 }
 
 // ZoomView::rowOf with the zoom's cursor row and scale read once, for loops over every object of
-// the song: the arithmetic inline, without a call per object. The same operations in the same
-// order, so each row is the one rowOf gives.
+// the song: the arithmetic inline, without a call per object, and each row the one rowOf gives.
 class RowScale {
 public:
     RowScale(int32_t cursorRow, int samplesPerRow)
         : cursorRow_(cursorRow)
         , samplesPerRow_(samplesPerRow)
+        // Dividing by a power of two gives the very double multiplying by its reciprocal does
+        // (both round the same exact value once), at a fraction of a division's cost; the
+        // levels' scales are all powers of two.
+        , reciprocal_(samplesPerRow > 0 && (samplesPerRow & (samplesPerRow - 1)) == 0 ? 1.0 / samplesPerRow : 0.0)
     {
     }
     int32_t rowOf(double position, SamplePos now) const
     {
         // Far-off positions only need to land far off the view, without overflowing.
         constexpr double Limit = 1 << 30;
-        const double row = std::trunc(cursorRow_ + (position - now) / samplesPerRow_);
-        return static_cast<int32_t>(std::clamp(row, -Limit, Limit));
+        const double offset = reciprocal_ != 0.0 ? (position - now) * reciprocal_ : (position - now) / samplesPerRow_;
+        // Limit is whole, so clamping first and truncating in the conversion is rowOf's
+        // truncation and then its clamp.
+        return static_cast<int32_t>(std::clamp(cursorRow_ + offset, -Limit, Limit));
     }
 
 private:
     int32_t cursorRow_;
     int samplesPerRow_;
+    double reciprocal_;
 };
 
 // The music position of an arrow at `beat` (1.0 = the first marker). Between the markers the

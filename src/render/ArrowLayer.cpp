@@ -69,24 +69,31 @@ bool ArrowLayer::draw()
     const SamplePos now = music->position();
     std::vector<ChartObject>& arrows = chart->currentArrows();
     const std::vector<double>& positions = positions_->of(*chart, arrows);
-    ends_.resize(arrows.size());
-    for (size_t i = 0; i < arrows.size(); ++i)
-        ends_[i].beat = arrows[i].hasEnd() ? arrows[i].endBeat : std::numeric_limits<double>::quiet_NaN();
-    const std::vector<double>& endPositions = endPositions_->of(*chart, ends_);
-    // The row of each body's end; an end with no place runs past the bottom of the view.
+    const viewrows::RowScale scale(zoom->cursorRow, zoom->samplesPerPixel());
+    // Only holds and rolls have ends: a chart of taps alone needs no positions for them.
+    const bool anyEnd = std::any_of(arrows.begin(), arrows.end(), [](const ChartObject& arrow) { return arrow.hasEnd(); });
+    if (anyEnd) {
+        ends_.resize(arrows.size());
+        for (size_t i = 0; i < arrows.size(); ++i)
+            ends_[i].beat = arrows[i].hasEnd() ? arrows[i].endBeat : std::numeric_limits<double>::quiet_NaN();
+    }
+    static const std::vector<double> noEnds;
+    const std::vector<double>& endPositions = anyEnd ? endPositions_->of(*chart, ends_) : noEnds;
+    // The row of each body's end (asked only for arrows that have one); an end with no place runs
+    // past the bottom of the view.
     auto endRowOf = [&](size_t i) {
-        return std::isnan(endPositions[i]) ? int32_t{viewHeight * 2} : zoom->rowOf(endPositions[i], now);
+        return std::isnan(endPositions[i]) ? int32_t{viewHeight * 2} : scale.rowOf(endPositions[i], now);
     };
     for (size_t i = arrows.size(); i-- > 0;)
         if (arrows[i].hasEnd() && !std::isnan(positions[i]) && arrows[i].column >= 0 && arrows[i].column < 4)
-            notekindart::drawBody(*renderer, arrows[i].note, ColumnX[arrows[i].column], zoom->rowOf(positions[i], now),
+            notekindart::drawBody(*renderer, arrows[i].note, ColumnX[arrows[i].column], scale.rowOf(positions[i], now),
                                   endRowOf(i));
 
     // Each arrow's row, worked out once; the gaps between them count only the arrows drawn.
     headRows_.resize(arrows.size());
     rows_.resize(arrows.size());
     for (size_t i = 0; i < arrows.size(); ++i) {
-        headRows_[i] = std::isnan(positions[i]) ? arrowsizes::NotDrawn : zoom->rowOf(positions[i], now);
+        headRows_[i] = std::isnan(positions[i]) ? arrowsizes::NotDrawn : scale.rowOf(positions[i], now);
         rows_[i] = arrows[i].column < 0 || arrows[i].column >= 4 ? arrowsizes::NotDrawn : headRows_[i];
     }
     arrowsizes::nearestGaps(rows_, gaps_);

@@ -12,13 +12,16 @@
 class DirtyBlocks {
 public:
     static constexpr int BlockWidth = 8;
+    static constexpr int MostCleanBlocksCopied = 8;
 
     // A buffer of width x height pixels, all clean.
     void reset(int width, int height);
     // The pixels left..right-1, top..bottom-1 are drawn over; what lies outside the buffer is ignored.
     void mark(int left, int top, int right, int bottom);
     // Copies the background's pixels over every block drawn over, then counts all clean again.
-    // Rows are `stride` pixels apart in both buffers.
+    // Rows are `stride` pixels apart in both buffers. Clean blocks must hold the background
+    // already: a gap of up to MostCleanBlocksCopied of them between two runs drawn over is copied
+    // with them, as one copy costs less than a call for each run.
     void restore(uint32_t* pixels, const uint32_t* background, ptrdiff_t stride);
     // The same with the background given row by row: backgroundRow(y) is asked only for the rows
     // that hold a block drawn over, and returns that row's pixels.
@@ -44,6 +47,13 @@ void DirtyBlocks::restore(uint32_t* pixels, ptrdiff_t stride, RowOf&& background
         // Asked for at the row's first block drawn over.
         const uint32_t* background = nullptr;
         uint32_t* line = pixels + static_cast<ptrdiff_t>(y) * stride;
+        // The blocks first..end-1 waiting to be copied, runs and the short gaps between them.
+        int first = 0, end = 0;
+        const auto copy = [&] {
+            const int left = first * BlockWidth;
+            const int right = std::min(end * BlockWidth, width_);
+            std::memcpy(line + left, background + left, static_cast<size_t>(right - left) * 4);
+        };
         for (size_t word = 0; word < wordsPerRow_; ++word) {
             uint64_t bits = row[word];
             if (bits == 0)
@@ -52,14 +62,19 @@ void DirtyBlocks::restore(uint32_t* pixels, ptrdiff_t stride, RowOf&& background
             if (!background)
                 background = backgroundRow(y);
             while (bits != 0) {
-                const int first = std::countr_zero(bits);
-                const int count = std::countr_one(bits >> first);
-                bits = count + first >= 64 ? 0 : bits & ~(((uint64_t{1} << count) - 1) << first);
-                const int left = (static_cast<int>(word) * 64 + first) * BlockWidth;
-                const int right = std::min(left + count * BlockWidth, width_);
-                std::memcpy(line + left, background + left, static_cast<size_t>(right - left) * 4);
+                const int from = std::countr_zero(bits);
+                const int count = std::countr_one(bits >> from);
+                bits = count + from >= 64 ? 0 : bits & ~(((uint64_t{1} << count) - 1) << from);
+                const int block = static_cast<int>(word) * 64 + from;
+                if (end > first && block - end > MostCleanBlocksCopied)
+                    copy();
+                if (end == first || block - end > MostCleanBlocksCopied)
+                    first = block;
+                end = block + count;
             }
         }
+        if (end > first)
+            copy();
     }
     top_ = bottom_ = 0;
 }

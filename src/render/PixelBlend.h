@@ -106,7 +106,25 @@ inline void blendSpanFaded(uint32_t* destination, const uint32_t* source, int co
         return;
     }
     const auto fade = static_cast<uint32_t>(std::max(opacity256, 0) * 255 >> 8);
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // The same two byteMuls four pixels at a time (a translucent receptor is a whole sprite of
+    // them); the sum is a 32-bit add, as below, so even a channel that overflowed would agree.
+    const __m128i fades = _mm_set1_epi16(static_cast<short>(fade));
+    const __m128i all = _mm_set1_epi16(0xff);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        // Transparent texels leave the destination as it is (byteMul by 255 changes nothing).
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(pixels, _mm_setzero_si128())) == 0xffff)
+            continue;
+        const __m128i faded = byteMul4(pixels, fades);
+        __m128i rest = _mm_srli_epi32(faded, 24);
+        rest = _mm_sub_epi16(all, _mm_or_si128(rest, _mm_slli_epi32(rest, 16)));
+        auto* at = reinterpret_cast<__m128i*>(destination + i);
+        _mm_storeu_si128(at, _mm_add_epi32(faded, byteMul4(_mm_loadu_si128(at), rest)));
+    }
+#endif
+    for (; i < count; ++i) {
         const uint32_t faded = byteMul(source[i], fade);
         destination[i] = faded + byteMul(destination[i], 255 - alphaOf(faded));
     }

@@ -52,12 +52,28 @@ SpriteRuns::SpriteRuns(const QImage& texture, int left, int top, int width, int 
     }
 }
 
+const std::vector<uint32_t>& SpriteRuns::fadedTexels(int opacity256) const
+{
+    if (fadedOpacity_ != opacity256) {
+        // The fade pixelblend::blendSpanFaded applies to each texel before it blends it.
+        const auto fade = static_cast<uint32_t>(opacity256 * 255 >> 8);
+        faded_.resize(texels_.size());
+        for (size_t i = 0; i < texels_.size(); ++i)
+            faded_[i] = pixelblend::byteMul(texels_[i], fade);
+        fadedOpacity_ = opacity256;
+    }
+    return faded_;
+}
+
 void SpriteRuns::draw(uint32_t* pixels, int stride, int width, int height, int x, int y, int opacity256) const
 {
     if (opacity256 <= 0)
         return;
-    const auto source = [this](const Run& run, int offset) {
-        return texels_.data() + static_cast<ptrdiff_t>(run.row) * width_ + run.column + offset;
+    // Faded, every texel is blended; the texels' premultiplied channels never pass their alpha,
+    // so the faded ones blend as blendSpanFaded blends the texels.
+    const uint32_t* const texels = opacity256 < 256 ? fadedTexels(opacity256).data() : texels_.data();
+    const auto source = [this, texels](const Run& run, int offset) {
+        return texels + static_cast<ptrdiff_t>(run.row) * width_ + run.column + offset;
     };
     // The common case, a sprite wholly in view at full opacity, needs no clipping.
     if (opacity256 >= 256 && x >= 0 && y >= 0 && x + width_ <= width && y + height_ <= height) {
@@ -80,9 +96,7 @@ void SpriteRuns::draw(uint32_t* pixels, int stride, int width, int height, int x
                 continue;
             uint32_t* destination = pixels + static_cast<ptrdiff_t>(row) * stride + from;
             const uint32_t* texels = source(run, from - (x + run.column));
-            if (opacity256 < 256)
-                pixelblend::blendSpanFaded(destination, texels, to - from, opacity256);
-            else if (runs == &copied_)
+            if (runs == &copied_ && opacity256 >= 256)
                 std::copy_n(texels, to - from, destination);
             else
                 pixelblend::blendSpan(destination, texels, to - from);

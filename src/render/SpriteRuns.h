@@ -24,5 +24,10 @@ private:
     // The runs never overlap, so the copies and the blends can each be drawn in one loop.
     std::vector<Run> copied_, blended_;
     std::vector<uint32_t> texels_;  // the cell, row by row
+    // The texels faded by the opacity last drawn at below 256 (a translucent sprite, such as a
+    // receptor, is drawn at the same opacity frame after frame): blending them is the faded draw.
+    mutable std::vector<uint32_t> faded_;
+    mutable int fadedOpacity_ = -1;
+    const std::vector<uint32_t>& fadedTexels(int opacity256) const;
     int width_ = 0, height_ = 0;
 };

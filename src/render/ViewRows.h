@@ -21,6 +21,35 @@ inline bool reachesView(int64_t first, int64_t last, int64_t viewHeight)
     return std::max(first, last) > 0 && std::min(first, last) < viewHeight;
 }
 
+// ZoomView::rowOf with the zoom's cursor row and scale read once, for loops over every object of
+// the song: the arithmetic inline, without a call per object, and each row the one rowOf gives.
+class RowScale {
+public:
+    RowScale(int32_t cursorRow, int samplesPerRow)
+        : cursorRow_(cursorRow)
+        , samplesPerRow_(samplesPerRow)
+        // Dividing by a power of two gives the very double multiplying by its reciprocal does
+        // (both round the same exact value once), at a fraction of a division's cost; the
+        // levels' scales are all powers of two.
+        , reciprocal_(samplesPerRow > 0 && (samplesPerRow & (samplesPerRow - 1)) == 0 ? 1.0 / samplesPerRow : 0.0)
+    {
+    }
+    int32_t rowOf(double position, SamplePos now) const
+    {
+        // Far-off positions only need to land far off the view, without overflowing.
+        constexpr double Limit = 1 << 30;
+        const double offset = reciprocal_ != 0.0 ? (position - now) * reciprocal_ : (position - now) / samplesPerRow_;
+        // Limit is whole, so clamping first and truncating in the conversion is rowOf's
+        // truncation and then its clamp.
+        return static_cast<int32_t>(std::clamp(cursorRow_ + offset, -Limit, Limit));
+    }
+
+private:
+    int32_t cursorRow_;
+    int samplesPerRow_;
+    double reciprocal_;
+};
+
 // The music position of an arrow at `beat` (1.0 = the first marker). Between the markers the
 // music player's mapping; past the last marker the grid goes on at the tempo of the last interval
 // longer than zero, so arrows left beyond the markers keep their spacing. Nothing when there is

@@ -30,8 +30,10 @@ using namespace memoryshapes;
 namespace {
 
 constexpr double Aim = 3.0;
-// Runs of each song that names its music, the median taken.
-constexpr int MusicRuns = 7;
+// Runs of each song, the median peak taken: from run to run the peak moves by what the song does
+// not decide, by a few hundred KB without music (as much as some shapes' whole margin) and by a
+// few MB with it, with how the decoding threads' passing buffers overlap in time.
+constexpr int Runs = 9;
 
 // The flag that makes this tool the small launcher of one measured run.
 constexpr const char* LaunchFlag = "--peak-of-info";
@@ -96,11 +98,13 @@ int64_t peakOfInfo(const std::string& program, const std::string& song)
     return std::stoll(answer);
 }
 
-// Silent 16-bit mono music of `seconds` at 22050 Hz.
+// Silent 16-bit stereo music of `seconds` at 44100 Hz. `--info` measures such a file from its
+// header, so what a song adds to the peak is the song's alone: music it has to decode moves the
+// peak by a few MB from run to run with how the decoding threads' buffers overlap in time.
 void writeSilentWav(const std::filesystem::path& path, uint32_t seconds)
 {
-    const uint32_t rate = 22050;
-    const uint32_t dataBytes = seconds * rate * 2;
+    const uint32_t rate = 44100;
+    const uint32_t dataBytes = seconds * rate * 4;
     std::string header = "RIFF";
     auto word = [&](uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i)
@@ -110,10 +114,10 @@ void writeSilentWav(const std::filesystem::path& path, uint32_t seconds)
     header += "WAVEfmt ";
     word(16, 4);
     word(1, 2);
-    word(1, 2);
-    word(rate, 4);
-    word(rate * 2, 4);
     word(2, 2);
+    word(rate, 4);
+    word(rate * 4, 4);
+    word(4, 2);
     word(16, 2);
     header += "data";
     word(dataBytes, 4);
@@ -121,8 +125,7 @@ void writeSilentWav(const std::filesystem::path& path, uint32_t seconds)
 }
 
 
-// With music, the peak moves by a few MB from run to run with how the decoding threads' passing
-// buffers overlap: the median of several runs, for the song and for its baseline alike.
+// The median peak of several runs, for each song and for its baseline alike.
 int64_t medianPeakOfInfo(const std::string& program, const std::string& song, int runs)
 {
     std::vector<int64_t> peaks;
@@ -165,8 +168,8 @@ int main(int argc, char** argv)
     const std::filesystem::path tinyWithMusic = folder / "tiny-music.sm";
     std::ofstream(tiny, std::ios::binary) << head("absent.ogg") << "#BPMS:0=120;\n";
     std::ofstream(tinyWithMusic, std::ios::binary) << head(music) << "#BPMS:0=300;\n";
-    const int64_t rest = peakOfInfo(program, tiny.string());
-    const int64_t restWithMusic = medianPeakOfInfo(program, tinyWithMusic.string(), MusicRuns);
+    const int64_t rest = medianPeakOfInfo(program, tiny.string(), Runs);
+    const int64_t restWithMusic = medianPeakOfInfo(program, tinyWithMusic.string(), Runs);
     if (rest < 0 || restWithMusic < 0) {
         std::fprintf(stderr, "cannot run %s\n", program.c_str());
         if (!keep)
@@ -181,7 +184,7 @@ int main(int argc, char** argv)
         const std::filesystem::path path = folder / (std::to_string(&shape - shapes.data()) + ".sm");
         const std::string text = shape.text(music);
         std::ofstream(path, std::ios::binary) << text;
-        const int64_t peak = shape.withMusic ? medianPeakOfInfo(program, path.string(), MusicRuns) : peakOfInfo(program, path.string());
+        const int64_t peak = medianPeakOfInfo(program, path.string(), Runs);
         const int64_t extra = peak - (shape.withMusic ? restWithMusic : rest);
         const double ratio = static_cast<double>(extra) / static_cast<double>(text.size());
         const bool within = peak >= 0 && ratio < Aim;

@@ -13,21 +13,11 @@
 
 namespace {
 
-std::vector<int16_t> noise(int64_t samples)
-{
-    std::vector<int16_t> out(static_cast<size_t>(samples));
-    uint32_t state = 99;
-    for (int16_t& sample : out) {
-        state = state * 1664525u + 1013904223u;
-        sample = static_cast<int16_t>(static_cast<int32_t>(state >> 16) % 16000 - 8000);
-    }
-    return out;
-}
-
 // Tempo changes and stops past the music's end, and arrows on both sides of it.
 std::string songNaming(const std::string& music)
 {
-    std::string text = "#TITLE:Measured;\n#MUSIC:" + music + ";\n#OFFSET:-0.123;\n#BPMS:0=150,8=171.5,20=90;\n"
+    std::string text = "#TITLE:Measured;\n#MUSIC:" + music +
+                       ";\n#OFFSET:-0.123;\n#BPMS:0=150,8=171.5,20=90;\n"
                        "#STOPS:4=0.25,30=1;\n#NOTES:dance-single: :Hard:7:0,0,0,0,0:\n";
     for (int measure = 0; measure < 12; ++measure)
         text += std::string(measure ? ",\n" : "") + "1000\n0200\n0010\n0301\n";
@@ -84,7 +74,8 @@ TEST(MeasuredMusic, ASongReadsAsWithItsMusicDecoded)
     std::vector<std::string> names;
     for (const Music& m : musics) {
         const std::string path = dir.file(m.name);
-        ASSERT_TRUE(audiofixtures::writeSound(path, m.format, m.rate, 2, noise(6 * m.rate * 2))) << m.name;
+        ASSERT_TRUE(audiofixtures::writeSound(path, m.format, m.rate, 2, audiofixtures::noise(6 * m.rate * 2, 99)))
+            << m.name;
         if (m.cut)
             std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2 + 7);
         names.push_back(m.name);

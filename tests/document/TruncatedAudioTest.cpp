@@ -14,19 +14,6 @@
 
 namespace {
 
-// Noise: it compresses badly, so every format spreads it evenly over the file (a tone would fit
-// an Ogg file's first few pages).
-std::vector<int16_t> noise(int64_t frames)
-{
-    std::vector<int16_t> samples(static_cast<size_t>(frames) * 2);
-    uint32_t state = 12345;
-    for (int16_t& sample : samples) {
-        state = state * 1664525u + 1013904223u;
-        sample = static_cast<int16_t>(static_cast<int32_t>(state >> 16) % 16000 - 8000);
-    }
-    return samples;
-}
-
 }  // namespace
 
 TEST(TruncatedAudio, OpensWithWhatItHoldsAndSaysItEndsEarly)
@@ -45,7 +32,8 @@ TEST(TruncatedAudio, OpensWithWhatItHoldsAndSaysItEndsEarly)
     for (const Case& c : cases) {
         audiofixtures::TempDir dir;
         const std::string path = dir.file(c.name);
-        ASSERT_TRUE(audiofixtures::writeSound(path, c.format, 44100, 2, noise(Frames))) << c.name;
+        ASSERT_TRUE(audiofixtures::writeSound(path, c.format, 44100, 2, audiofixtures::noise(Frames * 2, 12345)))
+            << c.name;
         const std::optional<DecodedAudio> whole = decodeAudioFile(path);
         ASSERT_TRUE(whole) << c.name;
         EXPECT_FALSE(whole->endsEarly) << c.name;
@@ -66,10 +54,11 @@ TEST(TruncatedAudio, TheStatusBarSaysTheMusicEndsEarly)
     WorkspaceSession session;
     audiofixtures::TempDir dir;
     const std::string path = dir.file("cut.wav");
-    ASSERT_TRUE(audiofixtures::writeSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, noise(44100)));
+    ASSERT_TRUE(audiofixtures::writeSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2,
+                                          audiofixtures::noise(44100 * 2, 12345)));
     std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2 + 1);
     session.workspace->musicPlayer.loadMusic(path, path);
-    EXPECT_EQ(session.workspace->musicPlayer.length(), (88222 + 1 - 44) / 4); // half the file, less the header
+    EXPECT_EQ(session.workspace->musicPlayer.length(), (88222 + 1 - 44) / 4);  // half the file, less the header
     EXPECT_EQ(session.workspace->windowServices.statusText(0),
               "The music file ends early: only its first 0.5 seconds could be read.");
     EXPECT_TRUE(session.workspace->windowServices.messages().empty());
@@ -81,7 +70,7 @@ TEST(LongAudio, MusicThatWouldNotFitInTheFreeMemoryIsRefusedBeforeItIsDecoded)
     struct Case {
         const char* name;
         int format;
-        bool cut; // cut in half: an Ogg without a known length, decoded as it grows
+        bool cut;  // cut in half: an Ogg without a known length, decoded as it grows
     };
     const Case cases[] = {
         {"long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false},
@@ -92,7 +81,8 @@ TEST(LongAudio, MusicThatWouldNotFitInTheFreeMemoryIsRefusedBeforeItIsDecoded)
     setMemoryBudgetForTests(256 << 10);
     for (const Case& c : cases) {
         const std::string path = dir.file(c.name);
-        ASSERT_TRUE(audiofixtures::writeSound(path, c.format, 44100, 2, noise(6 * 44100))) << c.name;
+        ASSERT_TRUE(audiofixtures::writeSound(path, c.format, 44100, 2, audiofixtures::noise(6 * 44100 * 2, 12345)))
+            << c.name;
         if (c.cut)
             std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
         std::string error;
@@ -110,7 +100,8 @@ TEST(TruncatedAudio, AnMp3WithoutATagCutInAFrameSaysItEndsEarly)
     if (!audiofixtures::commandAvailable("lame"))
         GTEST_SKIP() << "the lame encoder is not on PATH";
     audiofixtures::TempDir dir;
-    ASSERT_TRUE(audiofixtures::writeSound(dir.file("a.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, noise(2 * 44100)));
+    ASSERT_TRUE(audiofixtures::writeSound(dir.file("a.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2,
+                                          audiofixtures::noise(2 * 44100 * 2, 12345)));
     // "-t": no Xing/Info frame, so only the cut frame itself can tell.
     ASSERT_EQ(audiofixtures::runQuiet({"lame", "--quiet", "-t", dir.file("a.wav"), dir.file("a.mp3")}), 0);
     const std::string whole = audiofixtures::readBytes(dir.file("a.mp3"));
@@ -120,7 +111,7 @@ TEST(TruncatedAudio, AnMp3WithoutATagCutInAFrameSaysItEndsEarly)
     };
     const Case cases[] = {
         {whole, false},
-        {whole + "TAG" + std::string(125, ' '), false}, // an ID3v1 tag after the audio
+        {whole + "TAG" + std::string(125, ' '), false},  // an ID3v1 tag after the audio
         {whole.substr(0, whole.size() / 2 + 7), true},
     };
     for (const Case& c : cases) {

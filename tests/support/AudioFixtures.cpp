@@ -3,14 +3,14 @@
 
 #include "timeline/AudioDecoder.h"
 
-#include <sndfile.h>
 #include <fcntl.h>
+#include <sndfile.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,6 +68,17 @@ bool writeSound(const std::string& path, int format, int rate, int channels, con
 bool writeSound(const std::string& path, int format, int rate, int channels, const std::vector<float>& samples)
 {
     return writeWith(path, format, rate, channels, samples, sf_writef_float);
+}
+
+std::vector<int16_t> noise(int64_t samples, uint32_t seed)
+{
+    std::vector<int16_t> out(static_cast<size_t>(samples));
+    uint32_t state = seed;
+    for (int16_t& sample : out) {
+        state = state * 1664525u + 1013904223u;
+        sample = static_cast<int16_t>(static_cast<int32_t>(state >> 16) % 16000 - 8000);
+    }
+    return out;
 }
 
 std::vector<int16_t> clickTrack(int64_t frames, int channels, int64_t at, int16_t value)

@@ -36,6 +36,11 @@ bool writeSound(const std::string& path, int format, int rate, int channels, con
 bool writeSound(const std::string& path, int format, int rate, int channels, const std::vector<int32_t>& samples);
 bool writeSound(const std::string& path, int format, int rate, int channels, const std::vector<float>& samples);
 
+// `samples` samples of noise from -8000 to 8000, the same for the same seed. Noise compresses
+// badly, so every format spreads it evenly over the file (a tone would fit in an Ogg file's
+// first few pages).
+std::vector<int16_t> noise(int64_t samples, uint32_t seed);
+
 // `frames` frames of silence in `channels` channels with one sample of `value` in every channel at
 // frame `at`.
 std::vector<int16_t> clickTrack(int64_t frames, int channels, int64_t at, int16_t value);

@@ -16,17 +16,6 @@
 
 namespace {
 
-std::vector<int16_t> noise(int64_t samples)
-{
-    std::vector<int16_t> out(static_cast<size_t>(samples));
-    uint32_t state = 777;
-    for (int16_t& sample : out) {
-        state = state * 1664525u + 1013904223u;
-        sample = static_cast<int16_t>(static_cast<int32_t>(state >> 16) % 16000 - 8000);
-    }
-    return out;
-}
-
 std::string le(uint32_t value, int bytes)
 {
     std::string out;
@@ -55,7 +44,7 @@ std::function<bool(const std::string&)> sound(int format, int rate, int channels
 {
     return [=](const std::string& path) {
         return audiofixtures::writeSound(path, format, rate, channels,
-                                         noise(std::lround(seconds * rate) * channels));
+                                         audiofixtures::noise(std::lround(seconds * rate) * channels, 777));
     };
 }
 
@@ -80,8 +69,10 @@ void expectSameAsDecode(const std::string& path, const std::string& label)
     for (const int threads : {1, 4}) {
         std::string decodeError;
         std::string measureError;
-        const std::optional<DecodedAudio> decoded = decodeAudioFile(path, &decodeError, DecodeOptions{threads, nullptr});
-        const std::optional<MusicLength> measured = measureAudioFile(path, &measureError, DecodeOptions{threads, nullptr});
+        const std::optional<DecodedAudio> decoded =
+            decodeAudioFile(path, &decodeError, DecodeOptions{threads, nullptr});
+        const std::optional<MusicLength> measured =
+            measureAudioFile(path, &measureError, DecodeOptions{threads, nullptr});
         ASSERT_EQ(measured.has_value(), decoded.has_value()) << label << ": " << decodeError << measureError;
         EXPECT_EQ(measureError, decodeError) << label;
         if (decoded) {
@@ -148,7 +139,8 @@ TEST(MusicLength, MusicTooBigForTheFreeMemoryIsRefusedAsTheDecodeRefusesIt)
 {
     audiofixtures::TempDir dir;
     const std::string path = dir.file("long.wav");
-    ASSERT_TRUE(audiofixtures::writeSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, noise(6 * 44100 * 2)));
+    ASSERT_TRUE(audiofixtures::writeSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2,
+                                          audiofixtures::noise(6 * 44100 * 2, 777)));
     // 6 seconds decode to about 1 MB: refused with 256 KB free, measured with 4 MB.
     for (const uint64_t budget : {uint64_t{256} << 10, uint64_t{4} << 20}) {
         setMemoryBudgetForTests(budget);

@@ -16,47 +16,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchSongs.h"
 #include "document/SongFileTools.h"
 #include "memory/MemoryShapes.h"
 
 namespace {
 
 // 150 seconds of stereo noise as a plain WAV file, kept between runs.
-std::string longWav(const std::filesystem::path& path)
+std::string longWav()
 {
-    constexpr uint32_t Frames = 150 * 44100;
-    constexpr uint32_t DataBytes = Frames * 4;
-    if (std::filesystem::exists(path) && std::filesystem::file_size(path) == 44 + DataBytes)
-        return path.string();
-    std::string header = "RIFF";
-    auto word = [&](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            header += static_cast<char>((value >> (8 * i)) & 0xff);
-    };
-    word(36 + DataBytes, 4);
-    header += "WAVEfmt ";
-    word(16, 4);
-    word(1, 2);         // PCM
-    word(2, 2);         // channels
-    word(44100, 4);     // frames per second
-    word(44100 * 4, 4); // bytes per second
-    word(4, 2);         // bytes per frame
-    word(16, 2);        // bits
-    header += "data";
-    word(DataBytes, 4);
-    std::vector<char> data(DataBytes);
-    uint32_t state = 5;
-    for (char& byte : data) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<char>(state >> 24);
-    }
-    std::ofstream out(path, std::ios::binary);
-    out << header;
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    return path.string();
+    auto state = std::make_shared<uint32_t>(5u);
+    return cachedWav("varnock-bench-info-music", 150 * 44100, 2, [state](uint32_t, int16_t* out, uint32_t count) {
+        for (uint32_t i = 0; i < count * 2; ++i) {
+            *state = *state * 1664525u + 1013904223u;
+            out[i] = static_cast<int16_t>(*state >> 16);
+        }
+    });
 }
 
 void SongInfo(benchmark::State& state)
@@ -64,7 +43,7 @@ void SongInfo(benchmark::State& state)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     const bool withMusic = state.range(0) != 0;
-    const std::string music = withMusic ? longWav(folder / "varnock-bench-info-music.wav") : "absent.wav";
+    const std::string music = withMusic ? longWav() : "absent.wav";
     const std::filesystem::path song = folder / "varnock-bench-info.sm";
     std::ofstream(song, std::ios::binary) << memoryshapes::denseChart(std::filesystem::path(music).filename().string());
 

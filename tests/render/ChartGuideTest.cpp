@@ -219,6 +219,26 @@ TEST(ChartGuides, TempoAndStopLengthAreWrittenBesideTheirLines)
     EXPECT_EQ(countPixels(frame, 650, stopRow + 2, 708, stopRow + 14, cyanText), 0);
 }
 
+TEST(ChartGuides, AnIntervalHoldingAStopIsWrittenWithTheSongsTempo)
+{
+    // 120 BPM with a quarter-second stop on the second beat, whose interval is then 33075
+    // samples long, against the same first markers without the stop: the tempo written above the
+    // second marker is the same "120.00" in both, pixel for pixel.
+    const auto labelAboveSecondMarker = [](const std::vector<SamplePos>& markers, bool stop) {
+        GuideSession s;
+        s.chart().clearKind(static_cast<int32_t>(ObjectKind::Beat));
+        s.beatsAt(markers);
+        if (stop)
+            s.stopAt(22050, 33075);
+        const QImage frame = s.frame();
+        const int row = s.zoom().rowOf(22050, 0);
+        return frame.copy(650, row - 14, 58, 13);
+    };
+    const QImage withStop = labelAboveSecondMarker({0, 22050, 55125, 77175}, true);
+    const QImage plain = labelAboveSecondMarker({0, 22050, 44100, 66150}, false);
+    EXPECT_EQ(withStop, plain);
+}
+
 TEST(ChartGuides, TheTimeRulerTicksInTheChosenTimeFormat)
 {
     struct Case {

@@ -773,6 +773,81 @@ bool Renderer::drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, 
     return true;
 }
 
+bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanColour& first, const SpanColour& second)
+{
+    if (!device_ || !device_->pixels)
+        return false;
+    Device& device = *device_;
+    const auto byRow = [](const RowSpan& a, const RowSpan& b) { return a.row < b.row; };
+    const QRect logical = fillArea(x1 + originX_, y1, x2 + originX_, y2);
+    const QRect area = device.deviceRect(logical.left(), logical.top(), logical.left() + logical.width(),
+                                         logical.top() + logical.height()) &
+                       device.backBuffer.rect();
+    // Only a background still waiting is known to lie under the whole area; spans out of row
+    // order would be drawn out of turn.
+    if (!device.backgroundPending || area.isEmpty() || !std::is_sorted(first.spans.begin(), first.spans.end(), byRow) ||
+        !std::is_sorted(second.spans.begin(), second.spans.end(), byRow)) {
+        const auto plain = [this](const SpanColour& spans) {
+            drawSpans(spans.spans, static_cast<int>(spans.argb >> 24), spans.argb >> 16 & 0xff, spans.argb >> 8 & 0xff,
+                      spans.argb & 0xff);
+        };
+        plain(first);
+        plain(second);
+        return true;
+    }
+    // The area is written whole below: what the last frame drew there need not be put back.
+    device.drawnOver.forget(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
+    device.canvas();
+    device.touch(area);
+    const uint32_t colours[2] = {premultiplied(QColor::fromRgba(first.argb)), premultiplied(QColor::fromRgba(second.argb))};
+    const std::vector<RowSpan>* lists[2] = {&first.spans, &second.spans};
+    // One span on its device pixels; the part outside the area is counted drawn over on its own.
+    const auto fill = [&](const RowSpan& span, uint32_t colour, int fromRow, int toRow) {
+        const int from = std::max(device.device(span.from + originX_), 0);
+        const int to = std::min(device.device(span.to + originX_), device.width());
+        if (from >= to || fromRow >= toRow)
+            return;
+        if (from < area.left() || to > area.left() + area.width() || fromRow < area.top() ||
+            toRow > area.top() + area.height())
+            device.drawnOver.mark(from, fromRow, to, toRow);
+        for (int y = fromRow; y < toRow; ++y)
+            pixelblend::blendColour(device.row(y) + from, to - from, colour);
+    };
+    const auto rowsOf = [&](int row) {
+        return std::make_pair(device.device(row), std::min(device.device(row + 1), device.height()));
+    };
+    // Spans on rows outside the area, each list in its turn, as drawSpans draws them.
+    const auto outside = [&](bool above) {
+        for (int k = 0; k < 2; ++k)
+            for (const RowSpan& span : *lists[k])
+                if (span.row >= 0 && span.row < device.logicalHeight && (above ? span.row < y1 : span.row >= y2)) {
+                    const auto [top, end] = rowsOf(span.row);
+                    fill(span, colours[k], top, end);
+                }
+    };
+    // The area's logical rows in the view (spans on rows past the view are not drawn).
+    y1 = std::max(logical.top(), 0);
+    y2 = std::min(logical.top() + logical.height(), device.logicalHeight);
+    outside(true);
+    // Row by row, so the spans find their row in the cache the background's copy brought it to.
+    size_t next[2] = {0, 0};
+    for (int k = 0; k < 2; ++k)
+        while (next[k] < lists[k]->size() && (*lists[k])[next[k]].row < y1)
+            ++next[k];
+    const size_t bytes = static_cast<size_t>(area.width()) * 4;
+    for (int row = y1; row < y2; ++row) {
+        const auto [top, end] = rowsOf(row);
+        const int from = std::max(top, area.top()), to = std::min(end, area.top() + area.height());
+        for (int y = from; y < to; ++y)
+            std::memcpy(device.row(y) + area.left(), device.cachedRow(y) + area.left(), bytes);
+        for (int k = 0; k < 2; ++k)
+            for (; next[k] < lists[k]->size() && (*lists[k])[next[k]].row == row; ++next[k])
+                fill((*lists[k])[next[k]], colours[k], top, end);
+    }
+    outside(false);
+    return true;
+}
+
 bool Renderer::drawCrosshatch(int x1, int y1, int x2, int y2)
 {
     if (!device_ || !device_->canvas())

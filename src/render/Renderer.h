@@ -65,6 +65,15 @@ public:
         int row, from, to;
     };
     bool drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, int green, int blue);
+    // The first drawing of the frame over the area x1..x2-1, y1..y2-1, where only the wallpaper
+    // and fills have gone yet: the same as drawSpans of `first` and then of `second`, each in its
+    // colour (0xAARRGGBB, not premultiplied). The area is written whole, the background where no
+    // span lies, instead of the background being put back under it block by block first.
+    struct SpanColour {
+        const std::vector<RowSpan>& spans;
+        uint32_t argb;
+    };
+    bool drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanColour& first, const SpanColour& second);
     // The crosshatch texture repeated every 8 x 8 pixels from (x1, y1).
     bool drawCrosshatch(int x1, int y1, int x2, int y2);
     // Sprites centred on (x, y): receptors and arrows 64 x 64, snap markers 32 x 64.

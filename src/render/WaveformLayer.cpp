@@ -20,8 +20,8 @@ constexpr int CoreAlpha = 255, CoreRed = 255, CoreGreen = 240, CoreBlue = 110;
 // songs are drawn larger, up to four times.
 constexpr int LoudestPeakPixels = 96;
 constexpr int MaxGain256 = 4 * 256;
-// Rows drawn together, both colours, before the next band.
-constexpr int32_t BandRows = 32;
+constexpr uint32_t PeakColour = uint32_t{PeakAlpha} << 24 | PeakRed << 16 | PeakGreen << 8 | PeakBlue;
+constexpr uint32_t CoreColour = uint32_t{CoreAlpha} << 24 | CoreRed << 16 | CoreGreen << 8 | CoreBlue;
 
 // Floor division for a position that may lie before 0.
 int64_t floorDiv(int64_t value, int64_t divisor)
@@ -105,23 +105,21 @@ void WaveformLayer::draw()
         const int64_t cursorGroup = floorDiv(now, perRow);
         const int32_t firstRow = std::max(topRow, 0);
         const int32_t lastRow = std::min(bottomRow, renderer->height() - 1);
-        // A band of rows at a time, so the core's pass finds the band's pixels still in the cache
-        // the peaks' pass brought them to (the colours never overlap, so their order is free).
-        for (int32_t bandTop = firstRow; bandTop <= lastRow; bandTop += BandRows) {
-            spans_.clear();
-            coreSpans_.clear();
-            for (int32_t row = bandTop; row <= std::min(lastRow, bandTop + BandRows - 1); ++row) {
-                const int64_t first = (cursorGroup + (row - cursorRow)) * perRow;
-                const std::optional<PeakTables::Span> left = peaks.span(Channel::Left, first, perRow);
-                if (!left)
-                    continue;
-                addRow(spans_, coreSpans_, leftCentre, row, *left, gain256);
-                if (const std::optional<PeakTables::Span> right = peaks.span(Channel::Right, first, perRow))
-                    addRow(spans_, coreSpans_, rightCentre, row, *right, gain256);
-            }
-            renderer->drawSpans(spans_, PeakAlpha, PeakRed, PeakGreen, PeakBlue);
-            renderer->drawSpans(coreSpans_, CoreAlpha, CoreRed, CoreGreen, CoreBlue);
+        spans_.clear();
+        coreSpans_.clear();
+        for (int32_t row = firstRow; row <= lastRow; ++row) {
+            const int64_t first = (cursorGroup + (row - cursorRow)) * perRow;
+            const std::optional<PeakTables::Span> left = peaks.span(Channel::Left, first, perRow);
+            if (!left)
+                continue;
+            addRow(spans_, coreSpans_, leftCentre, row, *left, gain256);
+            if (const std::optional<PeakTables::Span> right = peaks.span(Channel::Right, first, perRow))
+                addRow(spans_, coreSpans_, rightCentre, row, *right, gain256);
         }
+        // Nothing but the wallpaper and the panels lies under the waveform yet: the renderer
+        // writes its rows whole, from both panels' left edge to the right one's right edge.
+        renderer->drawSpansOnBackground(leftCentre - 128, firstRow, rightCentre + 128, lastRow + 1,
+                                        {spans_, PeakColour}, {coreSpans_, CoreColour});
     }
 
     renderer->drawLine(panelCentreX - 128, cursorRow, panelCentreX + 128, cursorRow, 255, 255, 255, 255, false);

@@ -219,6 +219,11 @@ struct Renderer::Device {
     bool unfilled = false;
     // A row of the wallpaper for a translucent draw of it.
     std::vector<uint32_t> wallpaperRow;
+    // The parts of one row that opaque spans cover, kept so no frame allocates.
+    struct RowCover {
+        int from, to;
+    };
+    std::vector<RowCover> rowCovers;
     // The device pixels of area are about to be drawn over.
     void touch(const QRect& area)
     {
@@ -816,35 +821,58 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
     const auto rowsOf = [&](int row) {
         return std::make_pair(device.device(row), std::min(device.device(row + 1), device.height()));
     };
-    // Spans on rows outside the area, each list in its turn, as drawSpans draws them.
-    const auto outside = [&](bool above) {
-        for (int k = 0; k < 2; ++k)
-            for (const RowSpan& span : *lists[k])
-                if (span.row >= 0 && span.row < device.logicalHeight && (above ? span.row < y1 : span.row >= y2)) {
-                    const auto [top, end] = rowsOf(span.row);
-                    fill(span, colours[k], top, end);
-                }
-    };
     // The area's logical rows in the view (spans on rows past the view are not drawn).
     y1 = std::max(logical.top(), 0);
     y2 = std::min(logical.top() + logical.height(), device.logicalHeight);
-    outside(true);
-    // Row by row, so the spans find their row in the cache the background's copy brought it to.
+    // Each list runs in row order: its spans above the area come first, those below it last.
     size_t next[2] = {0, 0};
     for (int k = 0; k < 2; ++k)
-        while (next[k] < lists[k]->size() && (*lists[k])[next[k]].row < y1)
-            ++next[k];
-    const size_t bytes = static_cast<size_t>(area.width()) * 4;
+        for (; next[k] < lists[k]->size() && (*lists[k])[next[k]].row < y1; ++next[k])
+            if (const RowSpan& span = (*lists[k])[next[k]]; span.row >= 0) {
+                const auto [top, end] = rowsOf(span.row);
+                fill(span, colours[k], top, end);
+            }
+    // Opaque spans hide the background: only the gaps between them are copied from it.
+    const bool opaque = pixelblend::alphaOf(colours[0]) == 255 && pixelblend::alphaOf(colours[1]) == 255;
+    const int areaRight = area.left() + area.width();
+    using Cover = Device::RowCover;
+    std::vector<Cover>& covers = device.rowCovers;
+    // Row by row, so the spans find their row in the cache the background's copy brought it to.
     for (int row = y1; row < y2; ++row) {
         const auto [top, end] = rowsOf(row);
-        const int from = std::max(top, area.top()), to = std::min(end, area.top() + area.height());
-        for (int y = from; y < to; ++y)
-            std::memcpy(device.row(y) + area.left(), device.cachedRow(y) + area.left(), bytes);
+        covers.clear();
+        if (opaque)
+            for (int k = 0; k < 2; ++k)
+                for (size_t i = next[k]; i < lists[k]->size() && (*lists[k])[i].row == row; ++i) {
+                    const RowSpan& span = (*lists[k])[i];
+                    const int from = std::max(device.device(span.from + originX_), area.left());
+                    const int to = std::min(device.device(span.to + originX_), areaRight);
+                    if (from < to)
+                        covers.push_back({from, to});
+                }
+        std::sort(covers.begin(), covers.end(), [](const Cover& a, const Cover& b) { return a.from < b.from; });
+        for (int y = std::max(top, area.top()), last = std::min(end, area.top() + area.height()); y < last; ++y) {
+            uint32_t* line = device.row(y);
+            const uint32_t* background = device.cachedRow(y);
+            int left = area.left();
+            for (const Cover& cover : covers) {
+                if (cover.from > left)
+                    std::memcpy(line + left, background + left, static_cast<size_t>(cover.from - left) * 4);
+                left = std::max(left, cover.to);
+            }
+            if (areaRight > left)
+                std::memcpy(line + left, background + left, static_cast<size_t>(areaRight - left) * 4);
+        }
         for (int k = 0; k < 2; ++k)
             for (; next[k] < lists[k]->size() && (*lists[k])[next[k]].row == row; ++next[k])
                 fill((*lists[k])[next[k]], colours[k], top, end);
     }
-    outside(false);
+    for (int k = 0; k < 2; ++k)
+        for (; next[k] < lists[k]->size(); ++next[k])
+            if (const RowSpan& span = (*lists[k])[next[k]]; span.row < device.logicalHeight) {
+                const auto [top, end] = rowsOf(span.row);
+                fill(span, colours[k], top, end);
+            }
     return true;
 }
 

@@ -9,6 +9,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where the processor has AVX2, the long spans are blended eight pixels at a time with the same
+// integer steps as below, chosen when the program runs, as the build targets every x86-64.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VARNOCK_WIDE_BLEND 1
+#include <immintrin.h>
+#endif
 
 namespace pixelblend {
 
@@ -46,6 +52,69 @@ inline __m128i byteMul4(__m128i x, __m128i factors)
 }
 #endif
 
+#if defined(VARNOCK_WIDE_BLEND)
+namespace wide {
+
+inline bool available()
+{
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return supported;
+}
+
+// byteMul4's steps on eight pixels.
+__attribute__((target("avx2"))) inline __m256i byteMul8(__m256i x, __m256i factors)
+{
+    const __m256i half = _mm256_set1_epi16(0x80);
+    const __m256i low = _mm256_set1_epi16(0x00ff);
+    __m256i redBlue = _mm256_mullo_epi16(_mm256_and_si256(x, low), factors);
+    __m256i alphaGreen = _mm256_mullo_epi16(_mm256_srli_epi16(x, 8), factors);
+    redBlue = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(redBlue, _mm256_srli_epi16(redBlue, 8)), half), 8);
+    alphaGreen = _mm256_add_epi16(_mm256_add_epi16(alphaGreen, _mm256_srli_epi16(alphaGreen, 8)), half);
+    return _mm256_or_si256(redBlue, _mm256_andnot_si256(low, alphaGreen));
+}
+
+// The first multiple of eight of count pixels blended as blendColour blends them; returns how many.
+__attribute__((target("avx2"))) inline int blendColour(uint32_t* destination, int count, uint32_t colour, uint32_t rest)
+{
+    const __m256i colours = _mm256_set1_epi32(static_cast<int>(colour));
+    const __m256i factors = _mm256_set1_epi16(static_cast<short>(rest));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(destination + i);
+        _mm256_storeu_si256(at, _mm256_add_epi8(colours, byteMul8(_mm256_loadu_si256(at), factors)));
+    }
+    return i;
+}
+
+// The same for blendSpan.
+__attribute__((target("avx2"))) inline int blendSpan(uint32_t* destination, const uint32_t* source, int count)
+{
+    const __m256i all = _mm256_set1_epi16(0xff);
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+        auto* at = reinterpret_cast<__m256i*>(destination + i);
+        const __m256i alphas = _mm256_and_si256(pixels, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, alphaMask)) == -1) {
+            _mm256_storeu_si256(at, pixels);
+            continue;
+        }
+        if (_mm256_testz_si256(pixels, pixels))
+            continue;
+        __m256i rest = _mm256_srli_epi32(pixels, 24);
+        rest = _mm256_sub_epi16(all, _mm256_or_si256(rest, _mm256_slli_epi32(rest, 16)));
+        _mm256_storeu_si256(at, _mm256_add_epi8(pixels, byteMul8(_mm256_loadu_si256(at), rest)));
+    }
+    return i;
+}
+
+}  // namespace wide
+#endif
+
 // A span of one colour: a plain fill when it is opaque, a blend otherwise.
 inline void blendColour(uint32_t* destination, int count, uint32_t colour)
 {
@@ -57,6 +126,10 @@ inline void blendColour(uint32_t* destination, int count, uint32_t colour)
     }
     const uint32_t rest = 255 - alphaOf(colour);
     int i = 0;
+#if defined(VARNOCK_WIDE_BLEND)
+    if (count >= 8 && wide::available())
+        i = wide::blendColour(destination, count, colour, rest);
+#endif
 #if defined(__SSE2__)
     const __m128i colours = _mm_set1_epi32(static_cast<int>(colour));
     const __m128i factors = _mm_set1_epi16(static_cast<short>(rest));
@@ -74,6 +147,10 @@ inline void blendColour(uint32_t* destination, int count, uint32_t colour)
 inline void blendSpan(uint32_t* destination, const uint32_t* source, int count)
 {
     int i = 0;
+#if defined(VARNOCK_WIDE_BLEND)
+    if (count >= 8 && wide::available())
+        i = wide::blendSpan(destination, source, count);
+#endif
 #if defined(__SSE2__)
     const __m128i all = _mm_set1_epi16(0xff);
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));

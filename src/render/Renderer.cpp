@@ -224,6 +224,14 @@ struct Renderer::Device {
         int from, to;
     };
     std::vector<RowCover> rowCovers;
+    // What drawSpansOnBackground covered with opaque spans, by device row (row y's runs are
+    // spanRuns[spanRunStart[y]] up to spanRunStart[y + 1]), not counted in drawnOver: the next
+    // frame's spans put back only what they no longer cover. Held while spanRunsHeld; the next
+    // frame's background counts them drawn over unless its first drawing is those spans again.
+    std::vector<RowCover> spanRuns, nextSpanRuns;
+    std::vector<uint32_t> spanRunStart, nextSpanRunStart;
+    bool spanRunsHeld = false;
+    bool spansTakeOver = false;
     // The device pixels of area are about to be drawn over.
     void touch(const QRect& area)
     {
@@ -243,6 +251,7 @@ struct Renderer::Device {
         if (clearPending) {
             clearPending = false;
             holdsBackground = false;
+            spanRunsHeld = false;
             for (int y = 0; y < height(); ++y)
                 std::fill(row(y), row(y) + width(), 0xFF000000u);
         }
@@ -330,6 +339,7 @@ void Renderer::Device::fitToBackBuffer()
         }
     }
     holdsBackground = false;
+    spanRunsHeld = false;
     cachedBackground = QImage();
     cachedBackground = cachedPixels.image(width(), height());
     cachedRowMade.assign(static_cast<size_t>(height()), 0);
@@ -404,9 +414,16 @@ void Renderer::Device::drawBackground()
 {
     backgroundPending = false;
     if (holdsBackground && heldFills == pendingFills) {
+        if (spanRunsHeld && !spansTakeOver)
+            for (int y = 0; y + 1 < static_cast<int>(spanRunStart.size()); ++y)
+                for (uint32_t k = spanRunStart[static_cast<size_t>(y)]; k < spanRunStart[static_cast<size_t>(y) + 1]; ++k)
+                    drawnOver.mark(spanRuns[k].from, y, spanRuns[k].to, y + 1);
+        spanRunsHeld = spanRunsHeld && spansTakeOver;
         drawnOver.restore(pixels, stride, [this](int y) { return cachedRow(y); });
         return;
     }
+    // Drawn whole, the background covers whatever the last spans left.
+    spanRunsHeld = false;
     if (heldFills != pendingFills)
         std::fill(cachedRowMade.begin(), cachedRowMade.end(), 0);
     for (int y = 0; y < height(); ++y) {
@@ -788,9 +805,11 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
     const QRect area = device.deviceRect(logical.left(), logical.top(), logical.left() + logical.width(),
                                          logical.top() + logical.height()) &
                        device.backBuffer.rect();
-    // Only a background still waiting is known to lie under the whole area; spans out of row
-    // order would be drawn out of turn.
-    if (!device.backgroundPending || area.isEmpty() || !std::is_sorted(first.spans.begin(), first.spans.end(), byRow) ||
+    // Only a background still waiting is known to lie under the whole area, and only opaque
+    // spans hide it; spans out of row order would be drawn out of turn.
+    const auto opaque = [](uint32_t argb) { return argb >> 24 == 255; };
+    if (!device.backgroundPending || area.isEmpty() || !opaque(first.argb) || !opaque(second.argb) ||
+        !std::is_sorted(first.spans.begin(), first.spans.end(), byRow) ||
         !std::is_sorted(second.spans.begin(), second.spans.end(), byRow)) {
         const auto plain = [this](const SpanColour& spans) {
             drawSpans(spans.spans, static_cast<int>(spans.argb >> 24), spans.argb >> 16 & 0xff, spans.argb >> 8 & 0xff,
@@ -800,13 +819,12 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
         plain(second);
         return true;
     }
-    // The area is written whole below: what the last frame drew there need not be put back.
-    device.drawnOver.forget(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
-    device.canvas();
-    device.touch(area);
     const uint32_t colours[2] = {premultiplied(QColor::fromRgba(first.argb)), premultiplied(QColor::fromRgba(second.argb))};
     const std::vector<RowSpan>* lists[2] = {&first.spans, &second.spans};
-    // One span on its device pixels; the part outside the area is counted drawn over on its own.
+    const auto rowsOf = [&](int row) {
+        return std::make_pair(device.device(row), std::min(device.device(row + 1), device.height()));
+    };
+    // One span on its device pixels; the part outside the area is counted drawn over.
     const auto fill = [&](const RowSpan& span, uint32_t colour, int fromRow, int toRow) {
         const int from = std::max(device.device(span.from + originX_), 0);
         const int to = std::min(device.device(span.to + originX_), device.width());
@@ -818,10 +836,30 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
         for (int y = fromRow; y < toRow; ++y)
             pixelblend::blendColour(device.row(y) + from, to - from, colour);
     };
-    const auto rowsOf = [&](int row) {
-        return std::make_pair(device.device(row), std::min(device.device(row + 1), device.height()));
+    // The runs the last frame's spans covered are known here only when the buffer is put back
+    // from the kept background; drawn whole, it holds none of them.
+    const bool lastRunsKnown = device.spanRunsHeld && device.holdsBackground && device.heldFills == device.pendingFills;
+    device.spansTakeOver = true;
+    device.canvas();
+    device.spansTakeOver = false;
+    if (!lastRunsKnown)
+        device.spanRuns.clear(), device.spanRunStart.clear();
+    const auto lastRuns = [&](int y) {
+        return y + 1 < static_cast<int>(device.spanRunStart.size())
+                   ? std::make_pair(device.spanRunStart[static_cast<size_t>(y)], device.spanRunStart[static_cast<size_t>(y) + 1])
+                   : std::make_pair(0u, 0u);
     };
+    const auto putBack = [&](uint32_t* line, const uint32_t* background, int from, int to) {
+        if (from < to)
+            std::memcpy(line + from, background + from, static_cast<size_t>(to - from) * 4);
+    };
+    std::vector<Device::RowCover>& runs = device.nextSpanRuns;
+    std::vector<uint32_t>& runStart = device.nextSpanRunStart;
+    runs.clear();
+    runStart.assign(static_cast<size_t>(device.height()) + 1, 0);
     // The area's logical rows in the view (spans on rows past the view are not drawn).
+    const int areaRight = area.left() + area.width();
+    const int areaBottom = area.top() + area.height();
     y1 = std::max(logical.top(), 0);
     y2 = std::min(logical.top() + logical.height(), device.logicalHeight);
     // Each list runs in row order: its spans above the area come first, those below it last.
@@ -832,47 +870,80 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
                 const auto [top, end] = rowsOf(span.row);
                 fill(span, colours[k], top, end);
             }
-    // Opaque spans hide the background: only the gaps between them are copied from it.
-    const bool opaque = pixelblend::alphaOf(colours[0]) == 255 && pixelblend::alphaOf(colours[1]) == 255;
-    const int areaRight = area.left() + area.width();
-    using Cover = Device::RowCover;
-    std::vector<Cover>& covers = device.rowCovers;
-    // Row by row, so the spans find their row in the cache the background's copy brought it to.
-    for (int row = y1; row < y2; ++row) {
-        const auto [top, end] = rowsOf(row);
-        covers.clear();
-        if (opaque)
-            for (int k = 0; k < 2; ++k)
-                for (size_t i = next[k]; i < lists[k]->size() && (*lists[k])[i].row == row; ++i) {
-                    const RowSpan& span = (*lists[k])[i];
-                    const int from = std::max(device.device(span.from + originX_), area.left());
-                    const int to = std::min(device.device(span.to + originX_), areaRight);
-                    if (from < to)
-                        covers.push_back({from, to});
-                }
-        std::sort(covers.begin(), covers.end(), [](const Cover& a, const Cover& b) { return a.from < b.from; });
-        for (int y = std::max(top, area.top()), last = std::min(end, area.top() + area.height()); y < last; ++y) {
+    std::vector<Device::RowCover>& covers = device.rowCovers;
+    int deviceRow = 0;
+    // The last frame's runs on a device row this frame covers nothing of go back whole.
+    const auto putBackRow = [&](int y) {
+        const auto [from, to] = lastRuns(y);
+        if (from < to) {
             uint32_t* line = device.row(y);
             const uint32_t* background = device.cachedRow(y);
-            int left = area.left();
-            for (const Cover& cover : covers) {
-                if (cover.from > left)
-                    std::memcpy(line + left, background + left, static_cast<size_t>(cover.from - left) * 4);
-                left = std::max(left, cover.to);
+            for (uint32_t k = from; k < to; ++k)
+                putBack(line, background, device.spanRuns[k].from, device.spanRuns[k].to);
+        }
+        runStart[static_cast<size_t>(y) + 1] = static_cast<uint32_t>(runs.size());
+    };
+    for (int row = y1; row < y2; ++row) {
+        const auto [top, end] = rowsOf(row);
+        const int fromY = std::max(top, area.top()), toY = std::min(end, areaBottom);
+        // This row's covered parts: its spans inside the area, in order and joined.
+        covers.clear();
+        for (int k = 0; k < 2; ++k)
+            for (size_t i = next[k]; i < lists[k]->size() && (*lists[k])[i].row == row; ++i) {
+                const RowSpan& span = (*lists[k])[i];
+                const int from = std::max(device.device(span.from + originX_), area.left());
+                const int to = std::min(device.device(span.to + originX_), areaRight);
+                if (from < to)
+                    covers.push_back({from, to});
             }
-            if (areaRight > left)
-                std::memcpy(line + left, background + left, static_cast<size_t>(areaRight - left) * 4);
+        std::sort(covers.begin(), covers.end(), [](const Device::RowCover& a, const Device::RowCover& b) { return a.from < b.from; });
+        size_t joined = 0;
+        for (const Device::RowCover& cover : covers)
+            if (joined > 0 && cover.from <= covers[joined - 1].to)
+                covers[joined - 1].to = std::max(covers[joined - 1].to, cover.to);
+            else
+                covers[joined++] = cover;
+        covers.resize(joined);
+        for (; deviceRow < fromY; ++deviceRow)
+            putBackRow(deviceRow);
+        for (; deviceRow < toY; ++deviceRow) {
+            const int y = deviceRow;
+            // What the last spans covered and these do not goes back to the background.
+            const auto [from, to] = lastRuns(y);
+            if (from < to) {
+                uint32_t* line = device.row(y);
+                const uint32_t* background = device.cachedRow(y);
+                size_t c = 0;
+                for (uint32_t k = from; k < to; ++k) {
+                    int left = device.spanRuns[k].from;
+                    const int right = device.spanRuns[k].to;
+                    for (; c < covers.size() && covers[c].to <= left; ++c) {
+                    }
+                    for (size_t d = c; d < covers.size() && covers[d].from < right; ++d) {
+                        putBack(line, background, left, std::min(covers[d].from, right));
+                        left = std::max(left, covers[d].to);
+                    }
+                    putBack(line, background, left, right);
+                }
+            }
+            runs.insert(runs.end(), covers.begin(), covers.end());
+            runStart[static_cast<size_t>(y) + 1] = static_cast<uint32_t>(runs.size());
         }
         for (int k = 0; k < 2; ++k)
             for (; next[k] < lists[k]->size() && (*lists[k])[next[k]].row == row; ++next[k])
                 fill((*lists[k])[next[k]], colours[k], top, end);
     }
+    for (; deviceRow < device.height(); ++deviceRow)
+        putBackRow(deviceRow);
     for (int k = 0; k < 2; ++k)
         for (; next[k] < lists[k]->size(); ++next[k])
             if (const RowSpan& span = (*lists[k])[next[k]]; span.row < device.logicalHeight) {
                 const auto [top, end] = rowsOf(span.row);
                 fill(span, colours[k], top, end);
             }
+    std::swap(device.spanRuns, runs);
+    std::swap(device.spanRunStart, runStart);
+    device.spanRunsHeld = true;
     return true;
 }
 

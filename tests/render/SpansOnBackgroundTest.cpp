@@ -67,22 +67,40 @@ TEST(SpansOnBackground, EqualDrawSpansOverTheBackgroundPutBack)
             const auto split = [](uint32_t colour, const std::function<void(int, int, int, int)>& use) {
                 use(static_cast<int>(colour >> 24), colour >> 16 & 0xff, colour >> 8 & 0xff, colour & 0xff);
             };
-            const auto plain = [&](Renderer& r) {
-                panels(r);
-                split(c.firstColour, [&](int a, int red, int g, int b) { r.drawSpans(c.first, a, red, g, b); });
-                split(c.secondColour, [&](int a, int red, int g, int b) { r.drawSpans(c.second, a, red, g, b); });
+            // The same spans a few rows and pixels on, as the next frame of playing music draws them.
+            const auto moved = [](const Spans& spans) {
+                Spans out;
+                for (const Renderer::RowSpan& span : spans)
+                    out.push_back({span.row + 7, span.from + 5, span.to + 3});
+                return out;
             };
-            const auto inOnePass = [&](Renderer& r) {
-                panels(r);
-                r.drawSpansOnBackground(90, 0, 660, 520, {c.first, c.firstColour}, {c.second, c.secondColour});
+            const Spans firstMoved = moved(c.first), secondMoved = moved(c.second);
+            const auto plain = [&](bool on) {
+                return [&, on](Renderer& r) {
+                    panels(r);
+                    split(c.firstColour, [&](int a, int red, int g, int b) { r.drawSpans(on ? firstMoved : c.first, a, red, g, b); });
+                    split(c.secondColour,
+                          [&](int a, int red, int g, int b) { r.drawSpans(on ? secondMoved : c.second, a, red, g, b); });
+                };
+            };
+            const auto inOnePass = [&](bool on) {
+                return [&, on](Renderer& r) {
+                    panels(r);
+                    r.drawSpansOnBackground(90, 0, 660, 520, {on ? firstMoved : c.first, c.firstColour},
+                                            {on ? secondMoved : c.second, c.secondColour});
+                };
             };
             PaintedSession fresh, redrawn;
             for (Renderer* r : {&fresh.renderer(), &redrawn.renderer()})
                 r->resize(794, 524, ratio);
-            const QImage expected = renderprobe::frameOf(fresh.renderer(), plain);
+            const QImage expected = renderprobe::frameOf(fresh.renderer(), plain(false));
+            const QImage expectedMoved = renderprobe::frameOf(fresh.renderer(), plain(true));
             renderprobe::frameOf(redrawn.renderer(), clutter);
-            EXPECT_EQ(renderprobe::frameOf(redrawn.renderer(), inOnePass), expected);
-            // The next frame puts back what this one drew outside the area and in it.
+            EXPECT_EQ(renderprobe::frameOf(redrawn.renderer(), inOnePass(false)), expected);
+            // Frame after frame, each puts back what the spans before it covered and these do not.
+            EXPECT_EQ(renderprobe::frameOf(redrawn.renderer(), inOnePass(true)), expectedMoved);
+            EXPECT_EQ(renderprobe::frameOf(redrawn.renderer(), inOnePass(false)), expected);
+            // A frame without them puts back all they covered.
             EXPECT_EQ(renderprobe::frameOf(redrawn.renderer(), clutter), renderprobe::frameOf(fresh.renderer(), clutter));
         }
 }

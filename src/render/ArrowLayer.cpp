@@ -70,8 +70,16 @@ bool ArrowLayer::draw()
     std::vector<ChartObject>& arrows = chart->currentArrows();
     const std::vector<double>& positions = positions_->of(*chart, arrows);
     const viewrows::RowScale scale(zoom->cursorRow, zoom->samplesPerPixel());
-    // Only holds and rolls have ends: a chart of taps alone needs no positions for them.
-    const bool anyEnd = std::any_of(arrows.begin(), arrows.end(), [](const ChartObject& arrow) { return arrow.hasEnd(); });
+    // Each arrow's row, worked out once; the gaps between them count only the arrows drawn. Only
+    // holds and rolls have ends: a chart of taps alone needs no positions for them.
+    headRows_.resize(arrows.size());
+    rows_.resize(arrows.size());
+    bool anyEnd = false;
+    for (size_t i = 0; i < arrows.size(); ++i) {
+        headRows_[i] = std::isnan(positions[i]) ? arrowsizes::NotDrawn : scale.rowOf(positions[i], now);
+        rows_[i] = arrows[i].column < 0 || arrows[i].column >= 4 ? arrowsizes::NotDrawn : headRows_[i];
+        anyEnd = anyEnd || arrows[i].hasEnd();
+    }
     if (anyEnd) {
         ends_.resize(arrows.size());
         for (size_t i = 0; i < arrows.size(); ++i)
@@ -84,57 +92,54 @@ bool ArrowLayer::draw()
     auto endRowOf = [&](size_t i) {
         return std::isnan(endPositions[i]) ? int32_t{viewHeight * 2} : scale.rowOf(endPositions[i], now);
     };
-    for (size_t i = arrows.size(); i-- > 0;)
-        if (arrows[i].hasEnd() && !std::isnan(positions[i]) && arrows[i].column >= 0 && arrows[i].column < 4)
-            notekindart::drawBody(*renderer, arrows[i].note, ColumnX[arrows[i].column], scale.rowOf(positions[i], now),
-                                  endRowOf(i));
-
-    // Each arrow's row, worked out once; the gaps between them count only the arrows drawn.
-    headRows_.resize(arrows.size());
-    rows_.resize(arrows.size());
-    for (size_t i = 0; i < arrows.size(); ++i) {
-        headRows_[i] = std::isnan(positions[i]) ? arrowsizes::NotDrawn : scale.rowOf(positions[i], now);
-        rows_[i] = arrows[i].column < 0 || arrows[i].column >= 4 ? arrowsizes::NotDrawn : headRows_[i];
-    }
+    if (anyEnd)
+        for (size_t i = arrows.size(); i-- > 0;)
+            if (arrows[i].hasEnd() && !std::isnan(positions[i]) && arrows[i].column >= 0 && arrows[i].column < 4)
+                notekindart::drawBody(*renderer, arrows[i].note, ColumnX[arrows[i].column], headRows_[i], endRowOf(i));
     arrowsizes::nearestGaps(rows_, gaps_);
 
-    // The arrows drawn last come first here: each compact bar learns which of its rows the bars
-    // drawn after it hide, so a far zoom's pile of bars costs each pixel about once.
-    visible_.assign(arrows.size(), BarCover::Visible{});
-    cover_.start(viewHeight);
+    // Every arrow's rectangle follows the music, so the mouse finds it; the few that reach into
+    // the view are listed for drawing.
+    drawn_.clear();
     for (size_t i = 0; i < arrows.size(); ++i) {
-        const ChartObject& arrow = arrows[i];
-        if (std::isnan(positions[i]) || arrow.column < 0 || arrow.column >= 4)
-            continue;
-        const int32_t row = headRows_[i];
-        const int32_t size = arrowsizes::sizeForGap(gaps_[i]);
-        // Only a bar drawn covers anything: the same two tests as the drawing below.
-        if (arrowsizes::isBar(size) && viewrows::reachesView(row - 32, row + 32, viewHeight) &&
-            viewrows::reachesView(row - arrowsizes::halfHeight(size),
-                                  arrow.hasEnd() ? std::max(row + arrowsizes::halfHeight(size), endRowOf(i))
-                                                 : row + arrowsizes::halfHeight(size),
-                                  viewHeight))
-            visible_[i] = cover_.add(arrow.column, row - size / 2, size, arrowsizes::barIsRimmed(size),
-                                     arrowsizes::barIsOpaque(arrow));
-    }
-
-    for (size_t i = arrows.size(); i-- > 0;) {
-        ChartObject* arrow = &arrows[i];
+        ChartObject& arrow = arrows[i];
         if (std::isnan(positions[i])) {
-            arrow->top = arrow->bottom = OutOfReach;
+            arrow.top = arrow.bottom = OutOfReach;
             continue;
         }
         const int32_t row = headRows_[i];
-        const int32_t size = arrowsizes::sizeForGap(gaps_[i]);
-        const int32_t half = arrowsizes::halfHeight(size);
-        arrow->top = row - half;
+        const int32_t half = arrowsizes::halfHeight(arrowsizes::sizeForGap(gaps_[i]));
+        arrow.top = row - half;
         // A hold or roll is grabbed anywhere on its body.
-        arrow->bottom = arrow->hasEnd() ? std::max(row + half, endRowOf(i)) : row + half;
-        if (!viewrows::reachesView(arrow->top, arrow->bottom, viewHeight))
-            continue;
-        if (arrow->column >= 0 && arrow->column < 4 && viewrows::reachesView(row - 32, row + 32, viewHeight))
-            arrowsizes::drawHead(*renderer, *arrow, ColumnX[arrow->column], row, arrow->column,
-                                 std::clamp<int32_t>(arrow->snapColour, 0, 7), size, visible_[i]);
+        arrow.bottom = arrow.hasEnd() ? std::max(row + half, endRowOf(i)) : row + half;
+        if (viewrows::reachesView(arrow.top, arrow.bottom, viewHeight))
+            drawn_.push_back(i);
+    }
+
+    // The arrows drawn last come first here: each compact bar learns which of its rows the bars
+    // drawn after it hide, so a far zoom's pile of bars costs each pixel about once.
+    const auto headShown = [&](size_t i) {
+        return arrows[i].column >= 0 && arrows[i].column < 4 &&
+               viewrows::reachesView(headRows_[i] - 32, headRows_[i] + 32, viewHeight);
+    };
+    visible_.assign(drawn_.size(), BarCover::Visible{});
+    cover_.start(viewHeight);
+    for (size_t k = 0; k < drawn_.size(); ++k) {
+        const size_t i = drawn_[k];
+        const int32_t size = arrowsizes::sizeForGap(gaps_[i]);
+        // Only a bar drawn covers anything: the same test as the drawing below.
+        if (arrowsizes::isBar(size) && headShown(i))
+            visible_[k] = cover_.add(arrows[i].column, headRows_[i] - size / 2, size, arrowsizes::barIsRimmed(size),
+                                     arrowsizes::barIsOpaque(arrows[i]));
+    }
+
+    for (size_t k = drawn_.size(); k-- > 0;) {
+        const size_t i = drawn_[k];
+        ChartObject* arrow = &arrows[i];
+        if (headShown(i))
+            arrowsizes::drawHead(*renderer, *arrow, ColumnX[arrow->column], headRows_[i], arrow->column,
+                                 std::clamp<int32_t>(arrow->snapColour, 0, 7), arrowsizes::sizeForGap(gaps_[i]),
+                                 visible_[k]);
         if (arrow->selected && arrow->snapColour >= 0 && arrow->snapColour < 8) {
             const Rgb colour = Highlight[arrow->snapColour];
             renderer->drawRect(arrow->left, arrow->top, arrow->right, arrow->bottom, 64, colour.red, colour.green,

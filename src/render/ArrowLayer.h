@@ -38,7 +38,9 @@ private:
     // The row of every arrow with a place, drawn or not (its rectangle is set from it).
     std::vector<int32_t> headRows_;
     std::vector<int32_t> gaps_;
-    // The rows of each arrow's compact bar that no bar drawn after it covers.
+    // The arrows that reach into the view, first to last, and for each the rows of its compact
+    // bar that no bar drawn after it covers.
+    std::vector<size_t> drawn_;
     BarCover cover_;
     std::vector<BarCover::Visible> visible_;
 };

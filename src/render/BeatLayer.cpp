@@ -38,9 +38,10 @@ bool BeatLayer::draw()
     // Far from any row, so the first lines are drawn.
     int64_t lastLine = std::numeric_limits<int32_t>::min();
     int64_t lastMeasureLine = lastLine;
+    const viewrows::RowScale scale(zoom->cursorRow, zoom->samplesPerPixel());
     for (size_t index = 0; index < chart_.beats.size(); ++index) {
         ChartObject& marker = chart_.beats[index];
-        const int32_t row = zoom->rowOf(marker.samplePos, now);
+        const int32_t row = scale.rowOf(static_cast<double>(marker.samplePos), now);
         marker.top = row - 3;
         marker.bottom = row + 3;
         if (!viewrows::reachesView(row - 3, row + 6, renderer_.height()))

@@ -208,6 +208,10 @@ struct Renderer::Device {
     std::vector<Fill> heldFills;
     DirtyBlocks drawnOver;
     QImage cachedBackground;
+    // Its pixels, taken once: the image is never shared, and the restore asks for a row of it
+    // at every row it puts back.
+    uint32_t* cachedBits = nullptr;
+    ptrdiff_t cachedStride = 0;
     std::vector<uint8_t> cachedRowMade;
     // For each row, the first row of its run of equal rows (the wallpaper stretched taller
     // repeats its rows): the restore reads that one copy for the whole run, so its reads mostly
@@ -342,6 +346,8 @@ void Renderer::Device::fitToBackBuffer()
     spanRunsHeld = false;
     cachedBackground = QImage();
     cachedBackground = cachedPixels.image(width(), height());
+    cachedBits = reinterpret_cast<uint32_t*>(cachedBackground.bits());
+    cachedStride = static_cast<ptrdiff_t>(cachedBackground.bytesPerLine() / 4);
     cachedRowMade.assign(static_cast<size_t>(height()), 0);
     sharedRow.assign(static_cast<size_t>(height()), 0);
 }
@@ -399,7 +405,7 @@ bool Renderer::Device::backgroundRowRepeats(int y) const
 const uint32_t* Renderer::Device::cachedRow(int y)
 {
     y = sharedRow[static_cast<size_t>(y)];
-    auto* line = reinterpret_cast<uint32_t*>(cachedBackground.scanLine(y));
+    uint32_t* line = cachedBits + static_cast<ptrdiff_t>(y) * cachedStride;
     if (!cachedRowMade[static_cast<size_t>(y)]) {
         makeBackgroundRow(y, line);
         cachedRowMade[static_cast<size_t>(y)] = 1;

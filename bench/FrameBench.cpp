@@ -107,6 +107,31 @@ void Frame(benchmark::State& state)
     }
 }
 
+// The same frame while the music plays: each frame stands a 60th of a second further on, so the
+// view scrolls every frame and nothing of the last frame's drawing is the same as this one's.
+void FramePlaying(benchmark::State& state)
+{
+    const int zoom = static_cast<int>(state.range(0));
+    FrameSession s(3);
+    buildChart(s.workspace.beatChart, 1);
+    setUpView(s.workspace, zoom);
+    constexpr SamplePos Step = 44100 / 60;
+    const auto next = [&s] {
+        MusicPlayer& music = s.workspace.musicPlayer;
+        // Back to the start of the stretch every ten seconds, so every run plays the same music.
+        music.seek(music.position() + Step < 100 * 44100 ? music.position() + Step : 90 * 44100);
+    };
+    for (int frame = 0; frame < 50; ++frame) {
+        next();
+        s.painter.frameTick();
+    }
+    for (auto _ : state) {
+        next();
+        s.painter.frameTick();
+        benchmark::DoNotOptimize(s.painter.renderer().image().constBits());
+    }
+}
+
 }  // namespace
 
 void frameRuns(benchmark::internal::Benchmark* runs)
@@ -119,6 +144,7 @@ void frameRuns(benchmark::internal::Benchmark* runs)
 }
 
 BENCHMARK(Frame)->Apply(frameRuns)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(FramePlaying)->ArgName("zoom")->Arg(4)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 namespace {
 

@@ -228,6 +228,11 @@ struct Renderer::Device {
         int from, to;
     };
     std::vector<RowCover> rowCovers;
+    struct RowPiece {
+        int from, to;
+        uint32_t colour;
+    };
+    std::vector<RowPiece> rowPieces;
     // What drawSpansOnBackground covered with opaque spans, by device row (row y's runs are
     // spanRuns[spanRunStart[y]] up to spanRunStart[y + 1]), not counted in drawnOver: the next
     // frame's spans put back only what they no longer cover. Held while spanRunsHeld; the next
@@ -889,20 +894,32 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
         }
         runStart[static_cast<size_t>(y) + 1] = static_cast<uint32_t>(runs.size());
     };
+    std::vector<Device::RowPiece>& pieces = device.rowPieces;
     for (int row = y1; row < y2; ++row) {
         const auto [top, end] = rowsOf(row);
         const int fromY = std::max(top, area.top()), toY = std::min(end, areaBottom);
-        // This row's covered parts: its spans inside the area, in order and joined.
+        // This row's spans on their device pixels, in the order they are drawn, and the parts of
+        // them inside the area, in order and joined.
+        pieces.clear();
         covers.clear();
         for (int k = 0; k < 2; ++k)
-            for (size_t i = next[k]; i < lists[k]->size() && (*lists[k])[i].row == row; ++i) {
-                const RowSpan& span = (*lists[k])[i];
-                const int from = std::max(device.device(span.from + originX_), area.left());
-                const int to = std::min(device.device(span.to + originX_), areaRight);
-                if (from < to)
-                    covers.push_back({from, to});
+            for (; next[k] < lists[k]->size() && (*lists[k])[next[k]].row == row; ++next[k]) {
+                const RowSpan& span = (*lists[k])[next[k]];
+                const int from = std::max(device.device(span.from + originX_), 0);
+                const int to = std::min(device.device(span.to + originX_), device.width());
+                if (from >= to)
+                    continue;
+                pieces.push_back({from, to, colours[k]});
+                const int inFrom = std::max(from, area.left()), inTo = std::min(to, areaRight);
+                if (inFrom < inTo) {
+                    // Kept sorted by their left ends as they come: a row holds a few.
+                    size_t at = covers.size();
+                    covers.push_back({inFrom, inTo});
+                    for (; at > 0 && covers[at - 1].from > inFrom; --at)
+                        covers[at] = covers[at - 1];
+                    covers[at] = {inFrom, inTo};
+                }
             }
-        std::sort(covers.begin(), covers.end(), [](const Device::RowCover& a, const Device::RowCover& b) { return a.from < b.from; });
         size_t joined = 0;
         for (const Device::RowCover& cover : covers)
             if (joined > 0 && cover.from <= covers[joined - 1].to)
@@ -935,9 +952,15 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
             runs.insert(runs.end(), covers.begin(), covers.end());
             runStart[static_cast<size_t>(y) + 1] = static_cast<uint32_t>(runs.size());
         }
-        for (int k = 0; k < 2; ++k)
-            for (; next[k] < lists[k]->size() && (*lists[k])[next[k]].row == row; ++next[k])
-                fill((*lists[k])[next[k]], colours[k], top, end);
+        // The spans are opaque: each is a plain fill. The part outside the area is counted drawn over.
+        for (const Device::RowPiece& piece : pieces) {
+            if (top >= end)
+                break;
+            if (piece.from < area.left() || piece.to > areaRight || top < area.top() || end > areaBottom)
+                device.drawnOver.mark(piece.from, top, piece.to, end);
+            for (int y = top; y < end; ++y)
+                std::fill(device.row(y) + piece.from, device.row(y) + piece.to, piece.colour);
+        }
     }
     for (; deviceRow < device.height(); ++deviceRow)
         putBackRow(deviceRow);

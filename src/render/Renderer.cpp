@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRgba64>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -38,8 +39,18 @@ QColor argb(int alpha, int red, int green, int blue)
                   std::clamp(alpha, 0, 255));
 }
 
-// A colour premultiplied as Qt's raster engine premultiplies a solid brush (through 16 bits).
-uint32_t premultiplied(const QColor& colour) { return qPremultiply(colour.rgba64()).toArgb32(); }
+// The same colour as one unpremultiplied pixel. The primitives work from this rather than a
+// QColor: building one stores its channels in pieces that the read back as a whole waits for,
+// behind every pixel store of the frame still in flight.
+QRgb argbPixel(int alpha, int red, int green, int blue)
+{
+    return qRgba(std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255),
+                 std::clamp(alpha, 0, 255));
+}
+
+// A colour premultiplied as Qt's raster engine premultiplies a solid brush (through 16 bits, as a
+// QColor of the same channels holds them).
+uint32_t premultiplied(QRgb colour) { return qPremultiply(QRgba64::fromArgb32(colour)).toArgb32(); }
 
 // QPainter's opacity for an alpha of 0..255, scaled to 0..256 as its raster engine scales it.
 int opacity256(int alpha) { return static_cast<int>(std::clamp(alpha, 0, 255) / 255.0 * 256); }
@@ -98,10 +109,9 @@ QRgb texelAt(const QImage& texture, double u, double v)
 }
 
 // Texel times a vertex colour, both premultiplied, as the sprite and line stages combine them.
-QRgb modulate(QRgb texel, const QColor& colour)
+QRgb modulate(QRgb texel, QRgb tint)
 {
     const auto scale = [](int a, int b) { return (a * b + 127) / 255; };
-    const QRgb tint = colour.rgba();
     const int alpha = scale(qAlpha(texel), qAlpha(tint));
     // The texel is premultiplied, so its colour already carries its own alpha; tint colour and
     // alpha multiply in.
@@ -277,7 +287,7 @@ struct Renderer::Device {
     void fitToBackBuffer();
     // The crosshatch's rows repeated over the back buffer's width and one period more.
     void repeatCrosshatch();
-    void tintDotted(const QColor& colour);
+    void tintDotted(QRgb colour);
     const SpriteRuns& spriteRuns(const QImage& texture, int left, int top, int width, int height);
     // A line at a scale other than 1: each logical pixel a block of device pixels, the dotted
     // pattern stretched with it.
@@ -417,15 +427,15 @@ void Renderer::Device::drawBackground()
     heldFills = pendingFills;
 }
 
-void Renderer::Device::tintDotted(const QColor& colour)
+void Renderer::Device::tintDotted(QRgb colour)
 {
-    if (dottedReady && dottedColour == colour.rgba())
+    if (dottedReady && dottedColour == colour)
         return;
     dottedRow.resize(static_cast<size_t>(width() + period()));
     const auto* texels = reinterpret_cast<const QRgb*>(dottedPeriod.constScanLine(0));
     for (size_t k = 0; k < dottedRow.size(); ++k)
         dottedRow[k] = modulate(texels[static_cast<int>((k % static_cast<size_t>(period())) / scale) % PatternPeriod], colour);
-    dottedColour = colour.rgba();
+    dottedColour = colour;
     dottedReady = true;
 }
 
@@ -623,7 +633,7 @@ bool Renderer::drawLine(int x1, int y1, int x2, int y2, int alpha, int red, int 
     x2 += originX_;
     Device& device = *device_;
     device.touch(device.deviceRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1));
-    const QColor colour = argb(alpha, red, green, blue);
+    const QRgb colour = argbPixel(alpha, red, green, blue);
     const bool vertical = x1 == x2;
     const uint32_t solid = premultiplied(colour);
     if (dotted)
@@ -726,7 +736,7 @@ bool Renderer::drawRect(int x1, int y1, int x2, int y2, int alpha, int red, int 
                            device.backBuffer.rect();
         if (area.isEmpty())
             return true;
-        const uint32_t colour = premultiplied(argb(alpha, red, green, blue));
+        const uint32_t colour = premultiplied(argbPixel(alpha, red, green, blue));
         if (device.backgroundPending && pixelblend::alphaOf(colour) < 255 &&
             device.pendingFills.size() < Device::MostWaitingFills) {
             device.pendingFills.push_back({area, colour});
@@ -750,7 +760,7 @@ bool Renderer::drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, 
     if (!device_ || !device_->pixels)
         return false;
     Device& device = *device_;
-    const uint32_t colour = premultiplied(argb(alpha, red, green, blue));
+    const uint32_t colour = premultiplied(argbPixel(alpha, red, green, blue));
     // Opaque spans drawn first in the frame cover what the last frame left there: the background
     // need not be put back under them.
     if (device.backgroundPending && pixelblend::alphaOf(colour) == 255)
@@ -912,7 +922,7 @@ bool Renderer::drawLabel(const std::string& text, int x, int y, LabelAlign align
     if (!device_ || !device_->labelFont || !device_->canvas())
         return false;
     Device& device = *device_;
-    const QImage& picture = device.labelPicture(text, argb(255, red, green, blue).rgba());
+    const QImage& picture = device.labelPicture(text, argbPixel(255, red, green, blue));
     const int logicalWidth = static_cast<int>(std::lround(picture.width() / device.scale));
     const int left = device.device((align == LabelAlign::Left ? x : x - logicalWidth) + originX_);
     const int top = device.device(y - LabelHeight / 2);

@@ -42,8 +42,24 @@ constexpr Rgb Highlight[8] = {
 // Arrows whose place is unknown (past the last marker with no tempo to go on) are not drawn and
 // get a rectangle no mouse position or selection box can reach.
 constexpr int32_t OutOfReach = -(1 << 30);
+// Compact bars are asked for this many notes before they are drawn: far out, each lands on rows
+// no pass of the frame brought into the cache lately.
+constexpr size_t BarsAhead = 8;
 
 }  // namespace
+
+// Asks the renderer for the pixels of note i's compact bar, drawn a few notes later.
+void ArrowLayer::expectBar(size_t i, const ChartObject& note)
+{
+    const int32_t row = headRows_[i];
+    const int32_t size = arrowsizes::sizeForGap(gaps_[i]);
+    if (row == arrowsizes::NotDrawn || !arrowsizes::isBar(size) || note.column < 0 || note.column >= 4 ||
+        !viewrows::reachesView(row - size, row + size, renderer_.height()))
+        return;
+    const int32_t x = ColumnX[note.column];
+    renderer_.expectDrawing(x - arrowsizes::BarHalfWidth - 1, row - size / 2 - 1, x + arrowsizes::BarHalfWidth + 1,
+                            row - size / 2 + size + 1);
+}
 
 bool ArrowLayer::draw()
 {
@@ -119,6 +135,8 @@ bool ArrowLayer::draw()
     }
 
     for (size_t i = arrows.size(); i-- > 0;) {
+        if (i >= BarsAhead)
+            expectBar(i - BarsAhead, arrows[i - BarsAhead]);
         ChartObject* arrow = &arrows[i];
         if (std::isnan(positions[i])) {
             arrow->top = arrow->bottom = OutOfReach;

@@ -23,6 +23,7 @@
 #include "render/NearestStretch.h"
 #include "render/PixelBlend.h"
 #include "render/ReusedPixels.h"
+#include "render/RowPrefetch.h"
 #include "render/SpriteRuns.h"
 #include "render/TextMemo.h"
 
@@ -30,6 +31,8 @@ namespace {
 
 // Cell height (ascent plus descent) the frame-rate font is chosen for.
 constexpr int FontCellHeight = 24;
+// Up to this many pixels (twice a 1920 x 1080 view at ratio 1), expectDrawing asks for nothing.
+constexpr int64_t ExpectedPixelsCached = int64_t{1} << 22;
 // Dotted lines and the crosshatch repeat their texture every this many pixels.
 constexpr int PatternPeriod = 8;
 
@@ -783,6 +786,23 @@ bool Renderer::drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, 
     return true;
 }
 
+void Renderer::expectDrawing(int x1, int y1, int x2, int y2)
+{
+    if (!device_ || !device_->pixels)
+        return;
+    Device& device = *device_;
+    // A buffer of up to ExpectedPixelsCached pixels mostly stays in the cache between the frame's
+    // passes, and asking ahead for it only costs.
+    if (static_cast<int64_t>(device.width()) * device.height() <= ExpectedPixelsCached)
+        return;
+    const QRect logical = fillArea(x1 + originX_, y1, x2 + originX_, y2);
+    const QRect area = device.deviceRect(logical.left(), logical.top(), logical.left() + logical.width(),
+                                         logical.top() + logical.height()) &
+                       device.backBuffer.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        rowprefetch::ask(device.row(y) + area.left(), area.width());
+}
+
 bool Renderer::drawCrosshatch(int x1, int y1, int x2, int y2)
 {
     if (!device_ || !device_->canvas())
@@ -928,10 +948,15 @@ bool Renderer::drawLabel(const std::string& text, int x, int y, LabelAlign align
     const int top = device.device(y - LabelHeight / 2);
     const QRect area = QRect(left, top, picture.width(), picture.height()) & device.backBuffer.rect();
     device.touch(area);
-    for (int row = area.top(); row <= area.bottom(); ++row)
+    for (int row = area.top(); row <= std::min(area.bottom(), area.top() + rowprefetch::RowsAhead - 1); ++row)
+        rowprefetch::ask(device.row(row) + area.left(), area.width());
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        if (row + rowprefetch::RowsAhead <= area.bottom())
+            rowprefetch::ask(device.row(row + rowprefetch::RowsAhead) + area.left(), area.width());
         pixelblend::blendSpan(device.row(row) + area.left(),
                               reinterpret_cast<const uint32_t*>(picture.constScanLine(row - top)) + (area.left() - left),
                               area.width());
+    }
     return true;
 }
 

@@ -65,6 +65,9 @@ public:
         int row, from, to;
     };
     bool drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, int green, int blue);
+    // A hint, changing no pixel: x1..x2-1, y1..y2-1 is drawn over soon, so its pixels are asked
+    // into the cache now, while what comes before it is drawn.
+    void expectDrawing(int x1, int y1, int x2, int y2);
     // The crosshatch texture repeated every 8 x 8 pixels from (x1, y1).
     bool drawCrosshatch(int x1, int y1, int x2, int y2);
     // Sprites centred on (x, y): receptors and arrows 64 x 64, snap markers 32 x 64.

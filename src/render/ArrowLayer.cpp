@@ -52,9 +52,12 @@ constexpr size_t BarsAhead = 8;
 void ArrowLayer::expectBar(size_t i, const ChartObject& note)
 {
     const int32_t row = headRows_[i];
+    // Most notes lie far off the view: the row is tested first.
+    if (row == arrowsizes::NotDrawn || !viewrows::reachesView(row - 16, row + 16, renderer_.height()) ||
+        note.column < 0 || note.column >= 4)
+        return;
     const int32_t size = arrowsizes::sizeForGap(gaps_[i]);
-    if (row == arrowsizes::NotDrawn || !arrowsizes::isBar(size) || note.column < 0 || note.column >= 4 ||
-        !viewrows::reachesView(row - size, row + size, renderer_.height()))
+    if (!arrowsizes::isBar(size))
         return;
     const int32_t x = ColumnX[note.column];
     renderer_.expectDrawing(x - arrowsizes::BarHalfWidth - 1, row - size / 2 - 1, x + arrowsizes::BarHalfWidth + 1,
@@ -134,8 +137,9 @@ bool ArrowLayer::draw()
                                      arrowsizes::barIsOpaque(arrow));
     }
 
+    const bool asksAhead = renderer_.asksAhead();
     for (size_t i = arrows.size(); i-- > 0;) {
-        if (i >= BarsAhead)
+        if (asksAhead && i >= BarsAhead)
             expectBar(i - BarsAhead, arrows[i - BarsAhead]);
         ChartObject* arrow = &arrows[i];
         if (std::isnan(positions[i])) {

@@ -774,12 +774,26 @@ bool Renderer::drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, 
                 device.drawnOver.forget(device.device(span.from + originX_), device.device(span.row),
                                         device.device(span.to + originX_), device.device(span.row + 1));
     device.canvas();
-    // The spans come row after row (the waveform's), and in a large buffer each row is far from the last:
-    // the pixels of a span a few on are asked for while this one is drawn.
-    const bool askAhead = static_cast<int64_t>(device.width()) * device.height() > ExpectedPixelsCached;
+    const auto draw = [&](const RowSpan& span) {
+        if (span.row < 0 || span.row >= device.logicalHeight)
+            return;
+        const int from = std::max(device.device(span.from + originX_), 0);
+        const int to = std::min(device.device(span.to + originX_), device.width());
+        if (from >= to)
+            return;
+        device.drawnOver.mark(from, device.device(span.row), to, device.device(span.row + 1));
+        for (int y = device.device(span.row), end = std::min(device.device(span.row + 1), device.height()); y < end; ++y)
+            pixelblend::blendColour(device.row(y) + from, to - from, colour);
+    };
+    if (!asksAhead()) {
+        for (const RowSpan& span : spans)
+            draw(span);
+        return true;
+    }
+    // The spans come row after row (the waveform's), and in a large buffer each row is far from the
+    // last: the pixels of a span a few on are asked for while this one is drawn.
     for (size_t k = 0; k < spans.size(); ++k) {
-        const RowSpan& span = spans[k];
-        if (askAhead && k + SpansAhead < spans.size()) {
+        if (k + SpansAhead < spans.size()) {
             const RowSpan& next = spans[k + SpansAhead];
             if (next.row >= 0 && next.row < device.logicalHeight) {
                 const int nextFrom = std::clamp(device.device(next.from + originX_), 0, device.width());
@@ -788,17 +802,16 @@ bool Renderer::drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, 
                     rowprefetch::ask(device.row(y) + nextFrom, nextTo - nextFrom);
             }
         }
-        if (span.row < 0 || span.row >= device.logicalHeight)
-            continue;
-        const int from = std::max(device.device(span.from + originX_), 0);
-        const int to = std::min(device.device(span.to + originX_), device.width());
-        if (from >= to)
-            continue;
-        device.drawnOver.mark(from, device.device(span.row), to, device.device(span.row + 1));
-        for (int y = device.device(span.row), end = std::min(device.device(span.row + 1), device.height()); y < end; ++y)
-            pixelblend::blendColour(device.row(y) + from, to - from, colour);
+        draw(spans[k]);
     }
     return true;
+}
+
+// A buffer of up to ExpectedPixelsCached pixels mostly stays in the cache between the frame's
+// passes, and asking ahead for it only costs.
+bool Renderer::asksAhead() const
+{
+    return device_ && static_cast<int64_t>(device_->width()) * device_->height() > ExpectedPixelsCached;
 }
 
 void Renderer::expectDrawing(int x1, int y1, int x2, int y2)
@@ -806,9 +819,7 @@ void Renderer::expectDrawing(int x1, int y1, int x2, int y2)
     if (!device_ || !device_->pixels)
         return;
     Device& device = *device_;
-    // A buffer of up to ExpectedPixelsCached pixels mostly stays in the cache between the frame's
-    // passes, and asking ahead for it only costs.
-    if (static_cast<int64_t>(device.width()) * device.height() <= ExpectedPixelsCached)
+    if (!asksAhead())
         return;
     const QRect logical = fillArea(x1 + originX_, y1, x2 + originX_, y2);
     const QRect area = device.deviceRect(logical.left(), logical.top(), logical.left() + logical.width(),

@@ -42,8 +42,27 @@ constexpr Rgb Highlight[8] = {
 // Arrows whose place is unknown (past the last marker with no tempo to go on) are not drawn and
 // get a rectangle no mouse position or selection box can reach.
 constexpr int32_t OutOfReach = -(1 << 30);
+// Compact bars are asked for this many notes before they are drawn: far out, each lands on rows
+// no pass of the frame brought into the cache lately.
+constexpr size_t BarsAhead = 8;
 
 }  // namespace
+
+// Asks the renderer for the pixels of note i's compact bar, drawn a few notes later.
+void ArrowLayer::expectBar(size_t i, const ChartObject& note)
+{
+    const int32_t row = headRows_[i];
+    // Most notes lie far off the view: the row is tested first.
+    if (row == arrowsizes::NotDrawn || !viewrows::reachesView(row - 16, row + 16, renderer_.height()) ||
+        note.column < 0 || note.column >= 4)
+        return;
+    const int32_t size = arrowsizes::sizeForGap(gaps_[i]);
+    if (!arrowsizes::isBar(size))
+        return;
+    const int32_t x = ColumnX[note.column];
+    renderer_.expectDrawing(x - arrowsizes::BarHalfWidth - 1, row - size / 2 - 1, x + arrowsizes::BarHalfWidth + 1,
+                            row - size / 2 + size + 1);
+}
 
 bool ArrowLayer::draw()
 {
@@ -133,7 +152,10 @@ bool ArrowLayer::draw()
                                      arrowsizes::barIsOpaque(arrows[i]));
     }
 
+    const bool asksAhead = renderer_.asksAhead();
     for (size_t k = drawn_.size(); k-- > 0;) {
+        if (asksAhead && k >= BarsAhead)
+            expectBar(drawn_[k - BarsAhead], arrows[drawn_[k - BarsAhead]]);
         const size_t i = drawn_[k];
         ChartObject* arrow = &arrows[i];
         if (headShown(i))

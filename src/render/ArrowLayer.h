@@ -24,6 +24,8 @@ public:
     bool draw();
 
 private:
+    void expectBar(size_t i, const ChartObject& note);
+
     Renderer& renderer_;
     BeatChart& chart_;
     const ZoomView& zoom_;

@@ -22,8 +22,6 @@ constexpr Rgb ClassColour[8] = {
 constexpr Rgb MineColour = {200, 200, 210};
 constexpr Rgb Rim = {18, 16, 28};
 constexpr int FakeAlpha = 150;
-// Half the width of a compact bar, a little narrower than a hold's body.
-constexpr int32_t BarHalfWidth = 22;
 // Note-kind sheet cells drawn over a small arrow.
 constexpr int MinePiece = 0;
 constexpr int LiftMarkPiece = 5;

@@ -17,6 +17,8 @@ namespace arrowsizes {
 
 inline constexpr int32_t FullSize = 64;
 inline constexpr int32_t SmallestArrow = 16;
+// Half the width of a compact bar, a little narrower than a hold's body; its rim is a pixel wider.
+inline constexpr int32_t BarHalfWidth = 22;
 // Rows of an arrow that is not drawn (no place in the song, or no column); it is no neighbour.
 inline constexpr int32_t NotDrawn = INT32_MIN;
 

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRgba64>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "render/NearestStretch.h"
 #include "render/PixelBlend.h"
 #include "render/ReusedPixels.h"
+#include "render/RowPrefetch.h"
 #include "render/SpriteRuns.h"
 #include "render/TextMemo.h"
 
@@ -29,6 +31,10 @@ namespace {
 
 // Cell height (ascent plus descent) the frame-rate font is chosen for.
 constexpr int FontCellHeight = 24;
+// Up to this many pixels (twice a 1920 x 1080 view at ratio 1), expectDrawing asks for nothing.
+constexpr int64_t ExpectedPixelsCached = int64_t{1} << 22;
+// drawSpans asks for the pixels of the span this many spans on before drawing each.
+constexpr size_t SpansAhead = 8;
 // Dotted lines and the crosshatch repeat their texture every this many pixels.
 constexpr int PatternPeriod = 8;
 
@@ -38,8 +44,18 @@ QColor argb(int alpha, int red, int green, int blue)
                   std::clamp(alpha, 0, 255));
 }
 
-// A colour premultiplied as Qt's raster engine premultiplies a solid brush (through 16 bits).
-uint32_t premultiplied(const QColor& colour) { return qPremultiply(colour.rgba64()).toArgb32(); }
+// The same colour as one unpremultiplied pixel. The primitives work from this rather than a
+// QColor: building one stores its channels in pieces that the read back as a whole waits for,
+// behind every pixel store of the frame still in flight.
+QRgb argbPixel(int alpha, int red, int green, int blue)
+{
+    return qRgba(std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255),
+                 std::clamp(alpha, 0, 255));
+}
+
+// A colour premultiplied as Qt's raster engine premultiplies a solid brush (through 16 bits, as a
+// QColor of the same channels holds them).
+uint32_t premultiplied(QRgb colour) { return qPremultiply(QRgba64::fromArgb32(colour)).toArgb32(); }
 
 // QPainter's opacity for an alpha of 0..255, scaled to 0..256 as its raster engine scales it.
 int opacity256(int alpha) { return static_cast<int>(std::clamp(alpha, 0, 255) / 255.0 * 256); }
@@ -98,10 +114,9 @@ QRgb texelAt(const QImage& texture, double u, double v)
 }
 
 // Texel times a vertex colour, both premultiplied, as the sprite and line stages combine them.
-QRgb modulate(QRgb texel, const QColor& colour)
+QRgb modulate(QRgb texel, QRgb tint)
 {
     const auto scale = [](int a, int b) { return (a * b + 127) / 255; };
-    const QRgb tint = colour.rgba();
     const int alpha = scale(qAlpha(texel), qAlpha(tint));
     // The texel is premultiplied, so its colour already carries its own alpha; tint colour and
     // alpha multiply in.
@@ -300,7 +315,7 @@ struct Renderer::Device {
     void fitToBackBuffer();
     // The crosshatch's rows repeated over the back buffer's width and one period more.
     void repeatCrosshatch();
-    void tintDotted(const QColor& colour);
+    void tintDotted(QRgb colour);
     const SpriteRuns& spriteRuns(const QImage& texture, int left, int top, int width, int height);
     // A line at a scale other than 1: each logical pixel a block of device pixels, the dotted
     // pattern stretched with it.
@@ -450,15 +465,15 @@ void Renderer::Device::drawBackground()
     heldFills = pendingFills;
 }
 
-void Renderer::Device::tintDotted(const QColor& colour)
+void Renderer::Device::tintDotted(QRgb colour)
 {
-    if (dottedReady && dottedColour == colour.rgba())
+    if (dottedReady && dottedColour == colour)
         return;
     dottedRow.resize(static_cast<size_t>(width() + period()));
     const auto* texels = reinterpret_cast<const QRgb*>(dottedPeriod.constScanLine(0));
     for (size_t k = 0; k < dottedRow.size(); ++k)
         dottedRow[k] = modulate(texels[static_cast<int>((k % static_cast<size_t>(period())) / scale) % PatternPeriod], colour);
-    dottedColour = colour.rgba();
+    dottedColour = colour;
     dottedReady = true;
 }
 
@@ -656,7 +671,7 @@ bool Renderer::drawLine(int x1, int y1, int x2, int y2, int alpha, int red, int 
     x2 += originX_;
     Device& device = *device_;
     device.touch(device.deviceRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1));
-    const QColor colour = argb(alpha, red, green, blue);
+    const QRgb colour = argbPixel(alpha, red, green, blue);
     const bool vertical = x1 == x2;
     const uint32_t solid = premultiplied(colour);
     if (dotted)
@@ -759,7 +774,7 @@ bool Renderer::drawRect(int x1, int y1, int x2, int y2, int alpha, int red, int 
                            device.backBuffer.rect();
         if (area.isEmpty())
             return true;
-        const uint32_t colour = premultiplied(argb(alpha, red, green, blue));
+        const uint32_t colour = premultiplied(argbPixel(alpha, red, green, blue));
         if (device.backgroundPending && pixelblend::alphaOf(colour) < 255 &&
             device.pendingFills.size() < Device::MostWaitingFills) {
             device.pendingFills.push_back({area, colour});
@@ -783,7 +798,7 @@ bool Renderer::drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, 
     if (!device_ || !device_->pixels)
         return false;
     Device& device = *device_;
-    const uint32_t colour = premultiplied(argb(alpha, red, green, blue));
+    const uint32_t colour = premultiplied(argbPixel(alpha, red, green, blue));
     // Opaque spans drawn first in the frame cover what the last frame left there: the background
     // need not be put back under them.
     if (device.backgroundPending && pixelblend::alphaOf(colour) == 255)
@@ -792,16 +807,35 @@ bool Renderer::drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, 
                 device.drawnOver.forget(device.device(span.from + originX_), device.device(span.row),
                                         device.device(span.to + originX_), device.device(span.row + 1));
     device.canvas();
-    for (const RowSpan& span : spans) {
+    const auto draw = [&](const RowSpan& span) {
         if (span.row < 0 || span.row >= device.logicalHeight)
-            continue;
+            return;
         const int from = std::max(device.device(span.from + originX_), 0);
         const int to = std::min(device.device(span.to + originX_), device.width());
         if (from >= to)
-            continue;
+            return;
         device.drawnOver.mark(from, device.device(span.row), to, device.device(span.row + 1));
         for (int y = device.device(span.row), end = std::min(device.device(span.row + 1), device.height()); y < end; ++y)
             pixelblend::blendColour(device.row(y) + from, to - from, colour);
+    };
+    if (!asksAhead()) {
+        for (const RowSpan& span : spans)
+            draw(span);
+        return true;
+    }
+    // The spans come row after row (the waveform's), and in a large buffer each row is far from the
+    // last: the pixels of a span a few on are asked for while this one is drawn.
+    for (size_t k = 0; k < spans.size(); ++k) {
+        if (k + SpansAhead < spans.size()) {
+            const RowSpan& next = spans[k + SpansAhead];
+            if (next.row >= 0 && next.row < device.logicalHeight) {
+                const int nextFrom = std::clamp(device.device(next.from + originX_), 0, device.width());
+                const int nextTo = std::clamp(device.device(next.to + originX_), 0, device.width());
+                for (int y = device.device(next.row), end = std::min(device.device(next.row + 1), device.height()); y < end; ++y)
+                    rowprefetch::ask(device.row(y) + nextFrom, nextTo - nextFrom);
+            }
+        }
+        draw(spans[k]);
     }
     return true;
 }
@@ -830,7 +864,7 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
         plain(second);
         return true;
     }
-    const uint32_t colours[2] = {premultiplied(QColor::fromRgba(first.argb)), premultiplied(QColor::fromRgba(second.argb))};
+    const uint32_t colours[2] = {premultiplied(first.argb), premultiplied(second.argb)};
     const std::vector<RowSpan>* lists[2] = {&first.spans, &second.spans};
     const auto rowsOf = [&](int row) {
         return std::make_pair(device.device(row), std::min(device.device(row + 1), device.height()));
@@ -976,6 +1010,28 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
     return true;
 }
 
+// A buffer of up to ExpectedPixelsCached pixels mostly stays in the cache between the frame's
+// passes, and asking ahead for it only costs.
+bool Renderer::asksAhead() const
+{
+    return device_ && static_cast<int64_t>(device_->width()) * device_->height() > ExpectedPixelsCached;
+}
+
+void Renderer::expectDrawing(int x1, int y1, int x2, int y2)
+{
+    if (!device_ || !device_->pixels)
+        return;
+    Device& device = *device_;
+    if (!asksAhead())
+        return;
+    const QRect logical = fillArea(x1 + originX_, y1, x2 + originX_, y2);
+    const QRect area = device.deviceRect(logical.left(), logical.top(), logical.left() + logical.width(),
+                                         logical.top() + logical.height()) &
+                       device.backBuffer.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        rowprefetch::ask(device.row(y) + area.left(), area.width());
+}
+
 bool Renderer::drawCrosshatch(int x1, int y1, int x2, int y2)
 {
     if (!device_ || !device_->canvas())
@@ -1115,16 +1171,21 @@ bool Renderer::drawLabel(const std::string& text, int x, int y, LabelAlign align
     if (!device_ || !device_->labelFont || !device_->canvas())
         return false;
     Device& device = *device_;
-    const QImage& picture = device.labelPicture(text, argb(255, red, green, blue).rgba());
+    const QImage& picture = device.labelPicture(text, argbPixel(255, red, green, blue));
     const int logicalWidth = static_cast<int>(std::lround(picture.width() / device.scale));
     const int left = device.device((align == LabelAlign::Left ? x : x - logicalWidth) + originX_);
     const int top = device.device(y - LabelHeight / 2);
     const QRect area = QRect(left, top, picture.width(), picture.height()) & device.backBuffer.rect();
     device.touch(area);
-    for (int row = area.top(); row <= area.bottom(); ++row)
+    for (int row = area.top(); row <= std::min(area.bottom(), area.top() + rowprefetch::RowsAhead - 1); ++row)
+        rowprefetch::ask(device.row(row) + area.left(), area.width());
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        if (row + rowprefetch::RowsAhead <= area.bottom())
+            rowprefetch::ask(device.row(row + rowprefetch::RowsAhead) + area.left(), area.width());
         pixelblend::blendSpan(device.row(row) + area.left(),
                               reinterpret_cast<const uint32_t*>(picture.constScanLine(row - top)) + (area.left() - left),
                               area.width());
+    }
     return true;
 }
 

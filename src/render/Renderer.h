@@ -74,6 +74,11 @@ public:
         uint32_t argb;
     };
     bool drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanColour& first, const SpanColour& second);
+    // A hint, changing no pixel: x1..x2-1, y1..y2-1 is drawn over soon, so its pixels are asked
+    // into the cache now, while what comes before it is drawn.
+    void expectDrawing(int x1, int y1, int x2, int y2);
+    // Whether expectDrawing asks for anything: only a buffer far larger than the cache gains.
+    bool asksAhead() const;
     // The crosshatch texture repeated every 8 x 8 pixels from (x1, y1).
     bool drawCrosshatch(int x1, int y1, int x2, int y2);
     // Sprites centred on (x, y): receptors and arrows 64 x 64, snap markers 32 x 64.

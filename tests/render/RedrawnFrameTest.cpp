@@ -47,6 +47,11 @@ TEST(RedrawnFrame, EachFrameEqualsTheFrameAFreshViewDrawsInItsState)
         {"the song as opened", [](PaintedSession&) {}},
         {"scrolled on", [](PaintedSession& s) { s.moveTo(44100 * 4); }},
         {"zoomed out", [](PaintedSession& s) { s.zoom().zoom(ZoomStep::Out); }},
+        // Far out the arrows are compact bars, only their rows no later bar hides drawn, and each
+        // measure line has its band: scrolled there, the rows the last frame's bars held come back.
+        {"zoomed out fully", [](PaintedSession& s) { s.zoom().zoom(ZoomStep::OutFull); }},
+        {"scrolled on, zoomed out fully", [](PaintedSession& s) { s.moveTo(44100 * 9); }},
+        {"zoomed back", [](PaintedSession& s) { s.zoom().zoom(ZoomStep::In); }},
         {"waveform hidden", [](PaintedSession& s) { s.zoom().setShowWaveform(false); }},
         {"arrows hidden", [](PaintedSession& s) { s.chart().setLayerShown(ObjectKind::Arrow, false); }},
         {"waveform shown again, scrolled back",

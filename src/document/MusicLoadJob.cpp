@@ -10,7 +10,7 @@
 MusicLoadJob::MusicLoadJob(std::string path, int decodeThreads, Opened opened, std::optional<int64_t> holdAt)
 {
     if (holdAt)
-        growing_.holdAt(*holdAt);
+        growing_->holdAt(*holdAt);
     if (opened == Opened::Music) {
         musicPath_ = std::move(path);
         thread_ = std::thread([this, decodeThreads] {
@@ -70,13 +70,13 @@ void MusicLoadJob::decode(int decodeThreads)
                     thread.join();
                 }
             }
-        } tables{growing_, {}};
+        } tables{*growing_, {}};
         try {
             tables.thread = std::thread([this] { buildTablesAsWritten(); });
         } catch (const std::system_error&) {
             // No thread for it: the music is shown once decoded, as a file decoded from start to end.
         }
-        const DecodeOptions options{decodeThreads, &progress_, tables.thread.joinable() ? &growing_ : nullptr};
+        const DecodeOptions options{decodeThreads, &progress_, tables.thread.joinable() ? growing_.get() : nullptr};
         std::shared_ptr<const DecodedAudio> decoded = decodeAudioShared(musicPath_, &result_.error, options);
         if (tables.thread.joinable())
             tables.thread.join();
@@ -84,7 +84,7 @@ void MusicLoadJob::decode(int decodeThreads)
             result_.music = std::move(decoded);
             // The buffer shown is the one decoded, and its tables are built to its end: they are
             // the whole build's. Otherwise (declined on the way, or no tables) built here, as ever.
-            peaksGrown_ = result_.music == growing_.music() && growingPeaks_.readyFrames() == result_.music->frames();
+            peaksGrown_ = result_.music == growing_->music() && growingPeaks_.readyFrames() == result_.music->frames();
             if (!peaksGrown_)
                 result_.peaks.build(*result_.music, decodeThreads);
         }
@@ -100,13 +100,13 @@ void MusicLoadJob::decode(int decodeThreads)
 void MusicLoadJob::buildTablesAsWritten() noexcept
 {
     try {
-        if (!growing_.waitBeyond(0))
+        if (!growing_->waitBeyond(0))
             return;
-        const std::shared_ptr<const DecodedAudio> music = growing_.music();
+        const std::shared_ptr<const DecodedAudio> music = growing_->music();
         growingPeaks_.prepare(*music);
         do {
-            growingPeaks_.extendTo(growing_.readyFrames());
-        } while (growing_.waitBeyond(growingPeaks_.readyFrames()));
+            growingPeaks_.extendTo(growing_->readyFrames());
+        } while (growing_->waitBeyond(growingPeaks_.readyFrames()));
     } catch (...) {
         // No memory for the tables beside the decode: they stop where they are, and the job
         // builds them whole once the music is in.

@@ -60,11 +60,12 @@ public:
 
     // The music as it decodes, from any thread; nothing is published for a file decoded from
     // start to end.
-    const GrowingMusic& growing() const { return growing_; }
+    // Shared, so that playback may go on reading it after the job has gone.
+    std::shared_ptr<const GrowingMusic> growing() const { return growing_; }
     // For the window's thread while the job runs: the waveform tables over the written frames
     // (empty until the buffer is sized). take() moves them into the result when they are final.
     const PeakTables& growingPeaks() const { return growingPeaks_; }
-    void releaseHold() { growing_.release(); }
+    void releaseHold() { growing_->release(); }
 
 private:
     void decode(int decodeThreads);
@@ -79,7 +80,7 @@ private:
     DecodeProgress progress_;
     std::atomic<bool> finished_{false};
     LoadedMusic result_;
-    GrowingMusic growing_;
+    std::shared_ptr<GrowingMusic> growing_ = std::make_shared<GrowingMusic>();
     PeakTables growingPeaks_;
     // Set on the job's thread once the growing tables are those of the music decoded.
     bool peaksGrown_ = false;

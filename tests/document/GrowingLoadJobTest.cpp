@@ -43,7 +43,7 @@ TEST(GrowingLoadJob, HeldAtItsFirstStretchItShowsThatMuchThenEndsAsAWholeLoad)
 
     MusicLoadJob job(path, 4, MusicLoadJob::Opened::Music, 1);
     ASSERT_TRUE(eventually([&] { return job.growingPeaks().readyFrames() > 0; }));
-    const int64_t ready = job.growing().readyFrames();
+    const int64_t ready = job.growing()->readyFrames();
     EXPECT_EQ(job.growingPeaks().readyFrames(), ready);
     EXPECT_LT(ready, whole->frames());
     EXPECT_EQ(job.growingPeaks().entryCount(1), whole->frames());
@@ -51,7 +51,7 @@ TEST(GrowingLoadJob, HeldAtItsFirstStretchItShowsThatMuchThenEndsAsAWholeLoad)
 
     job.releaseHold();
     ASSERT_TRUE(eventually([&] { return job.finished(); }));
-    const std::shared_ptr<const DecodedAudio> shown = job.growing().music();
+    const std::shared_ptr<const DecodedAudio> shown = job.growing()->music();
     LoadedMusic loaded = job.take();
     ASSERT_NE(loaded.music, nullptr) << loaded.error;
     EXPECT_EQ(loaded.music, shown);
@@ -68,7 +68,7 @@ TEST(GrowingLoadJob, ACancelledHeldLoadGivesNoMusic)
     const std::string path = dir.file("song.wav");
     ASSERT_TRUE(writeSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, noise(44100 * 16 * 2, 3)));
     MusicLoadJob job(path, 4, MusicLoadJob::Opened::Music, 1);
-    ASSERT_TRUE(eventually([&] { return job.growing().readyFrames() > 0; }));
+    ASSERT_TRUE(eventually([&] { return job.growing()->readyFrames() > 0; }));
     job.cancel();
     EXPECT_TRUE(job.finished());
     const LoadedMusic loaded = job.take();

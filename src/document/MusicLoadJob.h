@@ -66,6 +66,9 @@ public:
     // (empty until the buffer is sized). take() moves them into the result when they are final.
     const PeakTables& growingPeaks() const { return growingPeaks_; }
     void releaseHold() { growing_->release(); }
+    // The music file being decoded, from the window's thread once growing() has frames ready
+    // (the job's thread names it before its decode hands the buffer over).
+    const std::string& decodingPath() const { return musicPath_; }
 
 private:
     void decode(int decodeThreads);

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "ShellSession.h"
+#include "app/RecoveryGuard.h"
 #include "app/undo/EditHistory.h"
 #include "timeline/PeakTables.h"
 
@@ -204,4 +205,27 @@ TEST_F(ShownLoad, ASecondOpenReplacesTheLoadAndCompletesAsABlockingOpen)
     for (int number = 3; number <= PeakTables::kTableCount; ++number)
         EXPECT_EQ(peaks.table(number), blockingPeaks.table(number)) << "table " << number;
     EXPECT_TRUE(session.messageTexts().empty());
+}
+
+// The recovery copy is the kept song's while a loading one is shown: the minute's write leaves it,
+// and an ending signal brings the kept song back and keeps its work.
+TEST_F(ShownLoad, TheRecoveryCopyStaysTheKeptSongs)
+{
+    audiofixtures::TempDir appData;
+    RecoveryGuard guard(*session.shell, *session.workspace, appData.path());
+    guard.keepWork();
+    ASSERT_TRUE(guard.file().exists());
+    const std::string kept = audiofixtures::readBytes(guard.file().songFile());
+
+    openDiscarding(longSong);
+    guard.keepWork();
+    ASSERT_TRUE(guard.file().exists());
+    EXPECT_EQ(audiofixtures::readBytes(guard.file().songFile()), kept);
+
+    guard.endOnSignal();
+    EXPECT_FALSE(files().loading());
+    Seen stopped = before;
+    stopped.position = 0;  // the ending signal stops the music
+    EXPECT_EQ(seen(), stopped);
+    EXPECT_EQ(audiofixtures::readBytes(guard.file().songFile()), kept);
 }

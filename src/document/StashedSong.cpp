@@ -30,19 +30,34 @@ std::string freshFolder()
     return {};
 }
 
+bool isBlank(const Workspace& workspace)
+{
+    const BeatChart& chart = workspace.beatChart;
+    const SongInfo& info = workspace.songInfo;
+    for (const std::vector<ChartObject>& arrows : chart.arrows)
+        if (!arrows.empty())
+            return false;
+    return !workspace.smFile.kept().valid && workspace.smFile.tagValues.empty() && chart.beats.empty() &&
+           chart.stops.empty() && info.edits == 0 && info.title.empty() && info.subtitle.empty() &&
+           info.artist.empty() && info.credit.empty();
+}
+
 }  // namespace
 
 std::unique_ptr<StashedSong> StashedSong::keep(Workspace& workspace)
 {
     std::unique_ptr<StashedSong> kept(new StashedSong);
-    kept->folder_ = freshFolder();
-    if (kept->folder_.empty())
-        return nullptr;
     const std::string musicPath = workspace.musicPlayer.musicPath;
-    // The song as a save composes it; one the format cannot hold whole is not kept this way.
-    const SaveOutcome outcome = workspace.smFile.write(kept->folder_ + "/" + kSongName, musicPath);
-    if (outcome.result != SaveResult::Saved)
-        return nullptr;  // the destructor removes the folder
+    kept->blank_ = isBlank(workspace);
+    if (!kept->blank_) {
+        kept->folder_ = freshFolder();
+        if (kept->folder_.empty())
+            return nullptr;
+        // The song as a save composes it; one the format cannot hold whole is not kept this way.
+        const SaveOutcome outcome = workspace.smFile.write(kept->folder_ + "/" + kSongName, musicPath);
+        if (outcome.result != SaveResult::Saved)
+            return nullptr;  // the destructor removes the folder
+    }
     kept->songPath_ = workspace.shellState.songPath;
     kept->songPathKnown_ = workspace.shellState.songPathKnown;
     kept->musicPath_ = musicPath;
@@ -71,9 +86,18 @@ bool StashedSong::restore(Workspace& workspace)
     if (music_)
         workspace.transport.offerDecoded(musicPath_, music_);
     workspace.songInfo.reset();
-    const bool read = workspace.smFile.read(folder_ + "/" + kSongName, [this, &workspace](const std::string&) {
-        workspace.musicPlayer.loadMusic(musicPath_, std::string());
-    });
+    bool read = true;
+    if (blank_) {
+        workspace.smFile.clear();
+        if (music_)
+            workspace.musicPlayer.loadMusic(musicPath_, std::string());
+        else
+            workspace.musicPlayer.closeMusic();
+    } else {
+        read = workspace.smFile.read(folder_ + "/" + kSongName, [this, &workspace](const std::string&) {
+            workspace.musicPlayer.loadMusic(musicPath_, std::string());
+        });
+    }
     if (!read) {
         workspace.musicPlayer.closeMusic();
         workspace.songInfo.reset();

@@ -5,7 +5,9 @@
 // folder of its own (never beside the user's files) and read back from there; its song and music
 // paths; its decoded music and waveform tables (so nothing is decoded again); the title, the
 // status text, the cursor, zoom, snap and difficulty. The shell's edit history is kept aside by
-// the caller (EditHistoryPort).
+// the caller (EditHistoryPort). A song that holds nothing a save writes (no file read, no
+// markers, stops or arrows, no properties: the editor as started, or music just opened) is
+// kept without composing it, which a save would refuse.
 #include <memory>
 #include <string>
 
@@ -42,4 +44,5 @@ private:
     int32_t snapIndex_ = 0;
     int32_t difficulty_ = 0;
     bool waveformShown_ = false;
+    bool blank_ = false;
 };

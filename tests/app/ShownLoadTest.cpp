@@ -149,6 +149,37 @@ TEST_F(ShownLoad, CancelBringsTheKeptSongBackAsItWas)
     EXPECT_FALSE(session.services().modified());
 }
 
+// The editor as started, or with music just opened, holds nothing a save would write: it is kept
+// and brought back all the same.
+TEST_F(ShownLoad, CancelBringsBackTheEditorAsStartedAndMusicJustOpened)
+{
+    ShellSession fresh;
+    fresh.writeMusic("long.wav", 44100 * 20);
+    const std::string song = fresh.writeSong("long.sm", "long.wav");
+    fresh.shell->files().loadInBackground = true;
+    fresh.shell->files().showWhileLoading = true;
+    fresh.shell->files().holdLoadsAt = 1;
+    for (bool withMusic : {false, true}) {
+        SCOPED_TRACE(withMusic);
+        if (withMusic)
+            fresh.loadMusic(44100 * 2);
+        const std::string title = fresh.services().title();
+        const SamplePos length = fresh.music().length();
+        const bool barShown = fresh.workspace->positionBar.shown;
+        fresh.shell->openPath(song);
+        runUntil([&] { return fresh.shell->files().showingLoad(); });
+        EXPECT_EQ(fresh.music().length(), 44100 * 20);
+        fresh.pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(fresh.shell->files().loading());
+        EXPECT_EQ(fresh.services().title(), title);
+        EXPECT_EQ(fresh.music().length(), length);
+        EXPECT_EQ(fresh.workspace->positionBar.shown, barShown);
+        EXPECT_TRUE(fresh.chart().beats.empty());
+        EXPECT_TRUE(fresh.state().songPath.empty());
+        EXPECT_FALSE(fresh.services().modified());
+    }
+}
+
 TEST_F(ShownLoad, FailureBringsTheKeptSongBackWithTheMessage)
 {
     const std::string music = session.dir.file("long.wav");

@@ -260,3 +260,45 @@ TEST_F(ShownLoad, TheRecoveryCopyStaysTheKeptSongs)
     EXPECT_EQ(seen(), stopped);
     EXPECT_EQ(audiofixtures::readBytes(guard.file().songFile()), kept);
 }
+
+// The stretches decline on the way (the file cut short after the song showed): the music is
+// decoded from start to end after all, shorter and ending early, and the song read again with it,
+// where the user was, playing.
+TEST_F(ShownLoad, DecodedOtherwiseInTheEndTheSongIsReadAgainWhereTheUserWas)
+{
+    openDiscarding(longSong);
+    const std::shared_ptr<const DecodedAudio> shown = session.music().music();
+    session.music().seek(44100);
+    ASSERT_TRUE(session.music().play());
+    const std::string music = session.dir.file("long.wav");
+    audiofixtures::writeBytes(music, audiofixtures::readBytes(music).substr(0, 44 + 4 * 44100 * 10));
+    files().releaseLoadHold();
+    runUntil([&] { return !files().loading(); });
+    EXPECT_NE(session.music().music(), shown);
+    EXPECT_EQ(session.music().length(), 44100 * 10);
+    EXPECT_TRUE(session.music().endsEarly());
+    EXPECT_EQ(session.chart().beats.size(), 21u) << "read again with the final length";
+    EXPECT_EQ(session.state().songPath, longSong);
+    EXPECT_GE(session.music().position(), 44100);
+    EXPECT_TRUE(session.music().isPlaying());
+    EXPECT_EQ(session.workspace->transport.readyLength(), session.music().length());
+    EXPECT_FALSE(history().canUndo());
+    EXPECT_FALSE(session.services().modified());
+}
+
+// A song whose music fails after it showed ends as a blocking open ends it: the song without
+// music, and the message.
+TEST_F(ShownLoad, ASongWhoseMusicFailsIsReadWithoutItAsABlockingOpen)
+{
+    openDiscarding(longSong);
+    std::filesystem::remove(session.dir.file("long.wav"));
+    files().releaseLoadHold();
+    runUntil([&] { return !files().loading(); });
+    EXPECT_FALSE(files().showingLoad());
+    EXPECT_EQ(session.state().songPath, longSong);
+    EXPECT_FALSE(session.music().hasMusic());
+    EXPECT_FALSE(history().canUndo());
+    const std::vector<std::string> messages = session.messageTexts();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("long.wav"), std::string::npos) << messages[0];
+}

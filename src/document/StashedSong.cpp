@@ -24,8 +24,11 @@ std::string freshFolder()
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path folder =
             base / ("varnock-kept-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1)));
-        if (std::filesystem::create_directory(folder, error))
+        if (std::filesystem::create_directory(folder, error)) {
+            // The user's work, for the user's eyes only.
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
             return folder.string();
+        }
     }
     return {};
 }

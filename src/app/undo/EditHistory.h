@@ -17,6 +17,10 @@ struct Workspace;
 class EditHistory : public EditHistoryPort {
 public:
     explicit EditHistory(Workspace& workspace);
+    // The stacks tell of their clearing as they go: no one is told then.
+    ~EditHistory() override { changed = nullptr; }
+    EditHistory(const EditHistory&) = delete;
+    EditHistory& operator=(const EditHistory&) = delete;
 
     void begin(const QString& text);
     // Ends the outermost recording: a step is pushed when the song changed.

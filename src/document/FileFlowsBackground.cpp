@@ -63,8 +63,11 @@ bool FileFlows::pollLoad()
     if (!job_->finished()) {
         // Tables ready over the first stretch: the buffer is sized and its tables with it, so
         // the view may read them from now on.
-        if (showWhileLoading && !showTried_ && job_->growingPeaks().readyFrames() > 0)
+        if (showWhileLoading && !showTried_ && job_->growingPeaks().readyFrames() > 0) {
             showLoadingSong();
+            // The song shown has set status part 0: the progress is told again.
+            shownPercent_ = -1;
+        }
         showLoadProgress();
         return true;
     }
@@ -112,7 +115,7 @@ void FileFlows::showLoadingSong()
         if (!check.readable || check.music != music)
             return;
     }
-    std::unique_ptr<StashedSong> stash = StashedSong::keep(workspace_);
+    std::unique_ptr<StashedSong> stash = StashedSong::keep(workspace_, hasUnsavedWork());
     if (!stash)
         return;
     stash_ = std::move(stash);

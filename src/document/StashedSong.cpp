@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "document/Workspace.h"
@@ -33,6 +35,12 @@ std::string freshFolder()
     return {};
 }
 
+std::string bytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 bool isBlank(const Workspace& workspace)
 {
     const BeatChart& chart = workspace.beatChart;
@@ -47,7 +55,7 @@ bool isBlank(const Workspace& workspace)
 
 }  // namespace
 
-std::unique_ptr<StashedSong> StashedSong::keep(Workspace& workspace)
+std::unique_ptr<StashedSong> StashedSong::keep(Workspace& workspace, bool unsaved)
 {
     std::unique_ptr<StashedSong> kept(new StashedSong);
     const std::string musicPath = workspace.musicPlayer.musicPath;
@@ -61,6 +69,8 @@ std::unique_ptr<StashedSong> StashedSong::keep(Workspace& workspace)
         if (outcome.result != SaveResult::Saved)
             return nullptr;  // the destructor removes the folder
     }
+    if (!unsaved && !kept->blank_ && workspace.shellState.songPathKnown)
+        kept->savedBytes_ = bytesOf(workspace.shellState.songPath);
     kept->songPath_ = workspace.shellState.songPath;
     kept->songPathKnown_ = workspace.shellState.songPathKnown;
     kept->musicPath_ = musicPath;
@@ -97,7 +107,8 @@ bool StashedSong::restore(Workspace& workspace)
         else
             workspace.musicPlayer.closeMusic();
     } else {
-        read = workspace.smFile.read(folder_ + "/" + kSongName, [this, &workspace](const std::string&) {
+        const bool fileAsItWas = !savedBytes_.empty() && bytesOf(songPath_) == savedBytes_;
+        read = workspace.smFile.read(fileAsItWas ? songPath_ : folder_ + "/" + kSongName, [this, &workspace](const std::string&) {
             workspace.musicPlayer.loadMusic(musicPath_, std::string());
         });
     }

@@ -7,7 +7,9 @@
 // status text, the cursor, zoom, snap and difficulty. The shell's edit history is kept aside by
 // the caller (EditHistoryPort). A song that holds nothing a save writes (no file read, no
 // markers, stops or arrows, no properties: the editor as started, or music just opened) is
-// kept without composing it, which a save would refuse.
+// kept without composing it, which a save would refuse. A song with no unsaved work whose file
+// is still as it was comes back from that file, so that a later save names its music as the
+// file does (a copy composed elsewhere names it from there).
 #include <memory>
 #include <string>
 
@@ -20,7 +22,7 @@ class StashedSong {
 public:
     // Null when the song cannot be kept exactly (a save would lose items, or cannot be written):
     // a load then shows its song only once it is done, as without keeping aside.
-    static std::unique_ptr<StashedSong> keep(Workspace& workspace);
+    static std::unique_ptr<StashedSong> keep(Workspace& workspace, bool unsaved);
     ~StashedSong();
     StashedSong(const StashedSong&) = delete;
     StashedSong& operator=(const StashedSong&) = delete;
@@ -45,4 +47,6 @@ private:
     int32_t difficulty_ = 0;
     bool waveformShown_ = false;
     bool blank_ = false;
+    // The song file's bytes when the song had no unsaved work; empty otherwise.
+    std::string savedBytes_;
 };

@@ -302,3 +302,22 @@ TEST_F(ShownLoad, ASongWhoseMusicFailsIsReadWithoutItAsABlockingOpen)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("long.wav"), std::string::npos) << messages[0];
 }
+
+// A saved song kept aside and brought back saves as it would have without the load: its file,
+// music name and all, is what the user had.
+TEST_F(ShownLoad, ACancelledLoadLeavesASavedSongSavingAsBefore)
+{
+    session.run(CommandId::Save);
+    const std::string oldSong = session.state().songPath;
+    const std::string saved = audiofixtures::readBytes(oldSong);
+    ASSERT_NE(saved.find("#MUSIC:old.wav;"), std::string::npos);
+
+    openDiscarding(longSong);
+    session.pressKey(Qt::Key_Escape);
+    ASSERT_EQ(session.state().songPath, oldSong);
+    EXPECT_FALSE(session.services().modified());
+    session.run(CommandId::MarkBeatHere);
+    session.run(CommandId::Undo);
+    session.run(CommandId::Save);
+    EXPECT_EQ(audiofixtures::readBytes(oldSong), saved);
+}

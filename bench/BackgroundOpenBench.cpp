@@ -4,6 +4,10 @@
 // song whose music is ten minutes long. The decode itself runs on the load's threads; the
 // longest of the frames in between is "longestWaitFrameMs".
 //
+// BM_BackgroundOpenShownAt: how soon the user sees the new song (five minutes of Ogg), with the
+// song shown while its music decodes (argument 1) and without (0): "shownMs" from the open to the
+// frame that shows it ("showFrameMs" of the window's thread), "loadedMs" to the end of the load.
+//
 //   varnock_bench --benchmark_filter=BackgroundOpen
 #include <benchmark/benchmark.h>
 
@@ -11,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +57,40 @@ std::string songWithLongMusic()
     for (int measure = 0; measure < 350; ++measure)
         out << (measure ? ",\r\n" : "") << "1000\r\n0100\r\n0010\r\n0001\r\n";
     out << ";\r\n";
+    return out ? song : std::string();
+}
+
+// A song naming five minutes of tones and hiss as Ogg Vorbis, kept between runs: a decode slow
+// enough to be seen filling in.
+std::string songWithOggMusic()
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::string music = (folder / "varnock-shown-bench.ogg").string();
+    const std::string song = (folder / "varnock-shown-bench.sm").string();
+    if (!std::filesystem::exists(music) || std::filesystem::file_size(music) < 100000) {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 2;
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        SNDFILE* file = sf_open(music.c_str(), SFM_WRITE, &info);
+        if (file == nullptr)
+            return {};
+        std::vector<float> second(44100 * 2);
+        uint32_t noise = 1;
+        for (int s = 0; s < 300; ++s) {
+            for (size_t i = 0; i < 44100; ++i) {
+                noise = noise * 1664525u + 1013904223u;
+                const float hiss = static_cast<float>(static_cast<int32_t>(noise)) / 2147483648.0f * 0.05f;
+                const float t = static_cast<float>(i) / 44100.0f;
+                second[i * 2] = 0.4f * std::sin(t * 2 * 3.14159265f * 220) + hiss;
+                second[i * 2 + 1] = 0.4f * std::sin(t * 2 * 3.14159265f * 330) - hiss;
+            }
+            sf_writef_float(file, second.data(), 44100);
+        }
+        sf_close(file);
+    }
+    std::ofstream out(song, std::ios::binary | std::ios::trunc);
+    out << "#TITLE:Bench;\r\n#MUSIC:varnock-shown-bench.ogg;\r\n#OFFSET:0.000;\r\n#BPMS:0.000=150.000;\r\n";
     return out ? song : std::string();
 }
 
@@ -105,5 +144,53 @@ void BM_BackgroundOpenWindowThread(benchmark::State& state)
     state.counters["frames"] = static_cast<double>(workspace.musicPlayer.length());
 }
 BENCHMARK(BM_BackgroundOpenWindowThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BackgroundOpenShownAt(benchmark::State& state)
+{
+    const std::string song = songWithOggMusic();
+    if (song.empty()) {
+        state.SkipWithError("could not write the song");
+        return;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Workspace workspace;
+    ScriptedAnswers script;
+    workspace.windowServices.setScript(&script);
+    workspace.statusBar.create();
+    workspace.startUpChart();
+    FileFlows flows(workspace, [] {});
+    flows.loadInBackground = true;
+    flows.showWhileLoading = state.range(0) != 0;
+    double bestShown = 1e9;
+    double bestLoaded = 1e9;
+    double longestShowFrame = 0.0;
+    for (auto _ : state) {
+        // From an empty editor each time, as at the program's start.
+        workspace.musicPlayer.closeMusic();
+        workspace.smFile.clear();
+        workspace.songInfo.reset();
+        const auto start = std::chrono::steady_clock::now();
+        flows.openPath(song);
+        double shown = 0.0;
+        while (flows.loading()) {
+            const auto frameStart = std::chrono::steady_clock::now();
+            flows.pollLoad();
+            if (shown == 0.0 && (flows.showingLoad() || !flows.loading())) {
+                shown = millisecondsSince(start);
+                longestShowFrame = std::max(longestShowFrame, millisecondsSince(frameStart));
+            }
+            if (flows.loading())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const double loaded = millisecondsSince(start);
+        bestShown = std::min(bestShown, shown);
+        bestLoaded = std::min(bestLoaded, loaded);
+        state.SetIterationTime(shown / 1000.0);
+    }
+    state.counters["shownMs"] = bestShown;
+    state.counters["loadedMs"] = bestLoaded;
+    state.counters["showFrameMs"] = longestShowFrame;
+}
+BENCHMARK(BM_BackgroundOpenShownAt)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -70,6 +70,10 @@ bool RecoveryGuard::offerRestore()
 
 void RecoveryGuard::keepWork()
 {
+    // The work is the song kept aside while a loading one is shown: unchanged since the last
+    // write, which must not be replaced by the song shown, nor dropped.
+    if (shell_.files().showingLoad())
+        return;
     if (shell_.files().hasUnsavedWork())
         file_.write();
     else
@@ -78,6 +82,8 @@ void RecoveryGuard::keepWork()
 
 void RecoveryGuard::endOnSignal()
 {
+    // A song kept aside by a load comes back, so that its work is what is kept.
+    shell_.files().cancelLoad();
     workspace_.musicPlayer.stop();
     if (shell_.files().hasUnsavedWork())
         keepOnExit_ = file_.write();

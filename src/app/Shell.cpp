@@ -97,6 +97,9 @@ void Shell::connectInput()
                 // marker is one of its own.
                 const bool left = button == Qt::LeftButton;
                 heldKeys_.endAll();
+                // A press on the chart may edit it.
+                if ((left || button == Qt::MiddleButton) && refusedWhileLoading(CommandId::MarkBeatHere))
+                    return;
                 const bool recorded = (left && !mouseRecording_) || button == Qt::MiddleButton;
                 // A left press is named once it is known what it grabbed.
                 if (recorded)
@@ -230,8 +233,22 @@ void Shell::startUpSettings()
                 });
 }
 
+bool Shell::refusedWhileLoading(CommandId command)
+{
+    // While a loading song is shown, the song kept aside comes back on a cancel: an edit made
+    // now would be lost then, so none is made.
+    const bool edits = command == CommandId::Undo || command == CommandId::Redo || !undoTextOf(command).isEmpty() ||
+                       !chartListUndoTextOf(command).isEmpty();
+    if (!edits || !files_.showingLoad())
+        return false;
+    workspace_.statusBar.setText(0, FileFlows::RefusedWhileLoadingText);
+    return true;
+}
+
 void Shell::dispatch(CommandId command)
 {
+    if (refusedWhileLoading(command))
+        return;
     heldKeys_.before(command);
     if (!runRecentCommand(command))
         runRecorded(command);
@@ -242,6 +259,8 @@ void Shell::dispatch(CommandId command)
 
 void Shell::runKey(CommandId command)
 {
+    if (refusedWhileLoading(command))
+        return;
     if (!heldKeys_.key(command)) {
         dispatch(command);
         return;

@@ -77,6 +77,8 @@ private:
     void runKey(CommandId command);
     // Undo and Redo show the step they would take; the title mark follows the saved state.
     void historyChanged();
+    // An edit asked for while a loading song is shown: refused, and the status bar says why.
+    bool refusedWhileLoading(CommandId command);
     void showShuffleSeed();
 
     Workspace& workspace_;

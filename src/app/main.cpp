@@ -112,8 +112,9 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(programIcon());
 
     Shell shell(workspace, SettingsStore::userSettingsPath());
-    // The window stays responsive while music decodes.
+    // The window stays responsive while music decodes, and shows the new song as it does.
     shell.files().loadInBackground = true;
+    shell.files().showWhileLoading = true;
     // Unsaved work is kept in the program's own data folder, never beside the user's files.
     RecoveryGuard recovery(shell, workspace, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
     recovery.watchSignals();

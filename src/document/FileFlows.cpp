@@ -10,6 +10,7 @@
 #include "document/EditHistoryPort.h"
 #include "document/SongFileTools.h"
 #include "document/SongReadCheck.h"
+#include "document/StashedSong.h"
 #include "document/Workspace.h"
 #include "songfile/MusicName.h"
 
@@ -93,6 +94,9 @@ void FileFlows::forgetHistory()
 
 bool FileFlows::confirmDiscard()
 {
+    // The work that would be lost is that of the song kept aside: it comes back first.
+    if (showingLoad())
+        cancelLoad();
     if (!hasUnsavedWork())
         return true;
     switch (workspace_.windowServices.askSaveChanges(UnsavedQuestion)) {

@@ -3,11 +3,13 @@
 // Open, Close, Save and Save As, with the question before unsaved work would be lost.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "document/MusicLoadJob.h"
 
 class EditHistoryPort;
+class StashedSong;
 struct Workspace;
 
 class FileFlows {
@@ -49,8 +51,22 @@ public:
     // Shows the progress, and finishes the open when the music is ready. True while a load runs
     // and on the call that finished it.
     bool pollLoad();
-    // Stops a running load; the editor stays as it was before it started. False when none ran.
+    // Stops a running load; the editor is as it was before it started. False when none ran.
     bool cancelLoad();
+
+    // With this on too, a load whose music decodes in stretches shows the new song as soon as
+    // the first stretch is in: the open song is kept aside whole (StashedSong, and the history
+    // through EditHistoryPort), the waveform fills in and the ready part plays while the rest
+    // decodes, and nothing may edit the song (the shell refuses it: showingLoad()). A completed
+    // load leaves what a blocking open gives; a cancelled or failed one brings the kept song back.
+    bool showWhileLoading = false;
+    bool showingLoad() const { return stash_ != nullptr; }
+    // What the status bar says to an edit refused meanwhile.
+    static constexpr const char* RefusedWhileLoadingText = "The song cannot be edited until its music has loaded.";
+    // For tests: loads started from now on hold before the stretch at this frame until
+    // releaseLoadHold(), so a test can look at a load half done.
+    std::optional<int64_t> holdLoadsAt;
+    void releaseLoadHold();
 
     // Told the path of each song or music file opened and of each song saved under a new name.
     std::function<void(const std::string& path)> fileOpened;
@@ -71,6 +87,11 @@ private:
     void openChosenWith(const std::string& path, const std::string& musicPath, LoadedMusic* loaded);
     void startBackgroundOpen(const std::string& path);
     void showLoadProgress();
+    // Kept aside the open song and shows the one loading, when it can be kept exactly.
+    void showLoadingSong();
+    // The shown load has ended: the song as a blocking open gives it, or the kept song back.
+    void finishShownLoad(MusicLoadJob& job);
+    void restoreKeptSong();
     void clearDocument();
 
     void forgetHistory();
@@ -87,4 +108,7 @@ private:
     // must be asked about again before the new song replaces them.
     bool unsavedAtLoadStart_ = false;
     uint64_t editsAtLoadStart_ = 0;
+    // The song kept aside while the loading one is shown; tried once for each load.
+    std::unique_ptr<StashedSong> stash_;
+    bool showTried_ = false;
 };

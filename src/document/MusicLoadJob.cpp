@@ -7,8 +7,10 @@
 
 #include "document/Workspace.h"
 
-MusicLoadJob::MusicLoadJob(std::string path, int decodeThreads, Opened opened)
+MusicLoadJob::MusicLoadJob(std::string path, int decodeThreads, Opened opened, std::optional<int64_t> holdAt)
 {
+    if (holdAt)
+        growing_->holdAt(*holdAt);
     if (opened == Opened::Music) {
         musicPath_ = std::move(path);
         thread_ = std::thread([this, decodeThreads] {
@@ -56,11 +58,35 @@ void MusicLoadJob::decodeSong(const std::string& song, int decodeThreads)
 void MusicLoadJob::decode(int decodeThreads)
 {
     try {
-        std::optional<DecodedAudio> decoded =
-            decodeAudioFile(musicPath_, &result_.error, DecodeOptions{decodeThreads, &progress_});
+        // The tables' thread ends once the decode closes what it shows; it must be joined
+        // whatever happens here.
+        struct TablesThread {
+            GrowingMusic& growing;
+            std::thread thread;
+            ~TablesThread()
+            {
+                if (thread.joinable()) {
+                    growing.close();
+                    thread.join();
+                }
+            }
+        } tables{*growing_, {}};
+        try {
+            tables.thread = std::thread([this] { buildTablesAsWritten(); });
+        } catch (const std::system_error&) {
+            // No thread for it: the music is shown once decoded, as a file decoded from start to end.
+        }
+        const DecodeOptions options{decodeThreads, &progress_, tables.thread.joinable() ? growing_.get() : nullptr};
+        std::shared_ptr<const DecodedAudio> decoded = decodeAudioShared(musicPath_, &result_.error, options);
+        if (tables.thread.joinable())
+            tables.thread.join();
         if (decoded && !progress_.cancelled.load()) {
-            result_.music = std::make_shared<const DecodedAudio>(std::move(*decoded));
-            result_.peaks.build(*result_.music, decodeThreads);
+            result_.music = std::move(decoded);
+            // The buffer shown is the one decoded, and its tables are built to its end: they are
+            // the whole build's. Otherwise (declined on the way, or no tables) built here, as ever.
+            peaksGrown_ = result_.music == growing_->music() && growingPeaks_.readyFrames() == result_.music->frames();
+            if (!peaksGrown_)
+                result_.peaks.build(*result_.music, decodeThreads);
         }
     } catch (const std::bad_alloc&) {
         // The tables did not fit after the music: no music, as when the music does not fit.
@@ -71,8 +97,25 @@ void MusicLoadJob::decode(int decodeThreads)
     }
 }
 
+void MusicLoadJob::buildTablesAsWritten() noexcept
+{
+    try {
+        if (!growing_->waitBeyond(0))
+            return;
+        const std::shared_ptr<const DecodedAudio> music = growing_->music();
+        growingPeaks_.prepare(*music);
+        do {
+            growingPeaks_.extendTo(growing_->readyFrames());
+        } while (growing_->waitBeyond(growingPeaks_.readyFrames()));
+    } catch (...) {
+        // No memory for the tables beside the decode: they stop where they are, and the job
+        // builds them whole once the music is in.
+    }
+}
+
 void MusicLoadJob::failWith(const char* why) noexcept
 {
+    peaksGrown_ = false;
     result_.music.reset();
     result_.peaks.clear();
     try {
@@ -99,6 +142,8 @@ LoadedMusic MusicLoadJob::take()
         result_.music.reset();
         result_.peaks.clear();
         result_.songCheck.reset();
+    } else if (peaksGrown_) {
+        result_.peaks = std::move(growingPeaks_);
     }
     return std::move(result_);
 }

@@ -99,6 +99,24 @@ bool MusicPlayer::loadDecodedMusic(const std::string& path, const std::string& d
     return showLoaded(decoded, path, displayName);
 }
 
+bool MusicPlayer::showGrowingMusic(const std::string& path, const std::string& displayName,
+                                   std::shared_ptr<const GrowingMusic> growing, const PeakTables& peaks)
+{
+    closeMusic();
+    musicPath = path;
+    const bool shown = transport_.adoptGrowing(std::move(growing));
+    if (shown && buildsWaveform)
+        zoom_.showGrowingWaveform(peaks);
+    return showLoaded(shown, path, displayName);
+}
+
+void MusicPlayer::finishGrowingMusic(PeakTables&& peaks)
+{
+    transport_.growingComplete();
+    if (buildsWaveform)
+        zoom_.adoptWaveform(std::move(peaks));
+}
+
 bool MusicPlayer::showLoaded(bool decoded, const std::string& path, const std::string& displayName)
 {
     zoom_.setPreset(4);

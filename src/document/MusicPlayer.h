@@ -11,6 +11,8 @@
 
 struct DecodedAudio;
 struct LoadedMusic;
+class GrowingMusic;
+class PeakTables;
 
 // The cursor moves; the numbers are what the command table passes. Any other number moves back
 // to where the last playback started.
@@ -70,6 +72,14 @@ public:
     bool loadMusic(const std::string& path, const std::string& displayName);
     // The same with music decoded in the background from `path` (no music: its error is shown).
     bool loadDecodedMusic(const std::string& path, const std::string& displayName, LoadedMusic&& loaded);
+    // The same with music still decoding (a load in the background that shows its song at once):
+    // its full length counts, only its ready part plays, and the waveform shows where `peaks`
+    // are built. Both must stay until the music is closed or finishGrowingMusic is called.
+    bool showGrowingMusic(const std::string& path, const std::string& displayName,
+                          std::shared_ptr<const GrowingMusic> growing, const PeakTables& peaks);
+    // The music shown while it decoded is whole: the final tables replace the growing ones, and
+    // the position and play state go on as they are.
+    void finishGrowingMusic(PeakTables&& peaks);
     bool closeMusic();
     bool play();
     bool pause();

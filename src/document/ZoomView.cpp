@@ -112,7 +112,7 @@ bool ZoomView::zoom(ZoomStep step)
 bool ZoomView::zoomFine(int32_t steps)
 {
     const int32_t now = fineStep();
-    const int32_t farthest = std::max(zoomsteps::farthestStep(peaks_.entryCount(1), viewRows), now);
+    const int32_t farthest = std::max(zoomsteps::farthestStep(peaks().entryCount(1), viewRows), now);
     const int32_t target = std::clamp(now + std::clamp(steps, -LastStep, LastStep), 0, farthest);
     for (int32_t level = ClosestZoom; level <= FarthestZoom; ++level)
         if (zoomsteps::PresetStep[level - 1] == target) {
@@ -199,6 +199,7 @@ bool ZoomView::loadWaveform(const std::string& path)
 
 bool ZoomView::clearWaveform()
 {
+    growingPeaks_ = nullptr;
     peaks_.clear();
     ownWaveformAudio_.reset();
     return true;

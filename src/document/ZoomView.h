@@ -72,8 +72,26 @@ public:
         clearWaveform();
         peaks_ = std::move(tables);
     }
+    // Shows tables still being built over music that decodes (MusicLoadJob::growingPeaks), read
+    // only where they are ready, until the next adopt, load or clear. They must stay until then.
+    void showGrowingWaveform(const PeakTables& tables)
+    {
+        clearWaveform();
+        growingPeaks_ = &tables;
+    }
     bool clearWaveform();
-    const PeakTables& peaks() const { return peaks_; }
+    // The zoom as it is, to be put back as it was (a song kept aside while another loads).
+    struct Zoom {
+        int32_t level;
+        int64_t fineSamples;
+    };
+    Zoom zoom() const { return {zoomLevel, fineSamples_}; }
+    void setZoom(Zoom zoom)
+    {
+        zoomLevel = zoom.level;
+        fineSamples_ = zoom.fineSamples;
+    }
+    const PeakTables& peaks() const { return growingPeaks_ != nullptr ? *growingPeaks_ : peaks_; }
 
     bool showWaveform = false;
     int32_t cursorHomeRow = 100;
@@ -91,5 +109,6 @@ private:
     // Samples per row of a fine zoom between or beyond the levels; 0 while a level is shown.
     int64_t fineSamples_ = 0;
     PeakTables peaks_;
+    const PeakTables* growingPeaks_ = nullptr;
     std::shared_ptr<const DecodedAudio> ownWaveformAudio_; // what loadWaveform(path) decoded
 };

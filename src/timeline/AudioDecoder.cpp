@@ -3,6 +3,7 @@
 
 #include "timeline/DecodeHelpers.h"
 #include "timeline/MemoryBudget.h"
+#include "timeline/GrowingMusic.h"
 #include "timeline/ParallelDecode.h"
 
 #include <mpg123.h>
@@ -753,36 +754,40 @@ bool decodeWithMpg123(const std::string& path, DecodedAudio* result, std::string
     return true;
 }
 
-std::optional<DecodedAudio> decodeFile(const std::string& path, std::string* why, const DecodeOptions& options)
+std::shared_ptr<DecodedAudio> decodeFile(const std::string& path, std::string* why, const DecodeOptions& options)
 {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         *why = "no such file";
-        return std::nullopt;
+        return nullptr;
     }
     if (!std::filesystem::is_regular_file(path, ec)) {
         *why = "not a regular file";
-        return std::nullopt;
+        return nullptr;
     }
     DecodeProgress* progress = options.progress;
-    DecodedAudio audio;
+    auto shared = std::make_shared<DecodedAudio>();
     if (options.threads > 1) {
         // Only a resampled decode uses it; built fresh for each decode, as the resampler keeps state.
         const std::unique_ptr<InOrderSink> otherRate = makeResamplingSink();
         const ParallelOutcome outcome =
-            namedAsMp3(path) ? decodeMp3InParallel(path, options.threads, progress, &audio, otherRate.get())
-                              : decodeSndfileInParallel(path, options.threads, progress, &audio, otherRate.get());
+            namedAsMp3(path)
+                ? decodeMp3InParallel(path, options.threads, progress, shared, otherRate.get(), options.growing)
+                : decodeSndfileInParallel(path, options.threads, progress, shared, otherRate.get(), options.growing);
         if (outcome == ParallelOutcome::Decoded) {
-            return audio;
+            return shared;
         }
         if (outcome == ParallelOutcome::Cancelled) {
             *why = kCancelled;
-            return std::nullopt;
+            return nullptr;
         }
         if (progress != nullptr) {
             progress->framesDone.store(0);
         }
+        // A buffer handed over while it filled may still be read: the decode below writes its own.
+        shared = std::make_shared<DecodedAudio>();
     }
+    DecodedAudio& audio = *shared;
     bool ok = false;
     if (namedAsMp3(path)) {
         ok = decodeWithMpg123(path, &audio, why, progress);
@@ -811,16 +816,16 @@ std::optional<DecodedAudio> decodeFile(const std::string& path, std::string* why
     }
     if (progress != nullptr && progress->cancelled.load()) {
         *why = kCancelled;
-        return std::nullopt;
+        return nullptr;
     }
     if (ok && audio.frames() == 0) {
         *why = "the file holds no audio";
         ok = false;
     }
     if (!ok) {
-        return std::nullopt;
+        return nullptr;
     }
-    return audio;
+    return shared;
 }
 
 }  // namespace
@@ -849,10 +854,20 @@ std::optional<DecodedAudio> decodeAudioFile(const std::string& path, std::string
     return decodeAudioFile(path, error, DecodeOptions{});
 }
 
-std::optional<DecodedAudio> decodeAudioFile(const std::string& path, std::string* error, const DecodeOptions& options)
+std::shared_ptr<const DecodedAudio> decodeAudioShared(const std::string& path, std::string* error,
+                                                      const DecodeOptions& options)
 {
+    // Whatever the decode gives or throws, it writes no more into a buffer it handed over.
+    struct CloseGrowing {
+        GrowingMusic* growing;
+        ~CloseGrowing()
+        {
+            if (growing != nullptr)
+                growing->close();
+        }
+    } closeGrowing{options.growing};
     std::string why;
-    std::optional<DecodedAudio> audio;
+    std::shared_ptr<DecodedAudio> audio;
     try {
         audio = decodeFile(path, &why, options);
     } catch (const std::bad_alloc&) {
@@ -871,4 +886,15 @@ std::optional<DecodedAudio> decodeAudioFile(const std::string& path, std::string
         *error = "Cannot decode " + quoted(path) + ": " + (why.empty() ? "unknown error" : why);
     }
     return audio;
+}
+
+std::optional<DecodedAudio> decodeAudioFile(const std::string& path, std::string* error, const DecodeOptions& options)
+{
+    DecodeOptions own = options;
+    own.growing = nullptr;  // a buffer moved out here cannot also be shared
+    std::shared_ptr<const DecodedAudio> audio = decodeAudioShared(path, error, own);
+    if (!audio)
+        return std::nullopt;
+    // The only owner, and made without const: the samples move out rather than being copied.
+    return std::move(const_cast<DecodedAudio&>(*audio));
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,12 +44,17 @@ struct DecodeProgress {
     double fraction() const;
 };
 
+class GrowingMusic;
+
 struct DecodeOptions {
     // Threads decoding chunks of the file at once. 1 decodes it from start to end on the calling
     // thread; more give the same samples, bit for bit, sooner.
     int threads = 1;
     // Optional; the decode fails with "cancelled" soon after `cancelled` is set.
     DecodeProgress* progress = nullptr;
+    // Optional; a decode in stretches hands its buffer over here while it fills
+    // (timeline/GrowingMusic.h). Closed when the decode returns, whatever it gives.
+    GrowingMusic* growing = nullptr;
 };
 
 // The threads a load in the editor decodes with: the cores there are, at most four.
@@ -71,3 +77,7 @@ int defaultDecodeThreads();
 // An empty (zero-frame) file is a failure too: there is no music in it.
 std::optional<DecodedAudio> decodeAudioFile(const std::string& path, std::string* error = nullptr);
 std::optional<DecodedAudio> decodeAudioFile(const std::string& path, std::string* error, const DecodeOptions& options);
+// The same decode into a shared buffer: when a decode in stretches succeeds, the very buffer it
+// handed over to options.growing; otherwise one of its own. Null on failure.
+std::shared_ptr<const DecodedAudio> decodeAudioShared(const std::string& path, std::string* error,
+                                                      const DecodeOptions& options);

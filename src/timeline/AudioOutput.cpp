@@ -109,12 +109,13 @@ void AudioOutput::close()
     opened_ = false;
 }
 
-void AudioOutput::setBuffer(std::shared_ptr<const DecodedAudio> audio)
+void AudioOutput::setBuffer(std::shared_ptr<const DecodedAudio> audio, std::shared_ptr<const GrowingMusic> growing)
 {
     {
         std::lock_guard stream(streamMutex_);
         std::lock_guard lock(mutex_);
         audio_.swap(audio);
+        growing_.swap(growing);
         state_ = State::Stopped;
         held_ = 0;
         cursor_ = 0;
@@ -122,6 +123,15 @@ void AudioOutput::setBuffer(std::shared_ptr<const DecodedAudio> audio)
     }
     pauseDevice(true);
     // The old buffer, if this was its last owner, is freed here, outside the lock.
+}
+
+void AudioOutput::bufferComplete()
+{
+    // Released outside the locks, away from the device's callback.
+    std::shared_ptr<const GrowingMusic> old;
+    std::lock_guard stream(streamMutex_);
+    std::lock_guard lock(mutex_);
+    old.swap(growing_);
 }
 
 int64_t AudioOutput::length() const
@@ -262,12 +272,12 @@ void AudioOutput::render(int16_t* out, int frames)
             const Clock::time_point now = Clock::now();
             const int64_t end = lengthLocked();
             handed = static_cast<int>(std::clamp<int64_t>(end - cursor_, 0, frames));
-            if (handed > 0 && !muted_) {
-                std::memcpy(out, audio_->samples.data() + cursor_ * 2,
-                            static_cast<size_t>(handed) * 2 * sizeof(int16_t));
-            } else if (handed > 0) {
-                std::memset(out, 0, static_cast<size_t>(handed) * 2 * sizeof(int16_t));
-            }
+            // Frames not yet decoded are never read: they sound as silence.
+            const int heard = muted_ ? 0 : static_cast<int>(std::clamp<int64_t>(readableLocked() - cursor_, 0, handed));
+            if (heard > 0)
+                std::memcpy(out, audio_->samples.data() + cursor_ * 2, static_cast<size_t>(heard) * 2 * sizeof(int16_t));
+            if (heard < handed)
+                std::memset(out + heard * 2, 0, static_cast<size_t>(handed - heard) * 2 * sizeof(int16_t));
             // Each click goes in at its own frame of the music, so it sounds with its note.
             if (handed > 0 && clicks_ && !clicks_->empty())
                 clicks::mixInto(out, cursor_, handed, *clicks_);
@@ -297,6 +307,7 @@ void AudioOutput::renderStretched(int16_t* out, int frames)
     double rate = 1.0;
     bool muted = false;
     int handed = 0;
+    int64_t readable = 0;
     {
         std::lock_guard lock(mutex_);
         if (state_ == State::Playing && audio_) {
@@ -305,6 +316,7 @@ void AudioOutput::renderStretched(int16_t* out, int frames)
             first = streamFrames_;
             generation = generation_;
             end = lengthLocked();
+            readable = readableLocked();
             rate = rate_;
             muted = muted_;
             handed = static_cast<int>(std::clamp<int64_t>(streamFramesTo(end, origin, rate) - first, 0, frames));
@@ -314,7 +326,7 @@ void AudioOutput::renderStretched(int16_t* out, int frames)
         stretcher_->restart(origin);
     if (handed > 0) {
         // Muted, the stream still runs, so unmuting goes on in step.
-        stretcher_->render(*audio_, out, handed);
+        stretcher_->render(*audio_, out, handed, readable);
         if (muted)
             std::memset(out, 0, static_cast<size_t>(handed) * 2 * sizeof(int16_t));
         // After the stretch, at the output frame where each click's song frame sounds.
@@ -374,6 +386,12 @@ void AudioOutput::setClicks(std::shared_ptr<const std::vector<Click>> clicks)
 }
 
 int64_t AudioOutput::lengthLocked() const { return audio_ ? audio_->frames() : 0; }
+
+int64_t AudioOutput::readableLocked() const
+{
+    // Read once per callback: the frames below the count are whole.
+    return growing_ ? std::min(growing_->readyFrames(), lengthLocked()) : lengthLocked();
+}
 
 int64_t AudioOutput::heardLocked(Clock::time_point now) const
 {

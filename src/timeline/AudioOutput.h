@@ -10,6 +10,7 @@
 
 #include "timeline/AudioDecoder.h"
 #include "timeline/ClickMixer.h"
+#include "timeline/GrowingMusic.h"
 #include "timeline/RateStretcher.h"
 
 #include <chrono>
@@ -41,7 +42,11 @@ public:
     int deviceBufferFrames() const { return deviceFrames_; }
 
     // Replaces the music. Playback stops and the position becomes 0. Null means no music.
-    void setBuffer(std::shared_ptr<const DecodedAudio> audio);
+    // With `growing` (music still decoding into `audio`), only its ready frames are played:
+    // the rest sounds as silence while the clock runs on.
+    void setBuffer(std::shared_ptr<const DecodedAudio> audio, std::shared_ptr<const GrowingMusic> growing = nullptr);
+    // The music has decoded to its end: all of it plays, and playback goes on as it is.
+    void bufferComplete();
     // Frames in the buffer, 0 without one.
     int64_t length() const;
 
@@ -96,6 +101,8 @@ private:
     // Works out the heard position and moves to Finished at the end; the caller holds mutex_.
     int64_t heardLocked(Clock::time_point now) const;
     int64_t lengthLocked() const;
+    // Frames that may be read from the buffer: its length, or what a decode has written so far.
+    int64_t readableLocked() const;
     void restartClockLocked(int64_t frame, Clock::time_point now);
     // The stretched path of render(): the next frames of the stream, then its clicks. The caller
     // holds streamMutex_ (not mutex_).
@@ -116,6 +123,7 @@ private:
     mutable std::mutex mutex_;
     // --- guarded by mutex_ (audio_, clicks_ and stretcher_ are changed under both) ---
     std::shared_ptr<const DecodedAudio> audio_;
+    std::shared_ptr<const GrowingMusic> growing_;
     std::shared_ptr<const std::vector<Click>> clicks_;
     mutable State state_ = State::Stopped;
     mutable int64_t held_ = 0;  // the position while not playing

@@ -3,6 +3,7 @@
 
 #include "timeline/AudioDecoder.h"
 #include "timeline/DecodeHelpers.h"
+#include "timeline/GrowingMusic.h"
 #include "timeline/InOrderStretches.h"
 #include "timeline/MemoryBudget.h"
 #include "timeline/Mp3LeadIn.h"
@@ -93,9 +94,19 @@ void sizeBuffer(std::vector<int16_t>& buffer, size_t samples, int threads)
 // The buffer of a decode in stretches. The calling thread sizes (and so zeroes) it, which takes
 // a while for a long song, while the other threads start on their first stretches, each into a
 // buffer of its own that is copied in once the big one is there.
+//
+// With a GrowingMusic the buffer is handed over there once sized, and the frames from its start
+// that are written are counted as stretches land in it: a stretch decoded early counts once it is
+// copied in.
 class StretchBuffer {
 public:
-    explicit StretchBuffer(std::vector<int16_t>& samples) : samples_(samples) {}
+    StretchBuffer(const std::shared_ptr<DecodedAudio>& audio, GrowingMusic* growing, const DecodeProgress* progress)
+        : audio_(audio)
+        , samples_(audio->samples)
+        , growing_(growing)
+        , progress_(progress)
+    {
+    }
 
     // On the calling thread, before it takes a stretch. False when there is no memory for it.
     bool size(size_t samples, int threads)
@@ -107,8 +118,13 @@ public:
         }
         const std::lock_guard<std::mutex> lock(mutex_);
         there_.store(true, std::memory_order_release);
-        for (const Early& stretch : early_)
+        // Handed over before any stretch counts: a reader then sees the length first.
+        if (growing_ != nullptr)
+            growing_->publish(audio_);
+        for (const Early& stretch : early_) {
             copyIn(stretch);
+            landedLocked(stretch.first, stretch.samples.size());
+        }
         early_.clear();
         return true;
     }
@@ -119,16 +135,27 @@ public:
     bool fill(size_t first, size_t count, Decode decode)
     {
         try {
-            if (there_.load(std::memory_order_acquire))
-                return decode(samples_.data() + first);
+            if (growing_ != nullptr) {
+                static const std::atomic<bool> never{false};
+                growing_->waitToBegin(static_cast<int64_t>(first / 2), progress_ != nullptr ? progress_->cancelled : never);
+            }
+            if (there_.load(std::memory_order_acquire)) {
+                if (!decode(samples_.data() + first))
+                    return false;
+                const std::lock_guard<std::mutex> lock(mutex_);
+                landedLocked(first, count);
+                return true;
+            }
             Early own{first, std::vector<int16_t>(count)};
             if (!decode(own.samples.data()))
                 return false;
             const std::lock_guard<std::mutex> lock(mutex_);
-            if (there_.load(std::memory_order_relaxed))
+            if (there_.load(std::memory_order_relaxed)) {
                 copyIn(own);
-            else
+                landedLocked(first, count);
+            } else {
                 early_.push_back(std::move(own));
+            }
             return true;
         } catch (const std::bad_alloc&) {
             return false;  // declined: the decode from start to end says what it lacks
@@ -145,11 +172,41 @@ private:
         std::copy(stretch.samples.begin(), stretch.samples.end(),
                   samples_.begin() + static_cast<std::ptrdiff_t>(stretch.first));
     }
+    // Samples [first, first + count) are in the buffer: the written run from the start grows
+    // over it, and over any stretches after it that landed sooner.
+    void landedLocked(size_t first, size_t count)
+    {
+        if (growing_ == nullptr || count == 0)
+            return;
+        if (first != written_) {
+            landedAhead_.emplace_back(first, first + count);
+            return;
+        }
+        written_ = first + count;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (auto it = landedAhead_.begin(); it != landedAhead_.end(); ++it) {
+                if (it->first == written_) {
+                    written_ = it->second;
+                    landedAhead_.erase(it);
+                    moved = true;
+                    break;
+                }
+            }
+        }
+        growing_->setReady(static_cast<int64_t>(written_ / 2));
+    }
 
+    std::shared_ptr<DecodedAudio> audio_;
     std::vector<int16_t>& samples_;
+    GrowingMusic* growing_;
+    const DecodeProgress* progress_;
     std::mutex mutex_;
     std::atomic<bool> there_{false};
     std::vector<Early> early_;
+    // Guarded by mutex_: samples from the start written, and stretches written beyond them.
+    size_t written_ = 0;
+    std::vector<std::pair<size_t, size_t>> landedAhead_;
 };
 
 struct SndfileCloser {
@@ -594,7 +651,8 @@ ParallelOutcome mp3InOrder(const std::string& path, const FrameMap& map, int thr
 }  // namespace
 
 ParallelOutcome decodeSndfileInParallel(const std::string& path, int threads, DecodeProgress* progress,
-                                        DecodedAudio* result, InOrderSink* otherRate)
+                                        const std::shared_ptr<DecodedAudio>& result, InOrderSink* otherRate,
+                                        GrowingMusic* growing)
 {
     SF_INFO info{};
     {
@@ -611,12 +669,11 @@ ParallelOutcome decodeSndfileInParallel(const std::string& path, int threads, De
     if (progress != nullptr)
         progress->framesExpected.store(frames);
     if (resampled)
-        return sndfileInOrder(path, info, threads, progress, result, *otherRate);
+        return sndfileInOrder(path, info, threads, progress, result.get(), *otherRate);
     if (frames > kMaxDecodedFrames || !fitsInMemory(frames))
         return ParallelOutcome::Declined;
 
-    DecodedAudio audio;
-    StretchBuffer buffer(audio.samples);
+    StretchBuffer buffer(result, growing, progress);
     std::atomic<bool> failed{false};
     inStretches(frames, threads, threads * kStretchesPerThread, [&](int64_t first, int64_t end) {
         if (!buffer.fill(static_cast<size_t>(first) * 2, static_cast<size_t>(end - first) * 2, [&](int16_t* out) {
@@ -635,12 +692,12 @@ ParallelOutcome decodeSndfileInParallel(const std::string& path, int threads, De
         return ParallelOutcome::Cancelled;
     if (failed.load())
         return ParallelOutcome::Declined;
-    *result = std::move(audio);
     return ParallelOutcome::Decoded;
 }
 
 ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, DecodeProgress* progress,
-                                    DecodedAudio* result, InOrderSink* otherRate)
+                                    const std::shared_ptr<DecodedAudio>& result, InOrderSink* otherRate,
+                                    GrowingMusic* growing)
 {
     FrameMap map;
     if (!mapFrames(path, progress, &map))
@@ -653,12 +710,11 @@ ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, Decode
     if (progress != nullptr)
         progress->framesExpected.store(frames);
     if (resampled)
-        return mp3InOrder(path, map, threads, progress, result, *otherRate);
+        return mp3InOrder(path, map, threads, progress, result.get(), *otherRate);
     if (frames > kMaxDecodedFrames || !fitsInMemory(frames))
         return ParallelOutcome::Declined;
 
-    DecodedAudio audio;
-    StretchBuffer buffer(audio.samples);
+    StretchBuffer buffer(result, growing, progress);
     std::atomic<bool> failed{false};
     const int64_t dropped = map.tag == FirstFrameTag::Xing ? 1 : 0;
     // Stretches of whole blocks of 16 frames, each after the first starting its lead-in frames
@@ -689,7 +745,6 @@ ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, Decode
         return ParallelOutcome::Cancelled;
     if (failed.load())
         return ParallelOutcome::Declined;
-    *result = std::move(audio);
     return ParallelOutcome::Decoded;
 }
 

@@ -15,6 +15,7 @@
 
 struct DecodedAudio;
 struct DecodeProgress;
+class GrowingMusic;
 
 namespace decoding {
 
@@ -34,16 +35,22 @@ public:
 // The resampler the whole-file decode uses, as such a sink.
 std::unique_ptr<InOrderSink> makeResamplingSink();
 
+// Both decode into *result. At 44100 Hz, with `growing`, the buffer is handed over there once
+// sized, and the frames from its start counted as each stretch is written; a decline or cancel
+// leaves it as far as it got (the whole-file decode then writes a buffer of its own).
+
 // WAV, Ogg, FLAC and the rest through libsndfile: each thread seeks to its stretch.
 // Without a sink, files at another rate are declined.
 ParallelOutcome decodeSndfileInParallel(const std::string& path, int threads, DecodeProgress* progress,
-                                        DecodedAudio* result, InOrderSink* otherRate = nullptr);
+                                        const std::shared_ptr<DecodedAudio>& result, InOrderSink* otherRate = nullptr,
+                                        GrowingMusic* growing = nullptr);
 
 // MPEG audio through libmpg123 with the games' timing. One pass over the frame headers finds
 // where every frame starts; each thread then decodes its frames from a few frames before the
 // first, after a lead-in frame that carries the bit reservoir (timeline/Mp3LeadIn.h), and drops
 // what it decoded before its stretch.
 ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, DecodeProgress* progress,
-                                    DecodedAudio* result, InOrderSink* otherRate = nullptr);
+                                    const std::shared_ptr<DecodedAudio>& result, InOrderSink* otherRate = nullptr,
+                                    GrowingMusic* growing = nullptr);
 
 }  // namespace decoding

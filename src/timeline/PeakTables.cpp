@@ -144,15 +144,12 @@ void buildLowLevels(const int16_t* samples, size_t frames, const LowLevels& out)
     lowLevelsScalar(samples, done, frames, out);
 }
 
-// Folds groups of 8 values of `lowMin` / `lowMax` into `min` / `max`, with running values
-// starting at 0; a last partial group is dropped.
+// Folds groups [from, to) of 8 values of `lowMin` / `lowMax` into the same entries of `min` /
+// `max` (sized already), with running values starting at 0.
 void foldGroups(const std::vector<int8_t>& lowMin, const std::vector<int8_t>& lowMax, std::vector<int8_t>& min,
-                std::vector<int8_t>& max)
+                std::vector<int8_t>& max, size_t from, size_t to)
 {
-    const size_t groups = lowMin.size() / 8;
-    min.resize(groups);
-    max.resize(groups);
-    for (size_t g = 0; g < groups; ++g) {
+    for (size_t g = from; g < to; ++g) {
         int8_t lo = 0;
         int8_t hi = 0;
         for (size_t i = g * 8; i < g * 8 + 8; ++i) {
@@ -164,12 +161,10 @@ void foldGroups(const std::vector<int8_t>& lowMin, const std::vector<int8_t>& lo
     }
 }
 
-// Means of groups of 8 mean squares, rounded down; a last partial group is dropped.
-void foldSquares(const std::vector<uint16_t>& low, std::vector<uint16_t>& out)
+// Means of groups [from, to) of 8 mean squares, rounded down, into `out` (sized already).
+void foldSquares(const std::vector<uint16_t>& low, std::vector<uint16_t>& out, size_t from, size_t to)
 {
-    const size_t groups = low.size() / 8;
-    out.resize(groups);
-    for (size_t g = 0; g < groups; ++g) {
+    for (size_t g = from; g < to; ++g) {
         uint32_t sum = 0;
         for (size_t i = g * 8; i < g * 8 + 8; ++i)
             sum += low[i];
@@ -183,13 +178,9 @@ void PeakTables::build(const DecodedAudio& audio) { build(audio, 1); }
 
 void PeakTables::build(const DecodedAudio& audio, int threads)
 {
-    clear();
-    const size_t frames = static_cast<size_t>(audio.frames());
+    prepare(audio);
+    const size_t frames = static_cast<size_t>(frames_);
     auto tableAt = [this](int number) -> std::vector<int8_t>& { return tables_[static_cast<size_t>(number - 1)]; };
-    for (int number = minTable(2, Channel::Left); number <= maxTable(2, Channel::Right); ++number)
-        tableAt(number).resize(frames / 8);
-    meanSquares_[0].resize(frames / 8);
-    meanSquares_[1].resize(frames / 8);
     // Stretches of whole 16-frame blocks, so that every level-2 group lies in one stretch.
     const size_t stretches = static_cast<size_t>(std::clamp(threads, 1, 16));
     const size_t each = (frames / stretches + 15) / 16 * 16;
@@ -214,23 +205,87 @@ void PeakTables::build(const DecodedAudio& audio, int threads)
         buildStretch(first);
     buildStretch(0);
     others.joinAndRethrow();
-    samples_ = audio.samples.data();
-    frames_ = static_cast<int64_t>(frames);
+    foldUpTo(0, frames_);
+    ready_.store(frames_, std::memory_order_release);
+}
 
-    for (int level = 3; level <= kLevels; ++level) {
+void PeakTables::prepare(const DecodedAudio& audio)
+{
+    clear();
+    const int64_t frames = audio.frames();
+    for (int level = 2; level <= kLevels; ++level) {
+        const auto entries = static_cast<size_t>(frames / framesPerEntry(level));
         for (Channel channel : {Channel::Left, Channel::Right}) {
-            foldGroups(table(minTable(level - 1, channel)), table(maxTable(level - 1, channel)),
-                       tableAt(minTable(level, channel)), tableAt(maxTable(level, channel)));
-            const size_t index = static_cast<size_t>(2 * (level - 2)) + static_cast<size_t>(channel);
-            foldSquares(meanSquares_[index - 2], meanSquares_[index]);
+            tables_[static_cast<size_t>(minTable(level, channel) - 1)].resize(entries);
+            tables_[static_cast<size_t>(maxTable(level, channel) - 1)].resize(entries);
+            meanSquares_[static_cast<size_t>(2 * (level - 2)) + static_cast<size_t>(channel)].resize(entries);
         }
     }
-    for (Channel channel : {Channel::Left, Channel::Right}) {
-        for (int8_t value : table(minTable(3, channel)))
-            loudestPeak_ = std::max(loudestPeak_, -int{value});
-        for (int8_t value : table(maxTable(3, channel)))
-            loudestPeak_ = std::max(loudestPeak_, int{value});
+    samples_ = audio.samples.data();
+    frames_ = frames;
+}
+
+void PeakTables::extendTo(int64_t frames)
+{
+    const int64_t from = ready_.load(std::memory_order_relaxed);
+    const int64_t to = std::min(frames, frames_);
+    if (to <= from)
+        return;
+    auto tableAt = [this](int number) -> std::vector<int8_t>& { return tables_[static_cast<size_t>(number - 1)]; };
+    const auto firstGroup = static_cast<size_t>(from / 8);
+    const auto endGroup = static_cast<size_t>(to / 8);
+    // Whole groups only: a group cut by `from` was not built before, and one cut by `to` is not now.
+    buildLowLevels(samples_ + firstGroup * 16, (endGroup - firstGroup) * 8,
+                   LowLevels{tableAt(minTable(2, Channel::Left)).data() + firstGroup,
+                             tableAt(minTable(2, Channel::Right)).data() + firstGroup,
+                             tableAt(maxTable(2, Channel::Left)).data() + firstGroup,
+                             tableAt(maxTable(2, Channel::Right)).data() + firstGroup,
+                             meanSquares_[0].data() + firstGroup, meanSquares_[1].data() + firstGroup});
+    foldUpTo(from, to);
+    ready_.store(to, std::memory_order_release);
+}
+
+void PeakTables::foldUpTo(int64_t from, int64_t to)
+{
+    // An entry of a level is whole once the frames up to its end are: floor(floor(n / 8^k) / 8)
+    // is floor(n / 8^(k+1)), so the entries below are there for every entry folded.
+    auto tableAt = [this](int number) -> std::vector<int8_t>& { return tables_[static_cast<size_t>(number - 1)]; };
+    for (int level = 3; level <= kLevels; ++level) {
+        const auto first = static_cast<size_t>(from / framesPerEntry(level));
+        const auto end = static_cast<size_t>(to / framesPerEntry(level));
+        for (Channel channel : {Channel::Left, Channel::Right}) {
+            foldGroups(table(minTable(level - 1, channel)), table(maxTable(level - 1, channel)),
+                       tableAt(minTable(level, channel)), tableAt(maxTable(level, channel)), first, end);
+            const size_t index = static_cast<size_t>(2 * (level - 2)) + static_cast<size_t>(channel);
+            foldSquares(meanSquares_[index - 2], meanSquares_[index], first, end);
+        }
     }
+    const auto first = static_cast<size_t>(from / framesPerEntry(3));
+    const auto end = static_cast<size_t>(to / framesPerEntry(3));
+    int loudest = loudestPeak_.load(std::memory_order_relaxed);
+    for (Channel channel : {Channel::Left, Channel::Right}) {
+        const std::vector<int8_t>& lows = table(minTable(3, channel));
+        const std::vector<int8_t>& highs = table(maxTable(3, channel));
+        for (size_t k = first; k < end; ++k)
+            loudest = std::max({loudest, -int{lows[k]}, int{highs[k]}});
+    }
+    loudestPeak_.store(loudest, std::memory_order_relaxed);
+}
+
+PeakTables::PeakTables(PeakTables&& other) noexcept { *this = std::move(other); }
+
+PeakTables& PeakTables::operator=(PeakTables&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    tables_ = std::move(other.tables_);
+    meanSquares_ = std::move(other.meanSquares_);
+    loudestPeak_.store(other.loudestPeak_.load());
+    samples_ = other.samples_;
+    frames_ = other.frames_;
+    ready_.store(other.ready_.load());
+    other.clear();
+    return *this;
 }
 
 void PeakTables::clear()
@@ -240,9 +295,10 @@ void PeakTables::clear()
     }
     for (std::vector<uint16_t>& squares : meanSquares_)
         std::vector<uint16_t>().swap(squares);
-    loudestPeak_ = 0;
+    loudestPeak_.store(0);
     samples_ = nullptr;
     frames_ = 0;
+    ready_.store(0);
 }
 
 int64_t PeakTables::entryCount(int level) const
@@ -254,6 +310,13 @@ int64_t PeakTables::entryCount(int level) const
         return frames_;
     }
     return static_cast<int64_t>(table(minTable(level, Channel::Left)).size());
+}
+
+int64_t PeakTables::readyEntries(int level) const
+{
+    if (level < 1 || level > kLevels)
+        return 0;
+    return readyFrames() / framesPerEntry(level);
 }
 
 size_t PeakTables::tableBytes() const
@@ -277,7 +340,7 @@ std::optional<PeakTables::Span> PeakTables::span(Channel channel, int64_t first,
 {
     const int level = levelFor(count);
     const int64_t size = framesPerEntry(level);
-    const int64_t entries = entryCount(level);
+    const int64_t entries = readyEntries(level);
     if (first < 0 || count < 1 || first / size >= entries)
         return std::nullopt;
     const int64_t from = first / size;
@@ -303,7 +366,7 @@ size_t PeakTables::meanSquareBytes() const
 
 std::optional<PeakTables::Peak> PeakTables::peak(int level, Channel channel, int64_t k) const
 {
-    if (k < 0 || k >= entryCount(level)) {
+    if (k < 0 || k >= readyEntries(level)) {
         return std::nullopt;
     }
     return Peak{minAt(level, channel, k), maxAt(level, channel, k)};

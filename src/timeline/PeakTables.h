@@ -15,8 +15,15 @@
 // square of the same 8-bit values (0..16384; a level's entry is the mean of the eight entries
 // below it, rounded down), so the waveform can draw its louder core inside the peaks. They cost
 // a quarter of the peaks' bytes again.
+//
+// The tables can also be built over music that is still decoding (timeline/GrowingMusic.h): sized
+// for the whole buffer first, then filled over the frames from its start as they are written.
+// The entries over the first readyFrames() frames are then those of the whole build, and once
+// ready to the end the tables are the whole build's, bit for bit. One thread builds while others
+// read: readers see only entries below the ready count.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -41,14 +48,30 @@ public:
     void build(const DecodedAudio& audio);
     // The same tables, the pass over the samples shared out among `threads` threads.
     void build(const DecodedAudio& audio, int threads);
+    // Sizes the tables for all of `audio`, which level 1 reads, with no frame of it ready; the
+    // buffer's length must not change afterwards.
+    void prepare(const DecodedAudio& audio);
+    // Builds the entries over frames [readyFrames(), frames) of the prepared buffer, which must be
+    // written up to there, and then counts them ready.
+    void extendTo(int64_t frames);
+    // Frames from the start whose entries are built: all of them after build().
+    int64_t readyFrames() const { return ready_.load(std::memory_order_acquire); }
+
     // Empties all tables, frees their memory and lets go of the buffer.
     void clear();
     bool empty() const { return frames_ == 0; }
 
-    // Entries of zoom level 1..5 (0 for a level out of range).
+    PeakTables() = default;
+    // Not while another thread extends either of them.
+    PeakTables(PeakTables&& other) noexcept;
+    PeakTables& operator=(PeakTables&& other) noexcept;
+
+    // Entries of zoom level 1..5 (0 for a level out of range), over the whole buffer.
     int64_t entryCount(int level) const;
-    // Entry k of a level for one channel; nullopt when the level or k is out of range (no
-    // waveform on that row). At level 1 minimum and maximum are both the sample value.
+    // Those of them built so far.
+    int64_t readyEntries(int level) const;
+    // Entry k of a level for one channel; nullopt when the level or k is out of range or not yet
+    // built (no waveform on that row). At level 1 minimum and maximum are both the sample value.
     std::optional<Peak> peak(int level, Channel channel, int64_t k) const;
     // Unchecked reads for drawing loops that have checked k against entryCount(level).
     int8_t minAt(int level, Channel channel, int64_t k) const
@@ -74,7 +97,7 @@ public:
     // first..first+count-1, read from the coarsest level whose entries are no longer than
     // `count` frames (its entries from the one holding `first` up to, not including, the one
     // holding first+count; at a level's own size exactly one entry). Nothing when the frames
-    // lie before 0 or past the stored entries; cut to them otherwise.
+    // lie before 0 or past the built entries; cut to them otherwise.
     struct Span {
         int8_t min = 0;
         int8_t max = 0;
@@ -82,8 +105,8 @@ public:
     };
     static int levelFor(int64_t count);
     std::optional<Span> span(Channel channel, int64_t first, int64_t count) const;
-    // The largest distance from the centre any stored peak of level 3 reaches (0..128).
-    int loudestPeak() const { return loudestPeak_; }
+    // The largest distance from the centre any built peak of level 3 reaches (0..128).
+    int loudestPeak() const { return loudestPeak_.load(std::memory_order_relaxed); }
 
     // Table 3..18 in the documented order: per level 2..5 the left minimum, right minimum, left
     // maximum, right maximum. Tables 1 and 2 (level 1) are not stored and stay empty.
@@ -102,6 +125,9 @@ private:
         return level == 1 ? 1 + static_cast<int>(channel) : 5 + 4 * (level - 2) + static_cast<int>(channel);
     }
 
+    // Levels 3..5 and the loudest peak over frames [from, to), the levels below built there.
+    void foldUpTo(int64_t from, int64_t to);
+
     int8_t sampleAt(Channel channel, int64_t k) const
     {
         return static_cast<int8_t>(samples_[static_cast<size_t>(k) * 2 + static_cast<size_t>(channel)] / 256);
@@ -110,7 +136,8 @@ private:
     std::array<std::vector<int8_t>, kTableCount> tables_;
     // Levels 2..5, left then right.
     std::array<std::vector<uint16_t>, 8> meanSquares_;
-    int loudestPeak_ = 0;
+    std::atomic<int> loudestPeak_{0};
     const int16_t* samples_ = nullptr;
     int64_t frames_ = 0;
+    std::atomic<int64_t> ready_{0};
 };

@@ -57,17 +57,17 @@ void RateStretcher::restart(int64_t from)
     input_ = from;
     // Silence ahead of the music fills the stretcher's window, and the output it causes is
     // dropped: the stream's first frame is then the song's frame `from`.
-    feed(nullptr, static_cast<int64_t>(stretcher_->getPreferredStartPad()));
+    feed(nullptr, static_cast<int64_t>(stretcher_->getPreferredStartPad()), 0);
     discard_ = static_cast<int64_t>(stretcher_->getStartDelay());
 }
 
-void RateStretcher::feed(const DecodedAudio* music, int64_t frames)
+void RateStretcher::feed(const DecodedAudio* music, int64_t frames, int64_t readable)
 {
     while (frames > 0) {
         const int64_t block = std::min(frames, MaxBlock);
         for (int64_t i = 0; i < block; ++i) {
             const int64_t frame = input_ + i;
-            const bool inside = music && frame >= 0 && frame < music->frames();
+            const bool inside = music && frame >= 0 && frame < readable;
             left_[static_cast<size_t>(i)] = inside ? music->left(frame) / 32768.0f : 0.0f;
             right_[static_cast<size_t>(i)] = inside ? music->right(frame) / 32768.0f : 0.0f;
         }
@@ -79,8 +79,9 @@ void RateStretcher::feed(const DecodedAudio* music, int64_t frames)
     }
 }
 
-void RateStretcher::render(const DecodedAudio& music, int16_t* out, int frames)
+void RateStretcher::render(const DecodedAudio& music, int16_t* out, int frames, int64_t readable)
 {
+    readable = readable < 0 ? music.frames() : std::min(readable, music.frames());
     int produced = 0;
     // Bounded, whatever the stretcher answers: what it cannot give becomes silence.
     for (int round = 0; produced < frames && round < 10000; ++round) {
@@ -102,7 +103,7 @@ void RateStretcher::render(const DecodedAudio& music, int16_t* out, int frames)
             produced += static_cast<int>(got);
             continue;
         }
-        feed(&music, std::max<int64_t>(static_cast<int64_t>(stretcher_->getSamplesRequired()), 256));
+        feed(&music, std::max<int64_t>(static_cast<int64_t>(stretcher_->getSamplesRequired()), 256), readable);
     }
     if (produced < frames)
         std::memset(out + produced * 2, 0, static_cast<size_t>(frames - produced) * 2 * sizeof(int16_t));

@@ -36,11 +36,12 @@ public:
     // Begins a new stream whose output frame 0 is song frame `from`.
     void restart(int64_t from);
     // The next `frames` interleaved stereo frames of the stream. Song frames past the music's end
-    // are silence, so the stream can be drained to its last frame.
-    void render(const DecodedAudio& music, int16_t* out, int frames);
+    // are silence, so the stream can be drained to its last frame; so are those from `readable`
+    // on (music still decoding), when it is not negative.
+    void render(const DecodedAudio& music, int16_t* out, int frames, int64_t readable = -1);
 
 private:
-    void feed(const DecodedAudio* music, int64_t frames);
+    void feed(const DecodedAudio* music, int64_t frames, int64_t readable);
 
     double rate_;
     std::unique_ptr<RubberBand::RubberBandStretcher> stretcher_;

@@ -3,6 +3,7 @@
 
 #include "timeline/AudioDecoder.h"
 #include "timeline/AudioOutput.h"
+#include "timeline/GrowingMusic.h"
 
 Transport::Transport()
     : output_(std::make_unique<AudioOutput>())
@@ -41,6 +42,9 @@ bool Transport::endsEarly() const { return music_ ? music_->endsEarly : measured
 bool Transport::play()
 {
     if (!music_ || playState == PlayState::Playing)
+        return false;
+    // Where nothing is decoded yet there is nothing to hear.
+    if (static_cast<SamplePos>(heldPosition_) >= readyLength() && readyLength() < length())
         return false;
     // Until now the output has held positions without a device, exactly as the silent clock does.
     if (!output_->isOpen())
@@ -108,6 +112,7 @@ void Transport::close()
         heldPosition_ = 0;
         output_->setBuffer(nullptr);
         music_.reset();
+        growing_.reset();
     }
     measured_.reset();
     playState = PlayState::Stopped;
@@ -141,6 +146,30 @@ bool Transport::measure(const std::string& path)
     offered_.reset();
     measured_ = measureAudioFile(path, &loadError_, DecodeOptions{decodeThreads_, nullptr});
     return measured_.has_value();
+}
+
+bool Transport::adoptGrowing(std::shared_ptr<const GrowingMusic> growing)
+{
+    std::shared_ptr<const DecodedAudio> music = growing ? growing->music() : nullptr;
+    if (!music)
+        return false;
+    adopt(music, std::string());
+    growing_ = std::move(growing);
+    output_->setBuffer(music_, growing_);
+    return true;
+}
+
+void Transport::growingComplete()
+{
+    growing_.reset();
+    output_->bufferComplete();
+}
+
+SamplePos Transport::readyLength() const
+{
+    if (growing_)
+        return static_cast<SamplePos>(std::min<int64_t>(growing_->readyFrames(), length()));
+    return length();
 }
 
 bool Transport::adopt(std::shared_ptr<const DecodedAudio> music, const std::string& error)

@@ -13,6 +13,7 @@
 #include "timeline/MusicLength.h"
 
 class AudioOutput;
+class GrowingMusic;
 struct DecodedAudio;
 
 class Transport {
@@ -35,6 +36,15 @@ public:
     // Makes music decoded elsewhere (a load in the background) the music, stopped at 0, as load
     // does; null music is a failed load, and `error` says why.
     bool adopt(std::shared_ptr<const DecodedAudio> music, const std::string& error);
+    // Makes music still decoding the music, stopped at 0: its full length counts, but only its
+    // ready frames play, and play starts only where they are. False before it has a buffer.
+    bool adoptGrowing(std::shared_ptr<const GrowingMusic> growing);
+    // The growing music has decoded to its end: it is the music as any other, and the position
+    // and play state go on as they are.
+    void growingComplete();
+    // Frames from the start that play: the length, or what is decoded of growing music.
+    SamplePos readyLength() const;
+    bool growing() const { return growing_ != nullptr; }
     // Stops and forgets the music.
     void close();
 
@@ -83,6 +93,7 @@ private:
     uint32_t heldPosition_ = 0;
     bool muted_ = false;
     std::shared_ptr<const DecodedAudio> music_;
+    std::shared_ptr<const GrowingMusic> growing_;
     // The length of music measured instead of decoded; never beside music_.
     std::optional<MusicLength> measured_;
     std::shared_ptr<const DecodedAudio> offered_;

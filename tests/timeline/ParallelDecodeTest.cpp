@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding on several threads gives the samples of the decode from start to end, bit for bit.
 #include "timeline/AudioDecoder.h"
+#include "timeline/GrowingMusic.h"
 #include "timeline/ParallelDecode.h"
 #include "support/AudioFixtures.h"
 
@@ -114,21 +115,30 @@ TEST(ParallelDecode, EveryFormatRateAndLengthGivesTheSameSamples)
         } else {
             ASSERT_TRUE(writeSound(path, c.format, c.rate, c.channels, music(frames, c.rate, c.channels)));
         }
-        auto decodeInParallel = [&](DecodedAudio* threaded, decoding::InOrderSink* otherRate) {
-            return c.format == 0 ? decoding::decodeMp3InParallel(path, 4, nullptr, threaded, otherRate)
-                                 : decoding::decodeSndfileInParallel(path, 4, nullptr, threaded, otherRate);
+        auto decodeInParallel = [&](const std::shared_ptr<DecodedAudio>& threaded, decoding::InOrderSink* otherRate,
+                                    GrowingMusic* growing) {
+            return c.format == 0 ? decoding::decodeMp3InParallel(path, 4, nullptr, threaded, otherRate, growing)
+                                 : decoding::decodeSndfileInParallel(path, 4, nullptr, threaded, otherRate, growing);
         };
-        DecodedAudio threaded;
+        const auto threaded = std::make_shared<DecodedAudio>();
         if (c.resampled) {
-            DecodedAudio unused;
-            EXPECT_EQ(decodeInParallel(&unused, nullptr), decoding::ParallelOutcome::Declined);
+            EXPECT_EQ(decodeInParallel(std::make_shared<DecodedAudio>(), nullptr, nullptr),
+                      decoding::ParallelOutcome::Declined);
         }
         const std::unique_ptr<decoding::InOrderSink> resampler = decoding::makeResamplingSink();
-        EXPECT_EQ(decodeInParallel(&threaded, resampler.get()),
+        GrowingMusic growing;
+        EXPECT_EQ(decodeInParallel(threaded, resampler.get(), &growing),
                   c.parallel ? decoding::ParallelOutcome::Decoded : decoding::ParallelOutcome::Declined);
         const DecodedAudio whole = decodeWith(path, 1);
         if (c.parallel) {
-            EXPECT_EQ(firstDifference(threaded, whole), -1);
+            EXPECT_EQ(firstDifference(*threaded, whole), -1);
+        }
+        // Only a decode straight into the buffer shows it while it fills; once done, all of it.
+        if (c.parallel && !c.resampled) {
+            EXPECT_EQ(growing.music(), threaded);
+            EXPECT_EQ(growing.readyFrames(), whole.frames());
+        } else {
+            EXPECT_EQ(growing.music(), nullptr);
         }
         // Through the public entry, with other numbers of stretches too: each starts at its own
         // place in the decoder's filter.
@@ -186,10 +196,10 @@ TEST(ParallelDecode, LowRateMp3sGiveTheSameSamples)
 
         const DecodedAudio whole = decodeWith(path, 1);
         const std::unique_ptr<decoding::InOrderSink> resampler = decoding::makeResamplingSink();
-        DecodedAudio threaded;
-        ASSERT_EQ(decoding::decodeMp3InParallel(path, 4, nullptr, &threaded, resampler.get()),
+        const auto threaded = std::make_shared<DecodedAudio>();
+        ASSERT_EQ(decoding::decodeMp3InParallel(path, 4, nullptr, threaded, resampler.get()),
                   decoding::ParallelOutcome::Decoded);
-        EXPECT_EQ(firstDifference(threaded, whole), -1);
+        EXPECT_EQ(firstDifference(*threaded, whole), -1);
         for (int threads : {2, 3, 7}) {
             const DecodedAudio viaEntry = decodeWith(path, threads);
             EXPECT_EQ(firstDifference(viaEntry, whole), -1) << threads << " threads";

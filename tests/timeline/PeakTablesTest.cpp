@@ -278,3 +278,52 @@ TEST(PeakTables, MeanSquaresAndRowSpansMatchSumsOverTheFrames)
     EXPECT_EQ(tables.meanSquareBytes(), 0u);
     EXPECT_EQ(tables.loudestPeak(), 0);
 }
+
+// Built over music as it is written, in steps that cut groups of every level, the tables end
+// bit for bit as the whole build's; on the way only the written frames show.
+TEST(PeakTables, BuiltAsTheMusicIsWrittenTheyEndAsTheWholeBuild)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> sample(-32768, 32767);
+    DecodedAudio audio;
+    const int64_t frames = 4096 * 11 + 1234;
+    for (int64_t i = 0; i < 2 * frames; ++i)
+        audio.samples.push_back(static_cast<int16_t>(sample(random) / (i < frames ? 4 : 1)));
+    PeakTables whole;
+    whole.build(audio, 3);
+
+    PeakTables growing;
+    growing.prepare(audio);
+    EXPECT_EQ(growing.entryCount(5), whole.entryCount(5));
+    EXPECT_FALSE(growing.span(Channel::Left, 0, 1));
+    for (int64_t step : {5, 3, 4096, 1, 9000, 7, 4088, 20000}) {
+        const int64_t ready = std::min(frames, growing.readyFrames() + step);
+        growing.extendTo(ready);
+        ASSERT_EQ(growing.readyFrames(), ready);
+        for (int64_t count : {1, 8, 64, 512, 4096}) {
+            const int level = PeakTables::levelFor(count);
+            const int64_t lastBuilt = ready / count * count - count;
+            SCOPED_TRACE(testing::Message() << ready << " ready, level " << level);
+            if (lastBuilt >= 0) {
+                const auto shown = growing.span(Channel::Right, lastBuilt, count);
+                const auto final = whole.span(Channel::Right, lastBuilt, count);
+                ASSERT_TRUE(shown && final);
+                EXPECT_EQ(shown->min, final->min);
+                EXPECT_EQ(shown->max, final->max);
+                EXPECT_EQ(shown->meanSquare, final->meanSquare);
+            }
+            EXPECT_FALSE(growing.span(Channel::Right, lastBuilt + count, count));
+        }
+    }
+    growing.extendTo(frames + 100);
+    EXPECT_EQ(growing.readyFrames(), frames);
+    for (int number = 1; number <= 18; ++number)
+        EXPECT_EQ(tableOf(growing, number), tableOf(whole, number)) << "table " << number;
+    for (int level = 2; level <= PeakTables::kLevels; ++level)
+        for (Channel channel : {Channel::Left, Channel::Right})
+            for (int64_t k = 0; k < whole.entryCount(level); ++k)
+                ASSERT_EQ(growing.meanSquareAt(level, channel, k), whole.meanSquareAt(level, channel, k))
+                    << "level " << level << " entry " << k;
+    // The louder second half raised it on the way.
+    EXPECT_EQ(growing.loudestPeak(), whole.loudestPeak());
+}

@@ -12,8 +12,10 @@ EditHistory::EditHistory(Workspace& workspace)
         if (changed)
             changed();
     };
-    QObject::connect(&stack_, &QUndoStack::indexChanged, &stack_, tell);
-    QObject::connect(&stack_, &QUndoStack::cleanChanged, &stack_, tell);
+    for (QUndoStack& stack : stacks_) {
+        QObject::connect(&stack, &QUndoStack::indexChanged, &stack, tell);
+        QObject::connect(&stack, &QUndoStack::cleanChanged, &stack, tell);
+    }
 }
 
 void EditHistory::begin(const QString& text)
@@ -32,7 +34,7 @@ void EditHistory::end()
     before_.reset();
     if (change.empty())
         return;
-    stack_.push(new SongEditCommand(text_, std::move(change), workspace_.beatChart, workspace_.songInfo));
+    stack().push(new SongEditCommand(text_, std::move(change), workspace_.beatChart, workspace_.songInfo));
 }
 
 void EditHistory::recordChartList(const QString& text, const std::function<void()>& action)
@@ -46,41 +48,61 @@ void EditHistory::recordChartList(const QString& text, const std::function<void(
     ChartListState after = ChartListState::capture(workspace_);
     if (after.sameEditsAs(before))
         return;
-    stack_.push(new ChartListStep(text, std::move(before), std::move(after), workspace_));
+    stack().push(new ChartListStep(text, std::move(before), std::move(after), workspace_));
 }
 
 bool EditHistory::undo()
 {
-    if (recording() || !stack_.canUndo())
+    if (recording() || !stack().canUndo())
         return false;
-    stack_.undo();
+    stack().undo();
     return true;
 }
 
 bool EditHistory::redo()
 {
-    if (recording() || !stack_.canRedo())
+    if (recording() || !stack().canRedo())
         return false;
-    stack_.redo();
+    stack().redo();
     return true;
 }
 
 size_t EditHistory::bytesUsed() const
 {
     size_t total = 0;
-    for (int i = 0; i < stack_.count(); ++i)
-        if (const auto* edit = dynamic_cast<const SongEditCommand*>(stack_.command(i)))
+    for (int i = 0; i < stack().count(); ++i)
+        if (const auto* edit = dynamic_cast<const SongEditCommand*>(stack().command(i)))
             total += edit->bytes();
-        else if (const auto* list = dynamic_cast<const ChartListStep*>(stack_.command(i)))
+        else if (const auto* list = dynamic_cast<const ChartListStep*>(stack().command(i)))
             total += list->bytes();
     return total;
+}
+
+void EditHistory::keepAside()
+{
+    depth_ = 0;
+    before_.reset();
+    active_ = 1 - active_;
+    stack().clear();
+    if (changed)
+        changed();
+}
+
+void EditHistory::giveBack()
+{
+    depth_ = 0;
+    before_.reset();
+    stack().clear();
+    active_ = 1 - active_;
+    if (changed)
+        changed();
 }
 
 void EditHistory::forget()
 {
     depth_ = 0;
     before_.reset();
-    stack_.clear();
+    stack().clear();
     if (changed)
         changed();
 }

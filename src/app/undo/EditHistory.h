@@ -17,6 +17,10 @@ struct Workspace;
 class EditHistory : public EditHistoryPort {
 public:
     explicit EditHistory(Workspace& workspace);
+    // The stacks tell of their clearing as they go: no one is told then.
+    ~EditHistory() override { changed = nullptr; }
+    EditHistory(const EditHistory&) = delete;
+    EditHistory& operator=(const EditHistory&) = delete;
 
     void begin(const QString& text);
     // Ends the outermost recording: a step is pushed when the song changed.
@@ -31,26 +35,31 @@ public:
     // Refused while an action is being recorded.
     bool undo();
     bool redo();
-    bool canUndo() const { return stack_.canUndo(); }
-    bool canRedo() const { return stack_.canRedo(); }
-    QString undoText() const { return stack_.undoText(); }
-    QString redoText() const { return stack_.redoText(); }
-    int steps() const { return stack_.count(); }
+    bool canUndo() const { return stack().canUndo(); }
+    bool canRedo() const { return stack().canRedo(); }
+    QString undoText() const { return stack().undoText(); }
+    QString redoText() const { return stack().redoText(); }
+    int steps() const { return stack().count(); }
     // The bytes the steps hold.
     size_t bytesUsed() const;
 
-    bool atSavedState() const override { return stack_.isClean(); }
-    void markSavedState() override { stack_.setClean(); }
+    bool atSavedState() const override { return stack().isClean(); }
+    void markSavedState() override { stack().setClean(); }
     void forget() override;
+    void keepAside() override;
+    void giveBack() override;
 
     // Told whenever what Undo and Redo would do, or the saved state, may have changed.
     std::function<void()> changed;
 
-    QUndoStack& stack() { return stack_; }
+    QUndoStack& stack() { return stacks_[active_]; }
+    const QUndoStack& stack() const { return stacks_[active_]; }
 
 private:
     Workspace& workspace_;
-    QUndoStack stack_;
+    // The history in use, and the other one: empty, or the history kept aside.
+    QUndoStack stacks_[2];
+    int active_ = 0;
     int depth_ = 0;
     QString text_;
     std::optional<SongState> before_;

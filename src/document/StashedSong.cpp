@@ -71,6 +71,10 @@ std::unique_ptr<StashedSong> StashedSong::keep(Workspace& workspace, bool unsave
     }
     if (!unsaved && !kept->blank_ && workspace.shellState.songPathKnown)
         kept->savedBytes_ = bytesOf(workspace.shellState.songPath);
+    // The copy names the music by a way from its own folder; the song named it from its own.
+    const SongKeep& read = workspace.smFile.kept();
+    kept->musicValue_ = read.valid ? read.musicValue : std::string();
+    kept->keptMusicPath_ = read.valid ? read.musicPath : std::string();
     kept->songPath_ = workspace.shellState.songPath;
     kept->songPathKnown_ = workspace.shellState.songPathKnown;
     kept->musicPath_ = musicPath;
@@ -111,6 +115,8 @@ bool StashedSong::restore(Workspace& workspace)
         read = workspace.smFile.read(fileAsItWas ? songPath_ : folder_ + "/" + kSongName, [this, &workspace](const std::string&) {
             workspace.musicPlayer.loadMusic(musicPath_, std::string());
         });
+        if (read && !fileAsItWas)
+            workspace.smFile.nameMusicAs(musicValue_, keptMusicPath_);
     }
     if (!read) {
         workspace.musicPlayer.closeMusic();

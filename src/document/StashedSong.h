@@ -38,6 +38,9 @@ private:
     std::string songPath_;
     bool songPathKnown_ = false;
     std::string musicPath_;
+    // How the song file named its music, and where that led, before it was composed elsewhere.
+    std::string musicValue_;
+    std::string keptMusicPath_;
     std::shared_ptr<const DecodedAudio> music_;
     std::string title_;
     std::string status_;

@@ -290,6 +290,12 @@ bool SmFile::readStatements(const std::string& fileBytes, std::vector<NotesSecti
     return true;
 }
 
+void SmFile::nameMusicAs(const std::string& value, const std::string& path)
+{
+    keep_.musicValue = value;
+    keep_.musicPath = path;
+}
+
 void SmFile::readHeader()
 {
     SongInfo* info = &info_;

@@ -96,6 +96,10 @@ public:
     std::vector<StopEntry> stopEntries;
     std::array<NoteBlock, DifficultySlotCount> noteBlocks;
     const SongKeep& kept() const { return keep_; }
+    // A song read back from a copy composed elsewhere names its music again as the file it was
+    // copied from did: `value` as written there, found at `path`. Both empty (a song never read
+    // from a file) name it afresh from wherever it is saved.
+    void nameMusicAs(const std::string& value, const std::string& path);
 
 private:
     bool fail(const std::string& message);

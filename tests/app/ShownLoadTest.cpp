@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "ShellSession.h"
 #include "app/RecoveryGuard.h"
@@ -147,6 +149,19 @@ TEST_F(ShownLoad, CancelBringsTheKeptSongBackAsItWas)
     session.run(CommandId::Undo);
     EXPECT_EQ(session.chart().beats.size(), before.beats.size() - 1);
     EXPECT_FALSE(session.services().modified());
+}
+
+// The kept song came back from a copy composed in a folder of its own; saved, it names its music
+// as its own file did, not by a way from that folder.
+TEST_F(ShownLoad, ASongBroughtBackSavesItsMusicNameAsItWas)
+{
+    openDiscarding(longSong);
+    session.pressKey(Qt::Key_Escape);
+    ASSERT_EQ(seen(), before);
+    session.run(CommandId::Save);
+    std::ifstream in(session.state().songPath, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("#MUSIC:old.wav;"), std::string::npos) << saved.substr(0, 200);
 }
 
 // The editor as started, or with music just opened, holds nothing a save would write: it is kept

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/MusicLoadJob.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -100,13 +101,17 @@ void MusicLoadJob::decode(int decodeThreads)
 void MusicLoadJob::buildTablesAsWritten() noexcept
 {
     try {
-        if (!growing_->waitBeyond(0))
+        // The tables are sized while the first stretches decode, not after them: for a long
+        // song that takes a while, and the song shows only once they cover its first stretch.
+        if (!growing_->waitPublished())
             return;
         const std::shared_ptr<const DecodedAudio> music = growing_->music();
         growingPeaks_.prepare(*music);
-        do {
-            growingPeaks_.extendTo(growing_->readyFrames());
-        } while (growing_->waitBeyond(growingPeaks_.readyFrames()));
+        // A few seconds of music at a time, so the view sees the tables grow as the decode does
+        // rather than after a pass over all that was ready at once.
+        constexpr int64_t FramesPerStep = int64_t{1} << 18;
+        while (growing_->waitBeyond(growingPeaks_.readyFrames()))
+            growingPeaks_.extendTo(std::min(growing_->readyFrames(), growingPeaks_.readyFrames() + FramesPerStep));
     } catch (...) {
         // No memory for the tables beside the decode: they stop where they are, and the job
         // builds them whole once the music is in.

@@ -44,6 +44,13 @@ bool GrowingMusic::waitBeyond(int64_t frames) const
     return ready_.load(std::memory_order_relaxed) > frames;
 }
 
+bool GrowingMusic::waitPublished() const
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return closed_ || music_ != nullptr; });
+    return music_ != nullptr;
+}
+
 void GrowingMusic::holdAt(int64_t frame)
 {
     const std::lock_guard<std::mutex> lock(mutex_);

@@ -33,6 +33,8 @@ public:
     // Waits until more than `frames` frames are ready or the decode is closed; false once closed
     // with no more ready.
     bool waitBeyond(int64_t frames) const;
+    // Waits until the buffer is handed over or the decode is closed; false when closed without one.
+    bool waitPublished() const;
 
     // For tests: no stretch that starts at or after `frame` is begun until release(), or until
     // the decode is cancelled; a load can so be held at a known point.

@@ -99,6 +99,22 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The editor without a window, started up as the program starts it, opening in the background.
+struct HeadlessEditor {
+    HeadlessEditor()
+    {
+        workspace.windowServices.setScript(&script);
+        workspace.statusBar.create();
+        workspace.startUpChart();
+        flows.loadInBackground = true;
+    }
+    // Before the workspace, whose transport owns the audio output.
+    bool dummyAudio = setenv("SDL_AUDIODRIVER", "dummy", 0) == 0;
+    Workspace workspace;
+    ScriptedAnswers script;
+    FileFlows flows{workspace, [] {}};
+};
+
 void BM_BackgroundOpenWindowThread(benchmark::State& state)
 {
     const std::string song = songWithLongMusic();
@@ -106,14 +122,9 @@ void BM_BackgroundOpenWindowThread(benchmark::State& state)
         state.SkipWithError("could not write the song");
         return;
     }
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Workspace workspace;
-    ScriptedAnswers script;
-    workspace.windowServices.setScript(&script);
-    workspace.statusBar.create();
-    workspace.startUpChart();
-    FileFlows flows(workspace, [] {});
-    flows.loadInBackground = true;
+    HeadlessEditor editor;
+    Workspace& workspace = editor.workspace;
+    FileFlows& flows = editor.flows;
     double bestStart = 1e9;
     double bestFinish = 1e9;
     double longestWait = 0.0;
@@ -152,14 +163,9 @@ void BM_BackgroundOpenShownAt(benchmark::State& state)
         state.SkipWithError("could not write the song");
         return;
     }
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Workspace workspace;
-    ScriptedAnswers script;
-    workspace.windowServices.setScript(&script);
-    workspace.statusBar.create();
-    workspace.startUpChart();
-    FileFlows flows(workspace, [] {});
-    flows.loadInBackground = true;
+    HeadlessEditor editor;
+    Workspace& workspace = editor.workspace;
+    FileFlows& flows = editor.flows;
     flows.showWhileLoading = state.range(0) != 0;
     double bestShown = 1e9;
     double bestLoaded = 1e9;

@@ -80,29 +80,29 @@ size_t EditHistory::bytesUsed() const
 
 void EditHistory::keepAside()
 {
-    depth_ = 0;
-    before_.reset();
+    // The steps so far stay in the stack left; the other starts empty.
     active_ = 1 - active_;
-    stack().clear();
-    if (changed)
-        changed();
+    forget();
 }
 
 void EditHistory::giveBack()
 {
-    depth_ = 0;
-    before_.reset();
+    // The steps taken meanwhile go; those kept aside are the history again.
     stack().clear();
     active_ = 1 - active_;
-    if (changed)
-        changed();
+    endRecording();
 }
 
 void EditHistory::forget()
 {
+    stack().clear();
+    endRecording();
+}
+
+void EditHistory::endRecording()
+{
     depth_ = 0;
     before_.reset();
-    stack().clear();
     if (changed)
         changed();
 }

@@ -56,6 +56,9 @@ public:
     const QUndoStack& stack() const { return stacks_[active_]; }
 
 private:
+    // No step being recorded any more, and the listener told the history changed.
+    void endRecording();
+
     Workspace& workspace_;
     // The history in use, and the other one: empty, or the history kept aside.
     QUndoStack stacks_[2];

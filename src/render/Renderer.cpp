@@ -33,8 +33,6 @@ namespace {
 constexpr int FontCellHeight = 24;
 // Up to this many pixels (twice a 1920 x 1080 view at ratio 1), expectDrawing asks for nothing.
 constexpr int64_t ExpectedPixelsCached = int64_t{1} << 22;
-// drawSpans asks for the pixels of the span this many spans on before drawing each.
-constexpr size_t SpansAhead = 8;
 // Dotted lines and the crosshatch repeat their texture every this many pixels.
 constexpr int PatternPeriod = 8;
 
@@ -818,25 +816,8 @@ bool Renderer::drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, 
         for (int y = device.device(span.row), end = std::min(device.device(span.row + 1), device.height()); y < end; ++y)
             pixelblend::blendColour(device.row(y) + from, to - from, colour);
     };
-    if (!asksAhead()) {
-        for (const RowSpan& span : spans)
-            draw(span);
-        return true;
-    }
-    // The spans come row after row (the waveform's), and in a large buffer each row is far from the
-    // last: the pixels of a span a few on are asked for while this one is drawn.
-    for (size_t k = 0; k < spans.size(); ++k) {
-        if (k + SpansAhead < spans.size()) {
-            const RowSpan& next = spans[k + SpansAhead];
-            if (next.row >= 0 && next.row < device.logicalHeight) {
-                const int nextFrom = std::clamp(device.device(next.from + originX_), 0, device.width());
-                const int nextTo = std::clamp(device.device(next.to + originX_), 0, device.width());
-                for (int y = device.device(next.row), end = std::min(device.device(next.row + 1), device.height()); y < end; ++y)
-                    rowprefetch::ask(device.row(y) + nextFrom, nextTo - nextFrom);
-            }
-        }
-        draw(spans[k]);
-    }
+    for (const RowSpan& span : spans)
+        draw(span);
     return true;
 }
 

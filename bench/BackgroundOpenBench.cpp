@@ -8,6 +8,11 @@
 // song shown while its music decodes (argument 1) and without (0): "shownMs" from the open to the
 // frame that shows it ("showFrameMs" of the window's thread), "loadedMs" to the end of the load.
 //
+// BM_BackgroundOpenLongShownAt: the same for a song naming thirty minutes of music as WAV (0),
+// MP3 (1) or Ogg Vorbis (2), shown while it decodes; "shownShare" is shownMs over loadedMs. The
+// music is written once into the temporary folder and kept between runs. The best of the runs
+// is reported, and the first ("firstShownMs", "firstLoadedMs") beside it.
+//
 //   varnock_bench --benchmark_filter=BackgroundOpen
 #include <benchmark/benchmark.h>
 
@@ -94,6 +99,49 @@ std::string songWithOggMusic()
     return out ? song : std::string();
 }
 
+// A song naming thirty minutes of tones and hiss in the given format, kept between runs.
+std::string songWithHalfHourMusic(int format)
+{
+    static constexpr const char* kNames[] = {"wav", "mp3", "ogg"};
+    static constexpr int kFormats[] = {SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
+                                       SF_FORMAT_OGG | SF_FORMAT_VORBIS};
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::string name = std::string("varnock-half-hour.") + kNames[format];
+    const std::string music = (folder / name).string();
+    const std::string song = (folder / ("varnock-half-hour-" + std::string(kNames[format]) + ".sm")).string();
+    if (!std::filesystem::exists(music) || std::filesystem::file_size(music) < 1000000) {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 2;
+        info.format = kFormats[format];
+        SNDFILE* file = sf_open(music.c_str(), SFM_WRITE, &info);
+        if (file == nullptr)
+            return {};
+        // Ten seconds of two tones swelling and fading over hiss, again and again.
+        std::vector<float> block(44100 * 10 * 2);
+        uint32_t noise = 1;
+        for (size_t i = 0; i < block.size() / 2; ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            const float hiss = static_cast<float>(static_cast<int32_t>(noise)) / 2147483648.0f * 0.03f;
+            const float t = static_cast<float>(i) / 44100.0f;
+            const float swell = 0.5f + 0.5f * std::sin(t * 2 * 3.14159265f * 0.3f);
+            block[i * 2] = 0.3f * swell * std::sin(t * 2 * 3.14159265f * 220) + hiss;
+            block[i * 2 + 1] = 0.3f * swell * std::sin(t * 2 * 3.14159265f * 330) - hiss;
+        }
+        for (int s = 0; s < 180; ++s)
+            sf_writef_float(file, block.data(), 44100 * 10);
+        const bool written = sf_error(file) == SF_ERR_NO_ERROR;
+        sf_close(file);
+        if (!written) {
+            std::filesystem::remove(music);
+            return {};
+        }
+    }
+    std::ofstream out(song, std::ios::binary | std::ios::trunc);
+    out << "#TITLE:Bench;\r\n#MUSIC:" << name << ";\r\n#OFFSET:0.000;\r\n#BPMS:0.000=150.000;\r\n";
+    return out ? song : std::string();
+}
+
 double millisecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -156,9 +204,9 @@ void BM_BackgroundOpenWindowThread(benchmark::State& state)
 }
 BENCHMARK(BM_BackgroundOpenWindowThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_BackgroundOpenShownAt(benchmark::State& state)
+// Opens `song` again and again from an empty editor, counting how soon it shows and loads.
+void measureShownAt(benchmark::State& state, const std::string& song, bool showWhileLoading)
 {
-    const std::string song = songWithOggMusic();
     if (song.empty()) {
         state.SkipWithError("could not write the song");
         return;
@@ -166,7 +214,7 @@ void BM_BackgroundOpenShownAt(benchmark::State& state)
     HeadlessEditor editor;
     Workspace& workspace = editor.workspace;
     FileFlows& flows = editor.flows;
-    flows.showWhileLoading = state.range(0) != 0;
+    flows.showWhileLoading = showWhileLoading;
     double bestShown = 1e9;
     double bestLoaded = 1e9;
     double longestShowFrame = 0.0;
@@ -189,14 +237,35 @@ void BM_BackgroundOpenShownAt(benchmark::State& state)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         const double loaded = millisecondsSince(start);
+        if (bestLoaded == 1e9) {
+            // The first load of the run, as the first open after the program starts: its memory
+            // is the process's first of that size.
+            state.counters["firstShownMs"] = shown;
+            state.counters["firstLoadedMs"] = loaded;
+        }
         bestShown = std::min(bestShown, shown);
         bestLoaded = std::min(bestLoaded, loaded);
         state.SetIterationTime(shown / 1000.0);
     }
     state.counters["shownMs"] = bestShown;
     state.counters["loadedMs"] = bestLoaded;
+    state.counters["shownShare"] = bestShown / bestLoaded;
     state.counters["showFrameMs"] = longestShowFrame;
 }
+
+void BM_BackgroundOpenShownAt(benchmark::State& state) { measureShownAt(state, songWithOggMusic(), state.range(0) != 0); }
 BENCHMARK(BM_BackgroundOpenShownAt)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BackgroundOpenLongShownAt(benchmark::State& state)
+{
+    measureShownAt(state, songWithHalfHourMusic(static_cast<int>(state.range(0))), true);
+}
+BENCHMARK(BM_BackgroundOpenLongShownAt)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

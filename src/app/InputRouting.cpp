@@ -90,6 +90,16 @@ void routeMouseRelease(Workspace& workspace, Qt::MouseButton button)
         workspace.beatChart.onMouseUp();
 }
 
+bool dragEdits(int32_t grabbedKind)
+{
+    switch (static_cast<ObjectKind>(grabbedKind)) {
+    case ObjectKind::Beat:
+    case ObjectKind::ArrowStop:
+    case ObjectKind::Arrow: return true;
+    default: return false;
+    }
+}
+
 void routeWheel(Workspace& workspace, int delta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
     // Ctrl alone zooms in fine steps, a notch away from the user closer.

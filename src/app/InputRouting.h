@@ -43,6 +43,9 @@ void routeMouseMove(Workspace& workspace, int x, int y);
 void routeMousePress(CommandContext& context, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                      Qt::MouseButtons buttons);
 void routeMouseRelease(Workspace& workspace, Qt::MouseButton button);
+// Whether a left press that grabbed this kind of item edits the chart as it is dragged (beat
+// markers, stops and arrows move); the rest seek, select or move the view.
+bool dragEdits(int32_t grabbedKind);
 void routeWheel(Workspace& workspace, int delta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 // The cursor keys (Up, Down, PgUp, PgDown, Home, End, S) and the snap keys Left and Right.
 void navigate(Workspace& workspace, CommandId command);

@@ -97,14 +97,20 @@ void Shell::connectInput()
                 // marker is one of its own.
                 const bool left = button == Qt::LeftButton;
                 heldKeys_.endAll();
-                // A press on the chart may edit it.
-                if ((left || button == Qt::MiddleButton) && refusedWhileLoading(CommandId::MarkBeatHere))
+                // The middle button marks a beat.
+                if (button == Qt::MiddleButton && refusedWhileLoading(CommandId::MarkBeatHere))
                     return;
                 const bool recorded = (left && !mouseRecording_) || button == Qt::MiddleButton;
                 // A left press is named once it is known what it grabbed.
                 if (recorded)
                     history_.begin(left ? QString() : undoTextOf(CommandId::MarkBeatHere));
                 routeMousePress(context_, button, modifiers, buttons);
+                if (left && files_.showingLoad() && dragEdits(workspace_.beatChart.grabbedKind)) {
+                    // While a loading song shows, a press still seeks, selects and moves the view;
+                    // one that grabbed what its drag would move is let go at once.
+                    routeMouseRelease(workspace_, Qt::LeftButton);
+                    workspace_.statusBar.setText(0, FileFlows::RefusedWhileLoadingText);
+                }
                 wantFrame();
                 if (left && recorded) {
                     mouseRecording_ = true;

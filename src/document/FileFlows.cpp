@@ -107,10 +107,18 @@ bool FileFlows::confirmDiscard()
     return false;
 }
 
+bool FileFlows::confirmBeforeOpen()
+{
+    // The song kept aside while a loading one shows was asked about when that load began, and
+    // nothing could edit it since: the new open replaces the load (which brings the kept song
+    // back first, unsaved work and all, should this open be cancelled or fail) and asks nothing.
+    return showingLoad() || confirmDiscard();
+}
+
 void FileFlows::open()
 {
     workspace_.musicPlayer.pause();
-    if (!confirmDiscard())
+    if (!confirmBeforeOpen())
         return;
     const std::optional<std::string> path = workspace_.windowServices.openFile(openFilters(), "mp3");
     if (!path)
@@ -121,7 +129,7 @@ void FileFlows::open()
 bool FileFlows::openPath(const std::string& path)
 {
     workspace_.musicPlayer.pause();
-    if (!confirmDiscard())
+    if (!confirmBeforeOpen())
         return false;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {

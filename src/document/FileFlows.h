@@ -79,6 +79,8 @@ public:
     static std::string songFileName(const std::string& chosen);
 
 private:
+    // confirmDiscard before an open, which asks nothing while a loading song is shown.
+    bool confirmBeforeOpen();
     // Offers to copy music that lies outside the folder a song is saved to; the copy becomes the music.
     void offerMusicCopy(const std::string& songPath);
     void openChosen(const std::string& path);

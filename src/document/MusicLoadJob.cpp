@@ -101,10 +101,16 @@ void MusicLoadJob::decode(int decodeThreads)
 void MusicLoadJob::buildTablesAsWritten() noexcept
 {
     try {
-        // The tables are sized while the first stretches decode, not after them: for a long
-        // song that takes a while, and the song shows only once they cover its first stretch.
-        if (!growing_->waitPublished())
+        // The tables are sized while the decode sizes its buffer, not after it: for a long song
+        // each takes a while, and the song shows only once the tables cover its first stretch.
+        const int64_t frames = growing_->waitAnnounced();
+        if (frames == 0)
             return;
+        growingPeaks_.presize(frames);
+        if (!growing_->waitPublished()) {
+            growingPeaks_.clear();  // the decode from start to end needs the room
+            return;
+        }
         const std::shared_ptr<const DecodedAudio> music = growing_->music();
         growingPeaks_.prepare(*music);
         // A few seconds of music at a time, so the view sees the tables grow as the decode does

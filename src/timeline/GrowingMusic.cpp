@@ -5,6 +5,15 @@
 
 #include "timeline/AudioDecoder.h"
 
+void GrowingMusic::announce(int64_t frames)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (announced_ != 0 || music_ || frames <= 0)
+        return;
+    announced_ = frames;
+    changed_.notify_all();
+}
+
 void GrowingMusic::publish(std::shared_ptr<const DecodedAudio> music)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -49,6 +58,15 @@ bool GrowingMusic::waitPublished() const
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return closed_ || music_ != nullptr; });
     return music_ != nullptr;
+}
+
+int64_t GrowingMusic::waitAnnounced() const
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return closed_ || music_ != nullptr || announced_ != 0; });
+    if (music_)
+        return frames_.load(std::memory_order_relaxed);
+    return closed_ ? 0 : announced_;
 }
 
 void GrowingMusic::holdAt(int64_t frame)

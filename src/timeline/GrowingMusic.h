@@ -18,6 +18,9 @@ struct DecodedAudio;
 
 class GrowingMusic {
 public:
+    // By the decode before it sizes its buffer: the buffer's length to come, so that what is
+    // built beside the decode (the waveform tables) can be sized meanwhile rather than after.
+    void announce(int64_t frames);
     // By the decode, at most once: the buffer at its final length, no frame of it ready yet.
     void publish(std::shared_ptr<const DecodedAudio> music);
     // By the decode: frames [0, frames) are written. The count never goes back.
@@ -35,6 +38,9 @@ public:
     bool waitBeyond(int64_t frames) const;
     // Waits until the buffer is handed over or the decode is closed; false when closed without one.
     bool waitPublished() const;
+    // Waits until the length is announced, the buffer handed over or the decode closed: the
+    // length, or 0 when closed without either.
+    int64_t waitAnnounced() const;
 
     // For tests: no stretch that starts at or after `frame` is begun until release(), or until
     // the decode is cancelled; a load can so be held at a known point.
@@ -49,6 +55,7 @@ private:
     mutable std::condition_variable changed_;
     std::shared_ptr<const DecodedAudio> music_;
     std::atomic<int64_t> frames_{0};
+    int64_t announced_ = 0;
     std::atomic<int64_t> ready_{0};
     bool closed_ = false;
     static constexpr int64_t kNoHold = INT64_MAX;

@@ -61,39 +61,84 @@ constexpr int64_t kStretchesPerThread = 4;
 // An MP3 stretch costs its decoder only four frames more (the lead-in): more stretches even out
 // threads that get less time.
 constexpr int64_t kMp3StretchesPerThread = 8;
+// The first stretch of a decode into the buffer: about three seconds, written soon after the
+// decode starts, so that the song can show and play from its start early. The stretches after
+// it double up to their full length (growingStretchEnds), and are begun in the file's order.
+constexpr int64_t kFirstStretchFrames = 1 << 17;
+// No longer than an eighth of the full length: a short file starts short too.
+constexpr int64_t kFirstStretchShare = 8;
+// The last stretch of a libsndfile decode is at least this long (about 1.5 seconds).
+constexpr int64_t kLastStretchFrames = 1 << 16;
 
-// Sizes the buffer for `samples` samples. Zeroing fresh memory costs one page fault per page,
-// which on a single thread is a fair part of a parallel load: the buffer asks for huge pages (a
-// five-minute song takes 13000 small ones), the threads fault their part of the pages in first
-// (where the kernel can), and the zeroing then runs over memory that is there.
-void sizeBuffer(std::vector<int16_t>& buffer, size_t samples, int threads)
+int64_t firstStretch(int64_t longest, int64_t firstLength)
 {
+    return std::max<int64_t>(1, std::min(firstLength, longest / kFirstStretchShare));
+}
+
+// Pages faulted in by one call: the call holds the process's memory map for reading all along,
+// and an allocation on another thread (the waveform tables, a stretch's own buffer) waits for it.
+constexpr int64_t kPopulatePages = 1024;
+
+// Zeroing fresh memory costs one page fault per page, which on a single thread is a fair part
+// of a parallel load, and the buffer (and so the song shown while it decodes) is there only once
+// zeroed. So the pages are faulted in first, a few megabytes at a time, by the thread sizing the
+// buffer and by every other thread before it decodes, and the zeroing then runs over memory that
+// is there. The buffer asks for huge pages (a five-minute song takes 13000 small ones).
+class SharedFaulting {
+public:
+    // On the sizing thread, once the buffer's memory is reserved.
+    void begin(const int16_t* data, size_t samples)
+    {
 #if defined(MADV_POPULATE_WRITE)
-    buffer.reserve(samples);
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = (reinterpret_cast<uintptr_t>(buffer.data()) + page - 1) / page * page;
-    const auto end = (reinterpret_cast<uintptr_t>(buffer.data() + samples)) / page * page;
-    if (page > 0 && end > start) {
+        const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        if (page == 0)
+            return;
+        const auto start = (reinterpret_cast<uintptr_t>(data) + page - 1) / page * page;
+        const auto end = (reinterpret_cast<uintptr_t>(data + samples)) / page * page;
+        if (end <= start)
+            return;
 #if defined(MADV_HUGEPAGE)
         // Only advice: where the kernel has no huge pages to give, small ones serve as before.
         madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 #endif
-        const int64_t pages = static_cast<int64_t>((end - start) / page);
-        inStretches(pages, threads, threads, [&](int64_t first, int64_t last) {
-            // Failure (an older kernel) only leaves the faults to the zeroing.
-            madvise(reinterpret_cast<void*>(start + static_cast<uintptr_t>(first) * page),
-                    static_cast<size_t>(last - first) * page, MADV_POPULATE_WRITE);
-        });
-    }
+        start_ = start;
+        page_ = page;
+        pages_ = static_cast<int64_t>((end - start) / page);
+        begun_.store(true, std::memory_order_release);
 #else
-    (void)threads;
+        (void)data;
+        (void)samples;
 #endif
-    buffer.resize(samples);
-}
+    }
+
+    // On any thread: faults in pages no thread has taken yet, until there are none. Nothing
+    // before begin(). The buffer outlives every thread of the decode, so no call outlives it.
+    void help()
+    {
+#if defined(MADV_POPULATE_WRITE)
+        if (!begun_.load(std::memory_order_acquire))
+            return;
+        for (int64_t first; (first = next_.fetch_add(kPopulatePages)) < pages_;) {
+            const int64_t count = std::min(kPopulatePages, pages_ - first);
+            // Failure (an older kernel) only leaves the faults to the zeroing.
+            madvise(reinterpret_cast<void*>(start_ + static_cast<uintptr_t>(first) * page_),
+                    static_cast<size_t>(count) * page_, MADV_POPULATE_WRITE);
+        }
+#endif
+    }
+
+private:
+    std::atomic<bool> begun_{false};
+    // Written before begun_ is set, read after it is seen.
+    uintptr_t start_ = 0;
+    uintptr_t page_ = 0;
+    int64_t pages_ = 0;
+    std::atomic<int64_t> next_{0};
+};
 
 // The buffer of a decode in stretches. The calling thread sizes (and so zeroes) it, which takes
-// a while for a long song, while the other threads start on their first stretches, each into a
-// buffer of its own that is copied in once the big one is there.
+// a while for a long song; the other threads help fault its pages in, and then start on their
+// first stretches, each into a buffer of its own that is copied in once the big one is there.
 //
 // With a GrowingMusic the buffer is handed over there once sized, and the frames from its start
 // that are written are counted as stretches land in it: a stretch decoded early counts once it is
@@ -109,13 +154,20 @@ public:
     }
 
     // On the calling thread, before it takes a stretch. False when there is no memory for it.
-    bool size(size_t samples, int threads)
+    bool size(size_t samples)
     {
+        if (growing_ != nullptr)
+            growing_->announce(static_cast<int64_t>(samples / 2));
         try {
-            sizeBuffer(samples_, samples, threads);
+            samples_.reserve(samples);
         } catch (const std::bad_alloc&) {
             return false;
         }
+        faulting_.begin(samples_.data(), samples);
+        faulting_.help();
+        // Within the reserved room: nothing is allocated, and the other threads' faults may
+        // still be running (they only bring in pages, zeroed as the resize zeroes them).
+        samples_.resize(samples);
         const std::lock_guard<std::mutex> lock(mutex_);
         there_.store(true, std::memory_order_release);
         // Handed over before any stretch counts: a reader then sees the length first.
@@ -139,6 +191,8 @@ public:
                 static const std::atomic<bool> never{false};
                 growing_->waitToBegin(static_cast<int64_t>(first / 2), progress_ != nullptr ? progress_->cancelled : never);
             }
+            if (!there_.load(std::memory_order_acquire))
+                faulting_.help();
             if (there_.load(std::memory_order_acquire)) {
                 if (!decode(samples_.data() + first))
                     return false;
@@ -201,6 +255,7 @@ private:
     std::vector<int16_t>& samples_;
     GrowingMusic* growing_;
     const DecodeProgress* progress_;
+    SharedFaulting faulting_;
     std::mutex mutex_;
     std::atomic<bool> there_{false};
     std::vector<Early> early_;
@@ -675,7 +730,10 @@ ParallelOutcome decodeSndfileInParallel(const std::string& path, int threads, De
 
     StretchBuffer buffer(result, growing, progress);
     std::atomic<bool> failed{false};
-    inStretches(frames, threads, threads * kStretchesPerThread, [&](int64_t first, int64_t end) {
+    const int64_t longest = (frames + threads * kStretchesPerThread - 1) / (threads * kStretchesPerThread);
+    const std::vector<int64_t> ends =
+        growingStretchEnds(frames, threads, firstStretch(longest, kFirstStretchFrames), longest, kLastStretchFrames);
+    inStretchesEndingAt(ends, threads, [&](int64_t first, int64_t end) {
         if (!buffer.fill(static_cast<size_t>(first) * 2, static_cast<size_t>(end - first) * 2, [&](int16_t* out) {
                 return readSndfileStretch(path, info, first, end, progress, failed,
                                           [&](const float* from, int64_t at, int64_t n) {
@@ -685,7 +743,7 @@ ParallelOutcome decodeSndfileInParallel(const std::string& path, int threads, De
             }))
             failed.store(true);
     }, [&] {
-        if (!buffer.size(static_cast<size_t>(frames) * 2, threads))
+        if (!buffer.size(static_cast<size_t>(frames) * 2))
             failed.store(true);
     });
     if (cancelled(progress))
@@ -724,7 +782,12 @@ ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, Decode
         return block == 0 ? 0 : std::min(count, block * kMp3StartAlignment + kStretchOffset);
     };
     const int64_t blocks = (count + kMp3StartAlignment - 1) / kMp3StartAlignment;
-    inStretches(blocks, threads, threads * kMp3StretchesPerThread, [&](int64_t first, int64_t end) {
+    const int64_t pieces = threads * kMp3StretchesPerThread;
+    const int64_t longest = (blocks + pieces - 1) / pieces;
+    const int64_t blockFrames = kMp3StartAlignment * map.samplesPerFrame;
+    const std::vector<int64_t> ends = growingStretchEnds(
+        blocks, threads, firstStretch(longest, (kFirstStretchFrames + blockFrames - 1) / blockFrames), longest, 1);
+    inStretchesEndingAt(ends, threads, [&](int64_t first, int64_t end) {
         const int64_t firstFrame = frameOfBlock(first);
         const int64_t endFrame = end == blocks ? count : frameOfBlock(end);
         if (firstFrame >= endFrame)
@@ -738,7 +801,7 @@ ParallelOutcome decodeMp3InParallel(const std::string& path, int threads, Decode
                          }))
             failed.store(true);
     }, [&] {
-        if (!buffer.size(static_cast<size_t>(frames) * 2, threads))
+        if (!buffer.size(static_cast<size_t>(frames) * 2))
             failed.store(true);
     });
     if (cancelled(progress))

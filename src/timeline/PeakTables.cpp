@@ -209,10 +209,8 @@ void PeakTables::build(const DecodedAudio& audio, int threads)
     ready_.store(frames_, std::memory_order_release);
 }
 
-void PeakTables::prepare(const DecodedAudio& audio)
+void PeakTables::sizeFor(int64_t frames)
 {
-    clear();
-    const int64_t frames = audio.frames();
     for (int level = 2; level <= kLevels; ++level) {
         const auto entries = static_cast<size_t>(frames / framesPerEntry(level));
         for (Channel channel : {Channel::Left, Channel::Right}) {
@@ -221,6 +219,23 @@ void PeakTables::prepare(const DecodedAudio& audio)
             meanSquares_[static_cast<size_t>(2 * (level - 2)) + static_cast<size_t>(channel)].resize(entries);
         }
     }
+}
+
+void PeakTables::presize(int64_t frames)
+{
+    clear();
+    sizeFor(frames);
+    presized_ = frames;
+}
+
+void PeakTables::prepare(const DecodedAudio& audio)
+{
+    const int64_t frames = audio.frames();
+    if (presized_ != frames || frames_ != 0) {
+        clear();
+        sizeFor(frames);
+    }
+    presized_ = 0;
     samples_ = audio.samples.data();
     frames_ = frames;
 }
@@ -283,6 +298,7 @@ PeakTables& PeakTables::operator=(PeakTables&& other) noexcept
     loudestPeak_.store(other.loudestPeak_.load());
     samples_ = other.samples_;
     frames_ = other.frames_;
+    presized_ = other.presized_;
     ready_.store(other.ready_.load());
     other.clear();
     return *this;
@@ -298,6 +314,7 @@ void PeakTables::clear()
     loudestPeak_.store(0);
     samples_ = nullptr;
     frames_ = 0;
+    presized_ = 0;
     ready_.store(0);
 }
 

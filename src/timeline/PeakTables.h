@@ -51,6 +51,10 @@ public:
     // Sizes the tables for all of `audio`, which level 1 reads, with no frame of it ready; the
     // buffer's length must not change afterwards.
     void prepare(const DecodedAudio& audio);
+    // Sizes the tables for music of `frames` frames not yet there (still empty()): a prepare for
+    // a buffer of that length then only takes the buffer. The tables of a long song take tens of
+    // megabytes, which so can be had while the music's own buffer is sized.
+    void presize(int64_t frames);
     // Builds the entries over frames [readyFrames(), frames) of the prepared buffer, which must be
     // written up to there, and then counts them ready.
     void extendTo(int64_t frames);
@@ -125,6 +129,7 @@ private:
         return level == 1 ? 1 + static_cast<int>(channel) : 5 + 4 * (level - 2) + static_cast<int>(channel);
     }
 
+    void sizeFor(int64_t frames);
     // Levels 3..5 and the loudest peak over frames [from, to), the levels below built there.
     void foldUpTo(int64_t from, int64_t to);
 
@@ -139,5 +144,7 @@ private:
     std::atomic<int> loudestPeak_{0};
     const int16_t* samples_ = nullptr;
     int64_t frames_ = 0;
+    // The frames the tables are sized for before prepare() (0: none).
+    int64_t presized_ = 0;
     std::atomic<int64_t> ready_{0};
 };

@@ -12,6 +12,8 @@
 #include <iterator>
 
 #include "ShellSession.h"
+#include "app/EditView.h"
+#include "app/MainWindow.h"
 #include "app/RecoveryGuard.h"
 #include "app/undo/EditHistory.h"
 #include "timeline/PeakTables.h"
@@ -58,6 +60,17 @@ struct ShownLoad : testing::Test {
         session.script.saveChanges.push_back(SaveChangesAnswer::Discard);
         session.shell->openPath(path);
         runUntil([&] { return files().showingLoad(); });
+    }
+
+    // Opens while a loading song shows: no question is asked (one would take the Cancel left
+    // for it), and the new song shows in turn.
+    void openAskingNothing(const std::string& path)
+    {
+        session.script.saveChanges.push_back(SaveChangesAnswer::Cancel);
+        session.shell->openPath(path);
+        EXPECT_EQ(session.script.saveChanges.size(), 1u);
+        session.script.saveChanges.clear();
+        runUntil([&] { return files().showingLoad() && session.state().songPath == path; });
     }
 
     // The song as the user sees and the history holds it.
@@ -215,8 +228,9 @@ TEST_F(ShownLoad, ASecondOpenReplacesTheLoadAndCompletesAsABlockingOpen)
     session.writeMusic("other.wav", 44100 * 15);
     const std::string other = session.writeSong("other.sm", "other.wav");
     openDiscarding(longSong);
-    // The kept song is back for the question, and the second load keeps it aside in turn.
-    openDiscarding(other);
+    // The kept song was asked about when the first load began: the second open asks nothing
+    // (the answer left would cancel it), and its load keeps that song aside in turn.
+    openAskingNothing(other);
     EXPECT_EQ(session.state().songPath, other);
     EXPECT_EQ(session.music().length(), 44100 * 15);
 
@@ -283,7 +297,9 @@ TEST_F(ShownLoad, DecodedOtherwiseInTheEndTheSongIsReadAgainWhereTheUserWas)
 {
     openDiscarding(longSong);
     const std::shared_ptr<const DecodedAudio> shown = session.music().music();
-    session.music().seek(44100);
+    // Within the first stretch, which is all that is decoded.
+    const auto where = static_cast<SamplePos>(session.workspace->transport.readyLength() / 2);
+    session.music().seek(static_cast<uint32_t>(where));
     ASSERT_TRUE(session.music().play());
     const std::string music = session.dir.file("long.wav");
     audiofixtures::writeBytes(music, audiofixtures::readBytes(music).substr(0, 44 + 4 * 44100 * 10));
@@ -294,7 +310,7 @@ TEST_F(ShownLoad, DecodedOtherwiseInTheEndTheSongIsReadAgainWhereTheUserWas)
     EXPECT_TRUE(session.music().endsEarly());
     EXPECT_EQ(session.chart().beats.size(), 21u) << "read again with the final length";
     EXPECT_EQ(session.state().songPath, longSong);
-    EXPECT_GE(session.music().position(), 44100);
+    EXPECT_GE(session.music().position(), where);
     EXPECT_TRUE(session.music().isPlaying());
     EXPECT_EQ(session.workspace->transport.readyLength(), session.music().length());
     EXPECT_FALSE(history().canUndo());
@@ -335,4 +351,77 @@ TEST_F(ShownLoad, ACancelledLoadLeavesASavedSongSavingAsBefore)
     session.run(CommandId::Undo);
     session.run(CommandId::Save);
     EXPECT_EQ(audiofixtures::readBytes(oldSong), saved);
+}
+
+// The second open asked nothing, so the kept song's unsaved work must still be there when that
+// load is cancelled in turn.
+TEST_F(ShownLoad, ASecondOpenCancelledBringsBackTheFirstKeptSongsWork)
+{
+    session.writeMusic("other.wav", 44100 * 15);
+    const std::string other = session.writeSong("other.sm", "other.wav");
+    openDiscarding(longSong);
+    openAskingNothing(other);
+    session.pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(files().loading());
+    EXPECT_EQ(seen(), before);
+}
+
+// Only presses that edit the chart are refused while a loading song shows: the position bar,
+// the waveform, the wheel, the zoom and play go on, and a marker can be clicked but not dragged.
+TEST_F(ShownLoad, NavigationWorksWhileOnlyDragsThatEditAreRefused)
+{
+    openDiscarding(longSong);
+    EditView* view = session.shell->mainWindow()->editView();
+    auto press = [&](int x, int y) {
+        emit view->mouseMoved(x, y);
+        emit view->mousePressed(Qt::LeftButton, Qt::NoModifier, Qt::LeftButton);
+    };
+    auto release = [&] { emit view->mouseReleased(Qt::LeftButton); };
+
+    // The position bar seeks, from the press and along its drag.
+    const ChartObject* bar = session.chart().overlay(ObjectKind::PositionBarArea);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->visible);
+    press((bar->left + bar->right) / 2, bar->bottom - 2);
+    const SamplePos nearEnd = session.music().position();
+    EXPECT_GT(nearEnd, 44100 * 15);
+    emit view->mouseMoved((bar->left + bar->right) / 2, bar->top + 2);
+    release();
+    EXPECT_LT(session.music().position(), 44100 * 5);
+    EXPECT_NE(session.services().statusText(0), FileFlows::RefusedWhileLoadingText);
+
+    // The wheel moves the position, Ctrl with it zooms, and the zoom and play commands run.
+    session.music().seek(0);
+    const SamplePos start = session.music().position();
+    emit view->wheelTurned(-120 * 4, Qt::NoModifier, Qt::NoButton);
+    EXPECT_NE(session.music().position(), start);
+    const ZoomView::Zoom zoom = session.workspace->zoomView.zoom();
+    session.run(CommandId::ZoomIn);
+    EXPECT_NE(session.workspace->zoomView.zoom().level, zoom.level);
+    session.music().seek(0);
+    session.run(CommandId::PlayPause);
+    EXPECT_TRUE(session.music().isPlaying());
+    session.run(CommandId::PlayPause);
+
+    // A marker: the press seeks to it, its drag moves nothing, and the status says why.
+    session.music().seek(0);
+    const ChartObject* marker = nullptr;
+    for (const ChartObject& beat : session.chart().beats)
+        if (beat.visible && beat.samplePos > 0 && !marker)
+            marker = &beat;
+    ASSERT_NE(marker, nullptr);
+    const std::vector<SamplePos> beats = seen().beats;
+    const SamplePos markerAt = marker->samplePos;
+    press((marker->left + marker->right) / 2, (marker->top + marker->bottom) / 2);
+    EXPECT_EQ(session.music().position(), markerAt);
+    emit view->mouseMoved((marker->left + marker->right) / 2, (marker->top + marker->bottom) / 2 + 40);
+    release();
+    EXPECT_EQ(seen().beats, beats);
+    EXPECT_EQ(session.services().statusText(0), FileFlows::RefusedWhileLoadingText);
+    EXPECT_FALSE(session.services().modified());
+    EXPECT_FALSE(history().canUndo());
+    // The middle button marks a beat: refused.
+    emit view->mousePressed(Qt::MiddleButton, Qt::NoModifier, Qt::MiddleButton);
+    EXPECT_EQ(seen().beats, beats);
+    EXPECT_TRUE(files().loading());
 }

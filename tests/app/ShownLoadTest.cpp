@@ -425,3 +425,40 @@ TEST_F(ShownLoad, NavigationWorksWhileOnlyDragsThatEditAreRefused)
     EXPECT_EQ(seen().beats, beats);
     EXPECT_TRUE(files().loading());
 }
+
+// A song a save cannot write whole (here a stop after the last marker, which no beat of the file
+// can hold) is not kept aside: its load shows only once done, as without showing, and until then
+// the editor keeps the song as it is.
+TEST_F(ShownLoad, ASongASaveWouldChangeIsNotKeptAndTheLoadShowsWhenDone)
+{
+    const SamplePos last = session.chart().beats.back().samplePos;
+    ChartObject stop;
+    stop.kind = static_cast<int32_t>(ObjectKind::ArrowStop);
+    stop.samplePos = last + 100;
+    stop.column = 0;
+    ChartObject stopEnd = stop;
+    stopEnd.samplePos = last + 200;
+    stopEnd.column = 1;
+    session.chart().stops = {stop, stopEnd};
+    const Seen lossy = seen();
+
+    session.script.saveChanges.push_back(SaveChangesAnswer::Discard);
+    session.shell->openPath(longSong);
+    ASSERT_TRUE(files().loading());
+    // Held at its first stretch, whose tables are ready within a few polls: none shows it.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_FALSE(files().showingLoad());
+    }
+    EXPECT_EQ(seen(), lossy);
+    EXPECT_EQ(session.chart().stops.size(), 2u);
+
+    files().releaseLoadHold();
+    runUntil([&] { return !files().loading(); });
+    EXPECT_EQ(session.state().songPath, longSong);
+    EXPECT_EQ(session.music().length(), 44100 * 20);
+    EXPECT_TRUE(session.chart().stops.empty());
+    EXPECT_TRUE(session.messageTexts().empty());
+}

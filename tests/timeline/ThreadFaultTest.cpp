@@ -236,7 +236,11 @@ TEST(ThreadFaults, DecodeOnThreadsSurvivesEachAllocationFailing)
             int64_t nth = 0;
             for (; fired && nth < 60; ++nth)
                 expectCleanDecode(path, *reference, where, nth, &fired);
-            EXPECT_GT(nth, 1);
+            // The calling thread does not wait while it sizes the buffer: with one core free, it
+            // may decode a short file alone before the other threads run at all.
+            if (where == Where::ThisThread) {
+                EXPECT_GT(nth, 1);
+            }
         }
     }
 }

@@ -103,6 +103,8 @@ void MusicLoadJob::buildTablesAsWritten() noexcept
     try {
         // The tables are sized while the decode sizes its buffer, not after it: for a long song
         // each takes a while, and the song shows only once the tables cover its first stretch.
+        // Only this thread writes them; the window's thread reads them once readyFrames() is
+        // above 0, whose release store follows every write below it.
         const int64_t frames = growing_->waitAnnounced();
         if (frames == 0)
             return;

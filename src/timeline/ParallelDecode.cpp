@@ -83,7 +83,9 @@ constexpr int64_t kPopulatePages = 1024;
 // of a parallel load, and the buffer (and so the song shown while it decodes) is there only once
 // zeroed. So the pages are faulted in first, a few megabytes at a time, by the thread sizing the
 // buffer and by every other thread before it decodes, and the zeroing then runs over memory that
-// is there. The buffer asks for huge pages (a five-minute song takes 13000 small ones).
+// is there. The buffer does not ask for huge pages: they need fewer faults, but the first load of
+// a program (the one a user waits for) often waited for the kernel to compact memory for them,
+// which took several times what the faults cost.
 class SharedFaulting {
 public:
     // On the sizing thread, once the buffer's memory is reserved.
@@ -97,10 +99,6 @@ public:
         const auto end = (reinterpret_cast<uintptr_t>(data + samples)) / page * page;
         if (end <= start)
             return;
-#if defined(MADV_HUGEPAGE)
-        // Only advice: where the kernel has no huge pages to give, small ones serve as before.
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#endif
         start_ = start;
         page_ = page;
         pages_ = static_cast<int64_t>((end - start) / page);

@@ -26,6 +26,7 @@
 #include "render/RowPrefetch.h"
 #include "render/SpriteRuns.h"
 #include "render/TextMemo.h"
+#include "render/TextPictures.h"
 
 namespace {
 
@@ -171,8 +172,10 @@ struct Renderer::Device {
     static constexpr size_t MostLabels = 4096;
     std::map<std::pair<QRgb, std::string>, QImage> labels;
     const QImage& labelPicture(const std::string& text, QRgb colour);
-    // The texts drawn lately and what they left, to paste when they meet the same pixels again.
+    // The texts drawn lately and what they left, to paste when they meet the same pixels again;
+    // those whose glyphs can be blended as one picture, over whatever pixels they meet.
     TextMemo texts;
+    TextPictures textPictures;
 
     // The seven textures, colour keys already transparent.
     QImage wallpaper, receptors, animation, arrows, dotted, snapMarkers, crosshatch;
@@ -576,6 +579,7 @@ bool Renderer::resize(int width, int height, double ratio)
         device.scaledTextures.clear();
         device.labels.clear();
         device.texts.clear();
+        device.textPictures.clear();
     }
     device.logicalWidth = width;
     device.logicalHeight = height;
@@ -1133,16 +1137,25 @@ bool Renderer::drawText(const std::string& text, int left, int top, int right, i
                               QPoint(device.device(right + originX_) + 1, device.device(bottom) + 1)) &
                         device.backBuffer.rect();
     device.touch(patch);
+    if (patch.isEmpty())
+        return true;
     const QColor colour = argb(alpha, red, green, blue);
+    const QRect box(left + originX_, top, right - left, bottom - top);
+    TextPictures::Key pictureKey{text, box, patch, colour.rgba()};
+    if (const SpriteRuns* picture = device.textPictures.find(pictureKey)) {
+        picture->draw(device.pixels, device.stride, device.width(), device.height(), patch.x(), patch.y(), 256);
+        return true;
+    }
     TextMemo::Key key{text, patch, colour.rgba()};
-    if (patch.isEmpty() || device.texts.paste(key, device.pixels, device.stride))
+    if (device.texts.paste(key, device.pixels, device.stride))
         return true;
     std::vector<uint32_t> before = TextMemo::capture(patch, device.pixels, device.stride);
     QPainter* painter = device.qtPainter();
     painter->setFont(*device.font);
     painter->setPen(colour);
-    painter->drawText(QRect(left + originX_, top, right - left, bottom - top), Qt::AlignLeft | Qt::AlignTop,
-                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    painter->drawText(box, Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (!device.textPictures.seen(pictureKey))
+        device.textPictures.learn(pictureKey, *device.font, device.scale, before, device.pixels, device.stride);
     device.texts.remember(std::move(key), std::move(before), device.pixels, device.stride);
     return true;
 }

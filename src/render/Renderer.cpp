@@ -257,6 +257,9 @@ struct Renderer::Device {
     std::vector<uint32_t> spanRunStart, nextSpanRunStart;
     bool spanRunsHeld = false;
     bool spansTakeOver = false;
+    // Set when the spans that take over are to put the last frame's drawing back row by row as
+    // they write the rows, instead of the background doing it all first.
+    bool restoreWithSpans = false;
     // The device pixels of area are about to be drawn over.
     void touch(const QRect& area)
     {
@@ -446,7 +449,10 @@ void Renderer::Device::drawBackground()
                 for (uint32_t k = spanRunStart[static_cast<size_t>(y)]; k < spanRunStart[static_cast<size_t>(y) + 1]; ++k)
                     drawnOver.mark(spanRuns[k].from, y, spanRuns[k].to, y + 1);
         spanRunsHeld = spanRunsHeld && spansTakeOver;
-        drawnOver.restore(pixels, stride, [this](int y) { return cachedRow(y); });
+        if (spansTakeOver)
+            restoreWithSpans = true;
+        else
+            drawnOver.restore(pixels, stride, [this](int y) { return cachedRow(y); });
         return;
     }
     // Drawn whole, the background covers whatever the last spans left.
@@ -872,6 +878,18 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
     device.spansTakeOver = true;
     device.canvas();
     device.spansTakeOver = false;
+    // Rows before `restored` hold no drawing of the last frame any more; each row is put back
+    // before anything of this frame lands on it.
+    const bool restoring = device.restoreWithSpans;
+    device.restoreWithSpans = false;
+    int restored = 0;
+    const auto restoreUpTo = [&](int y) {
+        if (!restoring)
+            return;
+        for (; restored < y; ++restored)
+            device.drawnOver.restoreRow(restored, device.pixels, device.stride,
+                                        [&device](int row) { return device.cachedRow(row); });
+    };
     if (!lastRunsKnown)
         device.spanRuns.clear(), device.spanRunStart.clear();
     const auto lastRuns = [&](int y) {
@@ -893,6 +911,7 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
     y1 = std::max(logical.top(), 0);
     y2 = std::min(logical.top() + logical.height(), device.logicalHeight);
     // Each list runs in row order: its spans above the area come first, those below it last.
+    restoreUpTo(std::min(device.device(y1), device.height()));
     size_t next[2] = {0, 0};
     for (int k = 0; k < 2; ++k)
         for (; next[k] < lists[k]->size() && (*lists[k])[next[k]].row < y1; ++next[k])
@@ -916,6 +935,7 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
     std::vector<Device::RowPiece>& pieces = device.rowPieces;
     for (int row = y1; row < y2; ++row) {
         const auto [top, end] = rowsOf(row);
+        restoreUpTo(end);
         const int fromY = std::max(top, area.top()), toY = std::min(end, areaBottom);
         // This row's spans on their device pixels, in the order they are drawn, and the parts of
         // them inside the area, in order and joined.
@@ -981,6 +1001,7 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
                 std::fill(device.row(y) + piece.from, device.row(y) + piece.to, piece.colour);
         }
     }
+    restoreUpTo(device.height());
     for (; deviceRow < device.height(); ++deviceRow)
         putBackRow(deviceRow);
     for (int k = 0; k < 2; ++k)

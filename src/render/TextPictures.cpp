@@ -73,10 +73,11 @@ std::optional<QImage> pictureOf(const TextPictures::Key& key, const QFont& font,
                 painter.setClipRect(key.box);
                 painter.drawGlyphRun(QPointF(key.box.topLeft()), one);
             });
-            for (int y = 0; y < glyph.height(); ++y) {
+            const int width = glyph.width(), height = glyph.height();
+            for (int y = 0; y < height; ++y) {
                 const auto* line = reinterpret_cast<const uint32_t*>(glyph.constScanLine(y));
-                uint32_t* out = joined.data() + static_cast<size_t>(y) * static_cast<size_t>(glyph.width());
-                for (int x = 0; x < glyph.width(); ++x)
+                uint32_t* out = joined.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+                for (int x = 0; x < width; ++x)
                     if (line[x] != 0) {
                         if (out[x] != 0)
                             return std::nullopt;
@@ -87,11 +88,12 @@ std::optional<QImage> pictureOf(const TextPictures::Key& key, const QFont& font,
     }
     const uint32_t pen = qPremultiply(QRgba64::fromArgb32(key.colour)).toArgb32();
     QImage picture(whole.size(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < whole.height(); ++y) {
+    const int width = whole.width(), height = whole.height();
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const uint32_t*>(whole.constScanLine(y));
-        const uint32_t* glyphs = joined.data() + static_cast<size_t>(y) * static_cast<size_t>(whole.width());
+        const uint32_t* glyphs = joined.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
         auto* out = reinterpret_cast<uint32_t*>(picture.scanLine(y));
-        for (int x = 0; x < whole.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (line[x] != glyphs[x])
                 return std::nullopt;
             out[x] = pixelblend::byteMul(pen, pixelblend::alphaOf(line[x]));

@@ -26,6 +26,7 @@
 #include "render/RowPrefetch.h"
 #include "render/SpriteRuns.h"
 #include "render/TextMemo.h"
+#include "render/TextPictures.h"
 
 namespace {
 
@@ -171,8 +172,10 @@ struct Renderer::Device {
     static constexpr size_t MostLabels = 4096;
     std::map<std::pair<QRgb, std::string>, QImage> labels;
     const QImage& labelPicture(const std::string& text, QRgb colour);
-    // The texts drawn lately and what they left, to paste when they meet the same pixels again.
+    // The texts drawn lately and what they left, to paste when they meet the same pixels again;
+    // those whose glyphs can be blended as one picture, over whatever pixels they meet.
     TextMemo texts;
+    TextPictures textPictures;
 
     // The seven textures, colour keys already transparent.
     QImage wallpaper, receptors, animation, arrows, dotted, snapMarkers, crosshatch;
@@ -254,6 +257,9 @@ struct Renderer::Device {
     std::vector<uint32_t> spanRunStart, nextSpanRunStart;
     bool spanRunsHeld = false;
     bool spansTakeOver = false;
+    // Set when the spans that take over are to put the last frame's drawing back row by row as
+    // they write the rows, instead of the background doing it all first.
+    bool restoreWithSpans = false;
     // The device pixels of area are about to be drawn over.
     void touch(const QRect& area)
     {
@@ -443,7 +449,10 @@ void Renderer::Device::drawBackground()
                 for (uint32_t k = spanRunStart[static_cast<size_t>(y)]; k < spanRunStart[static_cast<size_t>(y) + 1]; ++k)
                     drawnOver.mark(spanRuns[k].from, y, spanRuns[k].to, y + 1);
         spanRunsHeld = spanRunsHeld && spansTakeOver;
-        drawnOver.restore(pixels, stride, [this](int y) { return cachedRow(y); });
+        if (spansTakeOver)
+            restoreWithSpans = true;
+        else
+            drawnOver.restore(pixels, stride, [this](int y) { return cachedRow(y); });
         return;
     }
     // Drawn whole, the background covers whatever the last spans left.
@@ -576,6 +585,7 @@ bool Renderer::resize(int width, int height, double ratio)
         device.scaledTextures.clear();
         device.labels.clear();
         device.texts.clear();
+        device.textPictures.clear();
     }
     device.logicalWidth = width;
     device.logicalHeight = height;
@@ -868,6 +878,18 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
     device.spansTakeOver = true;
     device.canvas();
     device.spansTakeOver = false;
+    // Rows before `restored` hold no drawing of the last frame any more; each row is put back
+    // before anything of this frame lands on it.
+    const bool restoring = device.restoreWithSpans;
+    device.restoreWithSpans = false;
+    int restored = 0;
+    const auto restoreUpTo = [&](int y) {
+        if (!restoring)
+            return;
+        for (; restored < y; ++restored)
+            device.drawnOver.restoreRow(restored, device.pixels, device.stride,
+                                        [&device](int row) { return device.cachedRow(row); });
+    };
     if (!lastRunsKnown)
         device.spanRuns.clear(), device.spanRunStart.clear();
     const auto lastRuns = [&](int y) {
@@ -889,6 +911,7 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
     y1 = std::max(logical.top(), 0);
     y2 = std::min(logical.top() + logical.height(), device.logicalHeight);
     // Each list runs in row order: its spans above the area come first, those below it last.
+    restoreUpTo(std::min(device.device(y1), device.height()));
     size_t next[2] = {0, 0};
     for (int k = 0; k < 2; ++k)
         for (; next[k] < lists[k]->size() && (*lists[k])[next[k]].row < y1; ++next[k])
@@ -912,6 +935,7 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
     std::vector<Device::RowPiece>& pieces = device.rowPieces;
     for (int row = y1; row < y2; ++row) {
         const auto [top, end] = rowsOf(row);
+        restoreUpTo(end);
         const int fromY = std::max(top, area.top()), toY = std::min(end, areaBottom);
         // This row's spans on their device pixels, in the order they are drawn, and the parts of
         // them inside the area, in order and joined.
@@ -977,6 +1001,7 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
                 std::fill(device.row(y) + piece.from, device.row(y) + piece.to, piece.colour);
         }
     }
+    restoreUpTo(device.height());
     for (; deviceRow < device.height(); ++deviceRow)
         putBackRow(deviceRow);
     for (int k = 0; k < 2; ++k)
@@ -1133,16 +1158,25 @@ bool Renderer::drawText(const std::string& text, int left, int top, int right, i
                               QPoint(device.device(right + originX_) + 1, device.device(bottom) + 1)) &
                         device.backBuffer.rect();
     device.touch(patch);
+    if (patch.isEmpty())
+        return true;
     const QColor colour = argb(alpha, red, green, blue);
+    const QRect box(left + originX_, top, right - left, bottom - top);
+    TextPictures::Key pictureKey{text, box, patch, colour.rgba()};
+    if (const SpriteRuns* picture = device.textPictures.find(pictureKey)) {
+        picture->draw(device.pixels, device.stride, device.width(), device.height(), patch.x(), patch.y(), 256);
+        return true;
+    }
     TextMemo::Key key{text, patch, colour.rgba()};
-    if (patch.isEmpty() || device.texts.paste(key, device.pixels, device.stride))
+    if (device.texts.paste(key, device.pixels, device.stride))
         return true;
     std::vector<uint32_t> before = TextMemo::capture(patch, device.pixels, device.stride);
     QPainter* painter = device.qtPainter();
     painter->setFont(*device.font);
     painter->setPen(colour);
-    painter->drawText(QRect(left + originX_, top, right - left, bottom - top), Qt::AlignLeft | Qt::AlignTop,
-                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    painter->drawText(box, Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (!device.textPictures.seen(pictureKey))
+        device.textPictures.learn(pictureKey, *device.font, device.scale, before, device.pixels, device.stride);
     device.texts.remember(std::move(key), std::move(before), device.pixels, device.stride);
     return true;
 }

@@ -49,13 +49,23 @@ void addSpan(std::vector<Renderer::RowSpan>& spans, const Renderer::RowSpan& spa
 // core, and each pixel of the row is written once.
 static_assert(PeakAlpha == 255 && CoreAlpha == 255);
 
+// A mean square's loudness in pixels.
+int loudnessOf(uint32_t meanSquare, int gain256)
+{
+    return static_cast<int>(std::sqrt(static_cast<double>(meanSquare)) * gain256 / 256);
+}
+
+// Mean squares of 8-bit values reach 128 * 128; a larger one is worked out as it comes.
+constexpr uint32_t LargestMeanSquare = 128 * 128;
+
 // One channel's row: the peaks, and the loudness inside them.
 void addRow(std::vector<Renderer::RowSpan>& peaks, std::vector<Renderer::RowSpan>& cores, int32_t centre, int32_t row,
-            const PeakTables::Span& span, int gain256)
+            const PeakTables::Span& span, int gain256, const std::vector<int16_t>& loudnessTable)
 {
     const int low = span.min * gain256 / 256;
     const int high = span.max * gain256 / 256;
-    const int loudness = static_cast<int>(std::sqrt(static_cast<double>(span.meanSquare)) * gain256 / 256);
+    const int loudness = span.meanSquare <= LargestMeanSquare ? loudnessTable[span.meanSquare]
+                                                              : loudnessOf(span.meanSquare, gain256);
     const Renderer::RowSpan peak = lineSpan(centre, row, low, high);
     const Renderer::RowSpan core = lineSpan(centre, row, std::max(low, -loudness), std::min(high, loudness));
     if (core.from >= core.to) {
@@ -102,6 +112,12 @@ void WaveformLayer::draw()
             peaks.loudestPeak() > 0 ? std::min(MaxGain256, LoudestPeakPixels * 256 / peaks.loudestPeak()) : 256;
         // The group of frames on the cursor row: the one holding the position, so the waveform
         // moves in whole rows.
+        if (gain256 != loudnessGain256_) {
+            loudness_.resize(LargestMeanSquare + 1);
+            for (uint32_t meanSquare = 0; meanSquare <= LargestMeanSquare; ++meanSquare)
+                loudness_[meanSquare] = static_cast<int16_t>(loudnessOf(meanSquare, gain256));
+            loudnessGain256_ = gain256;
+        }
         const int64_t cursorGroup = floorDiv(now, perRow);
         const int32_t firstRow = std::max(topRow, 0);
         const int32_t lastRow = std::min(bottomRow, renderer->height() - 1);
@@ -112,9 +128,9 @@ void WaveformLayer::draw()
             const std::optional<PeakTables::Span> left = peaks.span(Channel::Left, first, perRow);
             if (!left)
                 continue;
-            addRow(spans_, coreSpans_, leftCentre, row, *left, gain256);
+            addRow(spans_, coreSpans_, leftCentre, row, *left, gain256, loudness_);
             if (const std::optional<PeakTables::Span> right = peaks.span(Channel::Right, first, perRow))
-                addRow(spans_, coreSpans_, rightCentre, row, *right, gain256);
+                addRow(spans_, coreSpans_, rightCentre, row, *right, gain256, loudness_);
         }
         // Nothing but the wallpaper and the panels lies under the waveform yet: the renderer
         // writes its rows whole, from both panels' left edge to the right one's right edge.

@@ -6,6 +6,7 @@
 // Each row shows its peaks in a dim colour and, inside them, its loudness (the root mean
 // square) in a bright one, so the beat of a loud, compressed song still shows. Both are scaled
 // so that the song's loudest peak reaches three quarters of the panel's half width.
+#include <cstdint>
 #include <vector>
 
 #include "render/Renderer.h"
@@ -25,4 +26,8 @@ private:
     // Kept from frame to frame, so no frame allocates.
     std::vector<Renderer::RowSpan> spans_;
     std::vector<Renderer::RowSpan> coreSpans_;
+    // Each mean square's loudness in pixels at loudnessGain256_, the square root worked out once
+    // per song's gain instead of for every row of every frame.
+    std::vector<int16_t> loudness_;
+    int loudnessGain256_ = -1;
 };

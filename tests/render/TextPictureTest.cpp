@@ -6,10 +6,12 @@
 #include <QFont>
 #include <QPainter>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "render/PaintedSession.h"
+#include "render/SpriteRuns.h"
 #include "render/TextPictures.h"
 
 namespace {
@@ -99,4 +101,56 @@ TEST(TextPictures, OnlyTextsWhoseFirstDrawingTheirPictureRepeatsAreKept)
     EXPECT_FALSE(drawn("Taps 3000  Jumps 0", true));
     EXPECT_FALSE(drawn("Caf\xc3\xa9", false));
     EXPECT_FALSE(drawn("two\nlines", false));
+}
+
+// A picture learnt over one background must blend as QPainter does over any other: noise makes
+// every pixel a different background, so a rounding QPainter does otherwise would show.
+TEST(TextPictures, AKeptPictureBlendsAsQPainterOverNoise)
+{
+    ensureGuiApplication();
+    constexpr int Width = 300, Height = 44;
+    const QRect box(4, 2, 280, 34);
+    const QRect patch = box.adjusted(-2, -2, 2, 2);
+    std::mt19937 noise(7);
+    int kept = 0;
+    for (const int pixelSize : {12, 16, 21, 27})
+        for (const char* text : {"Taps 3000  Jumps 0", "Holds 12  Rolls 7", "Easy 1: Demo", "0:00:02:026"})
+            for (const QRgb pen : {qRgba(230, 230, 240, 255), qRgba(230, 230, 240, 128), qRgba(255, 0, 0, 255)}) {
+                SCOPED_TRACE(std::string(text) + ", " + std::to_string(pixelSize) + " px, pen " + std::to_string(pen));
+                QFont font(QStringLiteral("Arial"));
+                font.setPixelSize(pixelSize);
+                QImage buffer(Width, Height, QImage::Format_ARGB32_Premultiplied);
+                const auto drawText = [&] {
+                    QPainter painter(&buffer);
+                    painter.setFont(font);
+                    painter.setPen(QColor::fromRgba(pen));
+                    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(text));
+                };
+                buffer.fill(0xff203040);
+                const auto* pixels = reinterpret_cast<const uint32_t*>(buffer.constBits());
+                std::vector<uint32_t> before;
+                for (int y = patch.top(); y <= patch.bottom(); ++y)
+                    before.insert(before.end(), pixels + y * Width + patch.left(), pixels + y * Width + patch.right() + 1);
+                drawText();
+                TextPictures pictures;
+                const TextPictures::Key key{text, box, patch, pen};
+                pictures.learn(key, font, 1.0, before, reinterpret_cast<const uint32_t*>(buffer.constBits()), Width);
+                const SpriteRuns* picture = pictures.find(key);
+                if (!picture)
+                    continue;
+                ++kept;
+                for (int round = 0; round < 8; ++round) {
+                    for (int y = 0; y < Height; ++y) {
+                        auto* line = reinterpret_cast<uint32_t*>(buffer.scanLine(y));
+                        for (int x = 0; x < Width; ++x)
+                            line[x] = 0xff000000u | (noise() & 0xffffffu);
+                    }
+                    QImage blended = buffer.copy();
+                    drawText();
+                    picture->draw(reinterpret_cast<uint32_t*>(blended.bits()), Width, Width, Height, patch.x(), patch.y(), 256);
+                    ASSERT_TRUE(blended == buffer) << "round " << round;
+                }
+            }
+    // Most of these texts have no glyphs that touch: the comparison must have been made.
+    EXPECT_GT(kept, 24);
 }

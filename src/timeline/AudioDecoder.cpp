@@ -7,6 +7,7 @@
 #include "timeline/ParallelDecode.h"
 
 #include <mpg123.h>
+#include <sched.h>
 #include <sndfile.h>
 #include <soxr.h>
 
@@ -845,7 +846,12 @@ double DecodeProgress::fraction() const
 
 int defaultDecodeThreads()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
+    // The cores this process may run on: taskset or a container may allow fewer than the machine has.
+    unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        cores = static_cast<unsigned>(CPU_COUNT(&allowed));
     return static_cast<int>(std::clamp(cores, 1u, 4u));
 }
 

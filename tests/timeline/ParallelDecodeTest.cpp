@@ -6,8 +6,10 @@
 #include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -268,4 +270,22 @@ TEST(ParallelDecode, CancelledDecodeFails)
         EXPECT_FALSE(decodeAudioFile(path, &error, DecodeOptions{threads, &progress}).has_value());
         EXPECT_NE(error.find("cancelled"), std::string::npos) << error;
     }
+}
+
+// The editor's loads use the cores the program may run on, not all the machine has.
+TEST(ParallelDecode, TheDefaultThreadsAreTheCoresAllowed)
+{
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int firstCore = 0;
+    while (!CPU_ISSET(firstCore, &allowed))
+        ++firstCore;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(firstCore, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int threads = defaultDecodeThreads();
+    ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(threads, 1);
+    EXPECT_EQ(defaultDecodeThreads(), std::clamp(CPU_COUNT(&allowed), 1, 4));
 }

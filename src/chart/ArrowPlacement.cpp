@@ -90,6 +90,7 @@ int32_t BeatChart::addArrowAt(int32_t column, int32_t rows, int32_t slot, double
 
 void BeatChart::addArrowsAt(int32_t slot, const std::vector<ArrowAt>& batch)
 {
+    ++arrowChanges;
     if (slot < 0 || slot >= DifficultySlotCount || batch.empty())
         return;
     if (!arrowsShown_)

@@ -41,6 +41,7 @@ bool BeatChart::layerShown(ObjectKind kind) const
 
 void BeatChart::setLayerShown(ObjectKind kind, bool shown)
 {
+    ++arrowChanges;
     switch (kind) {
     case ObjectKind::Beat:
         beatsShown_ = shown;
@@ -62,6 +63,7 @@ void BeatChart::setLayerShown(ObjectKind kind, bool shown)
 
 void BeatChart::clearAllArrows()
 {
+    ++arrowChanges;
     for (auto& slot : arrows)
         std::vector<ChartObject>().swap(slot);
 }
@@ -132,6 +134,7 @@ void BeatChart::clearKind(int32_t kind)
 
 void BeatChart::clearChart()
 {
+    ++arrowChanges;
     std::vector<TempoProfile>().swap(tempoProfiles);
     clearKind(static_cast<int32_t>(ObjectKind::Beat));
     clearKind(static_cast<int32_t>(ObjectKind::ArrowStop));
@@ -168,6 +171,7 @@ static void dropEqualSuccessors(std::vector<ChartObject>& list, Equal equal)
 
 bool BeatChart::normalize()
 {
+    ++arrowChanges;
     const SamplePos length = host_.musicLength();
     std::vector<ChartObject>& slotArrows = currentArrows();
 
@@ -251,6 +255,7 @@ int32_t BeatChart::addScreenElement(ObjectKind kind, int32_t left, int32_t top, 
 
 int32_t BeatChart::insert(int32_t op, int32_t a, int32_t b, int32_t c, int32_t d, double beat)
 {
+    ++arrowChanges;
     const int32_t row = host_.cursorRow();
     switch (op) {
     case AddPositionBar:

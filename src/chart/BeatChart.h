@@ -110,7 +110,11 @@ public:
     void setLayerShown(ObjectKind kind, bool shown);
     // The difficulty shown and edited; any number may be chosen, slots outside 0..15 edit slot 0.
     int32_t difficulty() const { return difficulty_; }
-    void setDifficulty(int32_t slot) { difficulty_ = slot; }
+    void setDifficulty(int32_t slot)
+    {
+        difficulty_ = slot;
+        ++arrowChanges;
+    }
     DifficultySlot currentSlot() const;
     std::vector<ChartObject>& currentArrows() { return arrows[currentSlot()]; }
     const std::vector<ChartObject>& currentArrows() const { return arrows[currentSlot()]; }
@@ -155,7 +159,12 @@ public:
     // song was read or saved.
     uint64_t contentEdits = 0;
     uint64_t timingEdits = 0;
-    void noteEdit(bool timing) { ++contentEdits; if (timing) ++timingEdits; }
+    void noteEdit(bool timing) { ++contentEdits; ++arrowChanges; if (timing) ++timingEdits; }
+    // Bumped whenever the arrows may have changed or another difficulty is shown: each edit, each
+    // normalize (the song reader's, undo's), a switch of difficulty or of the arrow layer (which
+    // undo does after it restores the lists). The view keeps what it works out from the current
+    // arrows while it stays the same.
+    uint64_t arrowChanges = 0;
 
     // Screen row of a music position by the view mapping (cursor row plus offset over zoom).
     int32_t screenRow(double position) const { return host_.screenRow(position); }

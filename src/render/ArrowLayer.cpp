@@ -9,6 +9,7 @@
 #include "chart/BeatChart.h"
 #include "document/MusicPlayer.h"
 #include "document/ZoomView.h"
+#include "render/ArrowReach.h"
 #include "render/ArrowSizes.h"
 #include "render/NoteKindArt.h"
 #include "render/Renderer.h"
@@ -89,16 +90,10 @@ bool ArrowLayer::draw()
     std::vector<ChartObject>& arrows = chart->currentArrows();
     const std::vector<double>& positions = positions_->of(*chart, arrows);
     const viewrows::RowScale scale(zoom->cursorRow, zoom->samplesPerPixel());
-    // Each arrow's row, worked out once; the gaps between them count only the arrows drawn. Only
-    // holds and rolls have ends: a chart of taps alone needs no positions for them.
-    headRows_.resize(arrows.size());
-    rows_.resize(arrows.size());
+    // Only holds and rolls have ends: a chart of taps alone needs no positions for them.
     bool anyEnd = false;
-    for (size_t i = 0; i < arrows.size(); ++i) {
-        headRows_[i] = std::isnan(positions[i]) ? arrowsizes::NotDrawn : scale.rowOf(positions[i], now);
-        rows_[i] = arrows[i].column < 0 || arrows[i].column >= 4 ? arrowsizes::NotDrawn : headRows_[i];
-        anyEnd = anyEnd || arrows[i].hasEnd();
-    }
+    for (const ChartObject& arrow : arrows)
+        anyEnd = anyEnd || arrow.hasEnd();
     if (anyEnd) {
         ends_.resize(arrows.size());
         for (size_t i = 0; i < arrows.size(); ++i)
@@ -106,39 +101,96 @@ bool ArrowLayer::draw()
     }
     static const std::vector<double> noEnds;
     const std::vector<double>& endPositions = anyEnd ? endPositions_->of(*chart, ends_) : noEnds;
+    const ReachKey key{arrows.data(), arrows.size(), positions_->generation(), anyEnd ? endPositions_->generation() : 0,
+                       anyEnd};
+    if (!(key == reachKey_)) {
+        reach_.learn(arrows, positions, endPositions);
+        reachKey_ = key;
+    }
+    // Only the arrows that can reach the view are worked on, with the neighbours their sizes are
+    // measured against; while a selection box is dragged, which may reach past the view, every
+    // arrow's rectangle follows the music.
+    const bool boxDragged = chart->boxLeft != -1 && chart->boxTop != -1;
+    const ArrowReach::Range reaching =
+        boxDragged ? ArrowReach::Range{0, arrows.size()}
+                   : reach_.reaching(scale, now, viewHeight, zoom->samplesPerPixel());
+    const auto headRowOf = [&](size_t i) {
+        return std::isnan(positions[i]) ? arrowsizes::NotDrawn : scale.rowOf(positions[i], now);
+    };
+    const auto drawnRowOf = [&](size_t i) {
+        return arrows[i].column < 0 || arrows[i].column >= 4 ? arrowsizes::NotDrawn : headRowOf(i);
+    };
+    size_t first = reaching.first, last = reaching.last;
+    // An arrow's size follows the nearest other row before and after it in the list: the range
+    // takes in one arrow of the row before its first row and one of the row after its last.
+    if (first < last) {
+        int32_t firstRow = arrowsizes::NotDrawn, lastRow = arrowsizes::NotDrawn;
+        for (size_t i = first; i < last && firstRow == arrowsizes::NotDrawn; ++i)
+            firstRow = drawnRowOf(i);
+        for (size_t i = last; i-- > first && lastRow == arrowsizes::NotDrawn;)
+            lastRow = drawnRowOf(i);
+        while (firstRow != arrowsizes::NotDrawn && first > 0) {
+            const int32_t row = drawnRowOf(--first);
+            if (row != arrowsizes::NotDrawn && row != firstRow)
+                break;
+        }
+        while (lastRow != arrowsizes::NotDrawn && last < arrows.size()) {
+            const int32_t row = drawnRowOf(last++);
+            if (row != arrowsizes::NotDrawn && row != lastRow)
+                break;
+        }
+    }
+    // Each arrow's row, worked out once, indexed from `first`; the gaps between them count only the
+    // arrows drawn.
+    const size_t count = last - first;
+    headRows_.resize(count);
+    rows_.resize(count);
+    for (size_t k = 0; k < count; ++k) {
+        headRows_[k] = headRowOf(first + k);
+        rows_[k] = drawnRowOf(first + k);
+    }
     // The row of each body's end (asked only for arrows that have one); an end with no place runs
     // past the bottom of the view.
     auto endRowOf = [&](size_t i) {
         return std::isnan(endPositions[i]) ? int32_t{viewHeight * 2} : scale.rowOf(endPositions[i], now);
     };
     if (anyEnd)
-        for (size_t i = arrows.size(); i-- > 0;)
+        for (size_t i = last; i-- > first;)
             if (arrows[i].hasEnd() && !std::isnan(positions[i]) && arrows[i].column >= 0 && arrows[i].column < 4)
-                notekindart::drawBody(*renderer, arrows[i].note, ColumnX[arrows[i].column], headRows_[i], endRowOf(i));
+                notekindart::drawBody(*renderer, arrows[i].note, ColumnX[arrows[i].column], headRows_[i - first],
+                                      endRowOf(i));
     arrowsizes::nearestGaps(rows_, gaps_);
 
-    // Every arrow's rectangle follows the music, so the mouse finds it; the few that reach into
-    // the view are listed for drawing.
+    // The rectangles follow the music, so the mouse finds the arrows; the few that reach into the
+    // view are listed for drawing. An arrow off the range keeps none that reaches the view (an
+    // edit or undo may have left one there).
+    const auto putOutOfReach = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (viewrows::reachesView(arrows[i].top, arrows[i].bottom, viewHeight))
+                arrows[i].top = arrows[i].bottom = OutOfReach;
+    };
+    putOutOfReach(0, first);
+    putOutOfReach(last, arrows.size());
     drawn_.clear();
-    for (size_t i = 0; i < arrows.size(); ++i) {
+    for (size_t i = first; i < last; ++i) {
         ChartObject& arrow = arrows[i];
         if (std::isnan(positions[i])) {
             arrow.top = arrow.bottom = OutOfReach;
             continue;
         }
-        const int32_t row = headRows_[i];
-        const int32_t half = arrowsizes::halfHeight(arrowsizes::sizeForGap(gaps_[i]));
+        const int32_t row = headRows_[i - first];
+        const int32_t half = arrowsizes::halfHeight(arrowsizes::sizeForGap(gaps_[i - first]));
         arrow.top = row - half;
         // A hold or roll is grabbed anywhere on its body.
         arrow.bottom = arrow.hasEnd() ? std::max(row + half, endRowOf(i)) : row + half;
         if (viewrows::reachesView(arrow.top, arrow.bottom, viewHeight))
-            drawn_.push_back(i);
+            drawn_.push_back(i - first);
     }
 
     // The arrows drawn last come first here: each compact bar learns which of its rows the bars
     // drawn after it hide, so a far zoom's pile of bars costs each pixel about once.
     const auto headShown = [&](size_t i) {
-        return arrows[i].column >= 0 && arrows[i].column < 4 &&
+        return arrows[first + i].column >= 0 && arrows[first + i].column < 4 &&
                viewrows::reachesView(headRows_[i] - 32, headRows_[i] + 32, viewHeight);
     };
     visible_.assign(drawn_.size(), BarCover::Visible{});
@@ -148,16 +200,16 @@ bool ArrowLayer::draw()
         const int32_t size = arrowsizes::sizeForGap(gaps_[i]);
         // Only a bar drawn covers anything: the same test as the drawing below.
         if (arrowsizes::isBar(size) && headShown(i))
-            visible_[k] = cover_.add(arrows[i].column, headRows_[i] - size / 2, size, arrowsizes::barIsRimmed(size),
-                                     arrowsizes::barIsOpaque(arrows[i]));
+            visible_[k] = cover_.add(arrows[first + i].column, headRows_[i] - size / 2, size, arrowsizes::barIsRimmed(size),
+                                     arrowsizes::barIsOpaque(arrows[first + i]));
     }
 
     const bool asksAhead = renderer_.asksAhead();
     for (size_t k = drawn_.size(); k-- > 0;) {
         if (asksAhead && k >= BarsAhead)
-            expectBar(drawn_[k - BarsAhead], arrows[drawn_[k - BarsAhead]]);
+            expectBar(drawn_[k - BarsAhead], arrows[first + drawn_[k - BarsAhead]]);
         const size_t i = drawn_[k];
-        ChartObject* arrow = &arrows[i];
+        ChartObject* arrow = &arrows[first + i];
         if (headShown(i))
             arrowsizes::drawHead(*renderer, *arrow, ColumnX[arrow->column], headRows_[i], arrow->column,
                                  std::clamp<int32_t>(arrow->snapColour, 0, 7), arrowsizes::sizeForGap(gaps_[i]),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/ChartObject.h"
+#include "render/ArrowReach.h"
 #include "render/BarCover.h"
 
 class ArrowPositions;
@@ -35,13 +36,25 @@ private:
     // their positions.
     std::vector<ChartObject> ends_;
     std::unique_ptr<ArrowPositions> endPositions_;
-    // Each arrow's row and the rows to its nearest neighbour, which decide how big it is drawn.
+    // What the search for the arrows in reach learnt, and from which list and positions.
+    struct ReachKey {
+        const ChartObject* arrows = nullptr;
+        size_t count = 0;
+        uint64_t positions = 0;
+        uint64_t endPositions = 0;
+        bool anyEnd = false;
+        bool operator==(const ReachKey&) const = default;
+    };
+    ArrowReach reach_;
+    ReachKey reachKey_;
+    // For the arrows in reach (indexed from the first of them): each one's row and the rows to its
+    // nearest neighbour, which decide how big it is drawn.
     std::vector<int32_t> rows_;
     // The row of every arrow with a place, drawn or not (its rectangle is set from it).
     std::vector<int32_t> headRows_;
     std::vector<int32_t> gaps_;
-    // The arrows that reach into the view, first to last, and for each the rows of its compact
-    // bar that no bar drawn after it covers.
+    // The arrows that reach into the view, first to last (by the same index), and for each the
+    // rows of its compact bar that no bar drawn after it covers.
     std::vector<size_t> drawn_;
     BarCover cover_;
     std::vector<BarCover::Visible> visible_;

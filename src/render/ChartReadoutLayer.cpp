@@ -23,6 +23,19 @@ ChartReadoutLayer::ChartReadoutLayer(Renderer& renderer, const BeatChart& chart,
 {
 }
 
+const NoteCounts& ChartReadoutLayer::counts() const
+{
+    const std::vector<ChartObject>& arrows = chart_.currentArrows();
+    // The list's place and length as well, in case an arrow list was swapped in without an edit.
+    const CountsKey key{chart_.arrowChanges, arrows.data(), arrows.size()};
+    if (!counted_ || !(key == countsKey_)) {
+        counts_ = countNotes(arrows);
+        countsKey_ = key;
+        counted_ = true;
+    }
+    return counts_;
+}
+
 std::vector<std::string> ChartReadoutLayer::lines() const
 {
     const DifficultySlot slot = chart_.currentSlot();
@@ -35,10 +48,10 @@ std::vector<std::string> ChartReadoutLayer::lines() const
         if (!kept.description.empty())
             title += ": " + kept.description;
     }
-    const NoteCounts counts = countNotes(chart_.currentArrows());
-    return {title, "Taps " + std::to_string(counts.taps) + "  Jumps " + std::to_string(counts.jumps),
-            "Holds " + std::to_string(counts.holds) + "  Rolls " + std::to_string(counts.rolls),
-            "Mines " + std::to_string(counts.mines)};
+    const NoteCounts& noted = counts();
+    return {title, "Taps " + std::to_string(noted.taps) + "  Jumps " + std::to_string(noted.jumps),
+            "Holds " + std::to_string(noted.holds) + "  Rolls " + std::to_string(noted.rolls),
+            "Mines " + std::to_string(noted.mines)};
 }
 
 bool ChartReadoutLayer::draw()

@@ -72,6 +72,7 @@ const std::vector<double>& ArrowPositions::of(const BeatChart& chart, const std:
     keepPositions(markers_, beats);
     keepPositions(stopEnds_, stops);
     length_ = length;
+    ++generation_;
     beatBits_.resize(arrows.size());
     positions_.resize(arrows.size());
     for (size_t i = 0; i < arrows.size(); ++i) {

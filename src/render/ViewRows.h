@@ -64,6 +64,9 @@ std::optional<double> arrowPosition(const BeatChart& chart, double beat);
 class ArrowPositions {
 public:
     const std::vector<double>& of(const BeatChart& chart, const std::vector<ChartObject>& arrows);
+    // Counts the times the positions were worked out again: what is learnt from them is kept
+    // while it stays the same.
+    uint64_t generation() const { return generation_; }
 
 private:
     bool unchanged(const std::vector<ChartObject>& arrows, const std::vector<ChartObject>& beats,
@@ -74,4 +77,5 @@ private:
     std::vector<uint64_t> beatBits_;  // compared bit for bit, so a NaN beat matches itself
     SamplePos length_ = -1;
     std::vector<double> positions_;
+    uint64_t generation_ = 0;
 };

@@ -17,10 +17,7 @@ constexpr SamplePos Step = 22050; // 120 BPM
 void layOut(ShellSession& s)
 {
     s.loadMusic(44100 * 20);
-    std::vector<SamplePos> markers;
-    for (int i = 0; i < 20; ++i)
-        markers.push_back(i * Step);
-    s.beatsAt(markers);
+    s.beatsEvery(0, Step, 20);
     s.chart().insert(AddArrowAt, 0, 4, 0, 0, 3.0);
     s.chart().insert(AddArrowAt, 3, 8, 0, 0, 3.5);
     s.chart().insert(AddArrowAt, 1, 16, 0, 0, 4.25);

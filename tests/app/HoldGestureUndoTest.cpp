@@ -97,10 +97,7 @@ TEST(HoldGestureUndo, AHeldKeyIsOneStepFromPressToRelease)
         SCOPED_TRACE(c.name);
         ShellSession s;
         s.loadMusic(12 * Step);
-        std::vector<SamplePos> markers;
-        for (int beat = 0; beat < 12; ++beat)
-            markers.push_back(beat * Step);
-        s.beatsAt(markers);
+        s.beatsEvery(0, Step, 12);
         s.music().setSnap(1, false);
         act(s, c.script);
         EXPECT_EQ(notesOf(s), c.after);

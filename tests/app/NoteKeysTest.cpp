@@ -11,10 +11,7 @@ TEST(NoteKeys, AHeldDigitDrawsAHoldAndItsModifiersARollAndAMine)
 {
     ShellSession session;
     session.loadMusic(10 * 22050);
-    std::vector<SamplePos> markers;
-    for (int beat = 0; beat < 10; ++beat)
-        markers.push_back(beat * 22050);
-    session.beatsAt(markers);
+    session.beatsEvery(0, 22050, 10);
     session.music().setSnap(1, false);
     QWidget* window = session.shell->mainWindow();
     // A press as the shortcut path first offers it (with the key's scan code), a release as it comes.

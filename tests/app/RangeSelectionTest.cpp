@@ -16,10 +16,7 @@ constexpr SamplePos Step = 22050; // 120 BPM
 void layOut(ShellSession& s)
 {
     s.loadMusic(44100 * 20);
-    std::vector<SamplePos> markers;
-    for (int i = 0; i < 20; ++i)
-        markers.push_back(i * Step);
-    s.beatsAt(markers);
+    s.beatsEvery(0, Step, 20);
     for (int beat = 1; beat <= 12; ++beat)
         s.chart().insert(AddArrowAt, beat % 4, 4, 0, 0, beat);
     s.chart().normalize();

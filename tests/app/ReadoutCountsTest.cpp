@@ -29,10 +29,7 @@ TEST(ReadoutCounts, FollowEditsUndoRedoAndTheDifficultyShown)
 {
     ShellSession s;
     s.loadMusic(44100 * 30);
-    std::vector<SamplePos> markers;
-    for (int i = 0; i < 40; ++i)
-        markers.push_back(i * Step);
-    s.beatsAt(markers);
+    s.beatsEvery(0, Step, 40);
     s.chart().insert(AddArrowAt, 0, 4, 0, 0, 2.0);
     s.chart().insert(AddArrowAt, 2, 4, 0, 0, 3.0);
     s.chart().normalize();

@@ -69,6 +69,14 @@ void ShellSession::beatsAt(const std::vector<SamplePos>& positions)
     chart().normalize();
 }
 
+void ShellSession::beatsEvery(SamplePos first, SamplePos step, int count)
+{
+    std::vector<SamplePos> positions;
+    for (int i = 0; i < count; ++i)
+        positions.push_back(first + static_cast<SamplePos>(i) * step);
+    beatsAt(positions);
+}
+
 void ShellSession::runWithDialog(CommandId command, const std::function<int(QDialog&)>& use)
 {
     script.dialog = [&use](void* dialog, int) { return use(*static_cast<QDialog*>(dialog)); };

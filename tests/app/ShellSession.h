@@ -31,6 +31,8 @@ struct ShellSession {
     void loadMusic(int64_t frames);
     // Markers as the song reader adds them: no edit counted.
     void beatsAt(const std::vector<SamplePos>& positions);
+    // `count` markers `step` samples apart from `first`.
+    void beatsEvery(SamplePos first, SamplePos step, int count);
     void run(CommandId command) { shell->dispatch(command); }
     // Runs a command that opens a dialog; `use` gets the built dialog and returns its result.
     void runWithDialog(CommandId command, const std::function<int(QDialog&)>& use);

@@ -11,10 +11,7 @@ namespace {
 void layOut(ShellSession& s)
 {
     s.loadMusic(44100 * 10);
-    std::vector<SamplePos> markers;
-    for (int i = 0; i < 8; ++i)
-        markers.push_back(i * 22050);
-    s.beatsAt(markers);
+    s.beatsEvery(0, 22050, 8);
     for (int i = 0; i < 4; ++i)
         s.chart().insert(AddArrowAt, i, 4, 0, 0, 2.0 + i);
     s.chart().normalize();

@@ -188,10 +188,7 @@ TEST(UndoExactness, AGeneratedSongComesBackByteForByte)
 {
     ShellSession s;
     s.loadMusic(44100 * 40);
-    std::vector<SamplePos> markers;
-    for (int i = 0; i < 70; ++i)
-        markers.push_back(3000 + i * 24000);
-    s.beatsAt(markers);
+    s.beatsEvery(3000, 24000, 70);
     s.chart().insert(AddStopAt, 200000, 210000);
     s.chart().insert(AddStopAt, 500000, 530000);
     for (int i = 0; i < 60; ++i)

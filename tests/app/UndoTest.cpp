@@ -18,10 +18,7 @@ constexpr SamplePos Step = 22050; // 120 BPM
 void layOutSong(ShellSession& s)
 {
     s.loadMusic(44100 * 30);
-    std::vector<SamplePos> markers;
-    for (int i = 0; i < 40; ++i)
-        markers.push_back(i * Step);
-    s.beatsAt(markers);
+    s.beatsEvery(0, Step, 40);
     s.chart().insert(AddStopAt, 3 * Step + 100, 3 * Step + 5000);
     s.chart().insert(AddArrowAt, 0, 4, 0, 0, 2.0);
     s.chart().insert(AddArrowAt, 2, 4, 0, 0, 3.0);

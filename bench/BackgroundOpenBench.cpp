@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,68 +36,79 @@ namespace {
 
 constexpr int MusicSeconds = 600;
 
-// A song naming ten minutes of a tone as WAV, kept between runs.
+// Writes `block` (stereo frames at 44.1 kHz) `repeats` times into `music` in `format`, unless a
+// file of at least `leastBytes` is there from an earlier run.
+bool keptMusic(const std::string& music, int format, const std::vector<float>& block, int repeats,
+               std::uintmax_t leastBytes)
+{
+    if (std::filesystem::exists(music) && std::filesystem::file_size(music) >= leastBytes)
+        return true;
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = format;
+    SNDFILE* file = sf_open(music.c_str(), SFM_WRITE, &info);
+    if (file == nullptr)
+        return false;
+    const auto frames = static_cast<sf_count_t>(block.size() / 2);
+    for (int r = 0; r < repeats; ++r)
+        sf_writef_float(file, block.data(), frames);
+    const bool written = sf_error(file) == SF_ERR_NO_ERROR;
+    sf_close(file);
+    if (!written)
+        std::filesystem::remove(music);
+    return written;
+}
+
+// Two tones (220 and 330 Hz) over hiss, `seconds` long, swelling and fading when `swells`.
+std::vector<float> tonesOverHiss(int seconds, float level, float hissLevel, bool swells)
+{
+    std::vector<float> block(static_cast<size_t>(44100 * seconds * 2));
+    uint32_t noise = 1;
+    for (size_t i = 0; i < block.size() / 2; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        const float hiss = static_cast<float>(static_cast<int32_t>(noise)) / 2147483648.0f * hissLevel;
+        const float t = static_cast<float>(i) / 44100.0f;
+        const float swell = swells ? 0.5f + 0.5f * std::sin(t * 2 * 3.14159265f * 0.3f) : 1.0f;
+        block[i * 2] = level * swell * std::sin(t * 2 * 3.14159265f * 220) + hiss;
+        block[i * 2 + 1] = level * swell * std::sin(t * 2 * 3.14159265f * 330) - hiss;
+    }
+    return block;
+}
+
+// A song file in the temporary folder naming `musicName`, with `notes` after its header.
+std::string songNaming(const std::string& songName, const std::string& musicName, const std::string& notes = {})
+{
+    const std::string song = (std::filesystem::temp_directory_path() / songName).string();
+    std::ofstream out(song, std::ios::binary | std::ios::trunc);
+    out << "#TITLE:Bench;\r\n#MUSIC:" << musicName << ";\r\n#OFFSET:0.000;\r\n#BPMS:0.000=150.000;\r\n" << notes;
+    return out ? song : std::string();
+}
+
+// A song naming ten minutes of a tone as WAV, with arrows, kept between runs.
 std::string songWithLongMusic()
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path();
-    const std::string music = (folder / "varnock-open-bench.wav").string();
-    const std::string song = (folder / "varnock-open-bench.sm").string();
-    if (!std::filesystem::exists(music) || std::filesystem::file_size(music) < 100000) {
-        SF_INFO info{};
-        info.samplerate = 44100;
-        info.channels = 2;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE* file = sf_open(music.c_str(), SFM_WRITE, &info);
-        if (file == nullptr)
-            return {};
-        std::vector<int16_t> second(44100 * 2);
-        for (size_t i = 0; i < second.size(); ++i)
-            second[i] = static_cast<int16_t>((i / 2) % 200 * 150 - 15000);
-        for (int s = 0; s < MusicSeconds; ++s)
-            sf_writef_short(file, second.data(), 44100);
-        sf_close(file);
-    }
-    std::ofstream out(song, std::ios::binary | std::ios::trunc);
-    out << "#TITLE:Bench;\r\n#MUSIC:varnock-open-bench.wav;\r\n#OFFSET:0.000;\r\n#BPMS:0.000=150.000;\r\n"
-           "#NOTES:\r\n     dance-single:\r\n     :\r\n     Easy:\r\n     3:\r\n     0,0,0,0,0:\r\n";
+    const std::string music = (std::filesystem::temp_directory_path() / "varnock-open-bench.wav").string();
+    std::vector<float> second(44100 * 2);
+    for (size_t i = 0; i < second.size(); ++i)
+        second[i] = static_cast<float>((i / 2) % 200 * 150 - 15000) / 32768.0f;
+    if (!keptMusic(music, SF_FORMAT_WAV | SF_FORMAT_PCM_16, second, MusicSeconds, 100000))
+        return {};
+    std::string notes = "#NOTES:\r\n     dance-single:\r\n     :\r\n     Easy:\r\n     3:\r\n     0,0,0,0,0:\r\n";
     for (int measure = 0; measure < 350; ++measure)
-        out << (measure ? ",\r\n" : "") << "1000\r\n0100\r\n0010\r\n0001\r\n";
-    out << ";\r\n";
-    return out ? song : std::string();
+        notes += std::string(measure ? ",\r\n" : "") + "1000\r\n0100\r\n0010\r\n0001\r\n";
+    notes += ";\r\n";
+    return songNaming("varnock-open-bench.sm", "varnock-open-bench.wav", notes);
 }
 
 // A song naming five minutes of tones and hiss as Ogg Vorbis, kept between runs: a decode slow
 // enough to be seen filling in.
 std::string songWithOggMusic()
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path();
-    const std::string music = (folder / "varnock-shown-bench.ogg").string();
-    const std::string song = (folder / "varnock-shown-bench.sm").string();
-    if (!std::filesystem::exists(music) || std::filesystem::file_size(music) < 100000) {
-        SF_INFO info{};
-        info.samplerate = 44100;
-        info.channels = 2;
-        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-        SNDFILE* file = sf_open(music.c_str(), SFM_WRITE, &info);
-        if (file == nullptr)
-            return {};
-        std::vector<float> second(44100 * 2);
-        uint32_t noise = 1;
-        for (int s = 0; s < 300; ++s) {
-            for (size_t i = 0; i < 44100; ++i) {
-                noise = noise * 1664525u + 1013904223u;
-                const float hiss = static_cast<float>(static_cast<int32_t>(noise)) / 2147483648.0f * 0.05f;
-                const float t = static_cast<float>(i) / 44100.0f;
-                second[i * 2] = 0.4f * std::sin(t * 2 * 3.14159265f * 220) + hiss;
-                second[i * 2 + 1] = 0.4f * std::sin(t * 2 * 3.14159265f * 330) - hiss;
-            }
-            sf_writef_float(file, second.data(), 44100);
-        }
-        sf_close(file);
-    }
-    std::ofstream out(song, std::ios::binary | std::ios::trunc);
-    out << "#TITLE:Bench;\r\n#MUSIC:varnock-shown-bench.ogg;\r\n#OFFSET:0.000;\r\n#BPMS:0.000=150.000;\r\n";
-    return out ? song : std::string();
+    const std::string music = (std::filesystem::temp_directory_path() / "varnock-shown-bench.ogg").string();
+    if (!keptMusic(music, SF_FORMAT_OGG | SF_FORMAT_VORBIS, tonesOverHiss(10, 0.4f, 0.05f, false), 30, 100000))
+        return {};
+    return songNaming("varnock-shown-bench.sm", "varnock-shown-bench.ogg");
 }
 
 // A song naming thirty minutes of tones and hiss in the given format, kept between runs.
@@ -105,41 +117,12 @@ std::string songWithHalfHourMusic(int format)
     static constexpr const char* kNames[] = {"wav", "mp3", "ogg"};
     static constexpr int kFormats[] = {SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
                                        SF_FORMAT_OGG | SF_FORMAT_VORBIS};
-    const std::filesystem::path folder = std::filesystem::temp_directory_path();
     const std::string name = std::string("varnock-half-hour.") + kNames[format];
-    const std::string music = (folder / name).string();
-    const std::string song = (folder / ("varnock-half-hour-" + std::string(kNames[format]) + ".sm")).string();
-    if (!std::filesystem::exists(music) || std::filesystem::file_size(music) < 1000000) {
-        SF_INFO info{};
-        info.samplerate = 44100;
-        info.channels = 2;
-        info.format = kFormats[format];
-        SNDFILE* file = sf_open(music.c_str(), SFM_WRITE, &info);
-        if (file == nullptr)
-            return {};
-        // Ten seconds of two tones swelling and fading over hiss, again and again.
-        std::vector<float> block(44100 * 10 * 2);
-        uint32_t noise = 1;
-        for (size_t i = 0; i < block.size() / 2; ++i) {
-            noise = noise * 1664525u + 1013904223u;
-            const float hiss = static_cast<float>(static_cast<int32_t>(noise)) / 2147483648.0f * 0.03f;
-            const float t = static_cast<float>(i) / 44100.0f;
-            const float swell = 0.5f + 0.5f * std::sin(t * 2 * 3.14159265f * 0.3f);
-            block[i * 2] = 0.3f * swell * std::sin(t * 2 * 3.14159265f * 220) + hiss;
-            block[i * 2 + 1] = 0.3f * swell * std::sin(t * 2 * 3.14159265f * 330) - hiss;
-        }
-        for (int s = 0; s < 180; ++s)
-            sf_writef_float(file, block.data(), 44100 * 10);
-        const bool written = sf_error(file) == SF_ERR_NO_ERROR;
-        sf_close(file);
-        if (!written) {
-            std::filesystem::remove(music);
-            return {};
-        }
-    }
-    std::ofstream out(song, std::ios::binary | std::ios::trunc);
-    out << "#TITLE:Bench;\r\n#MUSIC:" << name << ";\r\n#OFFSET:0.000;\r\n#BPMS:0.000=150.000;\r\n";
-    return out ? song : std::string();
+    const std::string music = (std::filesystem::temp_directory_path() / name).string();
+    // Ten seconds of two tones swelling and fading over hiss, again and again.
+    if (!keptMusic(music, kFormats[format], tonesOverHiss(10, 0.3f, 0.03f, true), 180, 1000000))
+        return {};
+    return songNaming("varnock-half-hour-" + std::string(kNames[format]) + ".sm", name);
 }
 
 double millisecondsSince(std::chrono::steady_clock::time_point start)

@@ -63,6 +63,9 @@ public:
     bool showingLoad() const { return stash_ != nullptr; }
     // What the status bar says to an edit refused meanwhile.
     static constexpr const char* RefusedWhileLoadingText = "The song cannot be edited until its music has loaded.";
+    // Told when the song kept aside cannot be read back, before the path of its copy.
+    static constexpr const char* KeptSongLostText =
+        "The song open before the load could not be read back. Its work is kept in \"";
     // For tests: loads started from now on hold before the stretch at this frame until
     // releaseLoadHold(), so a test can look at a load half done.
     std::optional<int64_t> holdLoadsAt;

@@ -185,9 +185,15 @@ void FileFlows::finishShownLoad(MusicLoadJob& job)
 void FileFlows::restoreKeptSong()
 {
     const std::unique_ptr<StashedSong> stash = std::move(stash_);
-    stash->restore(workspace_);
+    const bool restored = stash->restore(workspace_);
     if (history_)
         history_->giveBack();
+    if (!restored) {
+        // Its history would undo into an empty editor.
+        forgetHistory();
+        if (!stash->copyLeft().empty())
+            workspace_.windowServices.messageBox(KeptSongLostText + stash->copyLeft() + "\".");
+    }
 }
 
 bool FileFlows::cancelLoad()

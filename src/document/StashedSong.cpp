@@ -119,6 +119,11 @@ bool StashedSong::restore(Workspace& workspace)
             workspace.smFile.nameMusicAs(musicValue_, keptMusicPath_);
     }
     if (!read) {
+        // The work is in that copy alone now: it stays for the user to find.
+        if (!blank_ && !folder_.empty()) {
+            copyLeft_ = folder_ + "/" + kSongName;
+            folder_.clear();
+        }
         workspace.musicPlayer.closeMusic();
         workspace.songInfo.reset();
         workspace.smFile.clear();

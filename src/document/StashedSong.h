@@ -28,8 +28,10 @@ public:
     StashedSong& operator=(const StashedSong&) = delete;
 
     // Reads the song back into the workspace as it was; false (the editor then empty) when the
-    // kept copy cannot be read.
+    // kept copy cannot be read. The copy is then left where it is (copyLeft()), not removed.
     bool restore(Workspace& workspace);
+    // After a failed restore: the composed copy left for the user, or empty when there is none.
+    const std::string& copyLeft() const { return copyLeft_; }
 
 private:
     StashedSong() = default;
@@ -52,4 +54,5 @@ private:
     bool blank_ = false;
     // The song file's bytes when the song had no unsaved work; empty otherwise.
     std::string savedBytes_;
+    std::string copyLeft_;
 };

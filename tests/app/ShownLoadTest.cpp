@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include "ShellSession.h"
 #include "app/EditView.h"
 #include "app/MainWindow.h"
@@ -221,6 +223,31 @@ TEST_F(ShownLoad, FailureBringsTheKeptSongBackWithTheMessage)
     const std::vector<std::string> messages = session.messageTexts();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("Cannot decode ", 0), 0u) << messages[0];
+}
+
+// A kept song whose copy cannot be read back is not lost in silence: the copy stays, and the
+// user is told where it is.
+TEST_F(ShownLoad, AKeptSongThatCannotBeReadBackLeavesItsCopyAndSaysWhere)
+{
+    openDiscarding(longSong);
+    // The kept copy made unreadable: a folder where the file was.
+    std::filesystem::path copy;
+    const std::string prefix = "varnock-kept-" + std::to_string(getpid()) + "-";
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0 && std::filesystem::exists(entry.path() / "kept.sm"))
+            copy = entry.path() / "kept.sm";
+    ASSERT_FALSE(copy.empty());
+    std::filesystem::remove(copy);
+    std::filesystem::create_directory(copy);
+
+    session.pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(files().loading());
+    const std::vector<std::string> messages = session.messageTexts();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), FileFlows::KeptSongLostText + copy.string() + "\".");
+    EXPECT_TRUE(std::filesystem::exists(copy.parent_path())) << "the copy's folder stays";
+    EXPECT_FALSE(history().canUndo()) << "no history over an empty editor";
+    std::filesystem::remove_all(copy.parent_path());
 }
 
 TEST_F(ShownLoad, ASecondOpenReplacesTheLoadAndCompletesAsABlockingOpen)

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "render/DirtyBlocks.h"
+#include "render/KeptSpans.h"
 #include "render/NearestStretch.h"
 #include "render/PixelBlend.h"
 #include "render/ReusedPixels.h"
@@ -260,6 +261,11 @@ struct Renderer::Device {
     // Set when the spans that take over are to put the last frame's drawing back row by row as
     // they write the rows, instead of the background doing it all first.
     bool restoreWithSpans = false;
+    // The last spans drawSpansOnBackground wrote, with rows of the background under them drawn on.
+    KeptSpans keptSpans;
+    // Set while a frame whose spans are the kept ones, still held in the buffer, puts back what
+    // the last frame drew over: the rows it copies from have the spans on them already.
+    bool restoreUnderKeptSpans = false;
     // The device pixels of area are about to be drawn over.
     void touch(const QRect& area)
     {
@@ -368,6 +374,7 @@ void Renderer::Device::fitToBackBuffer()
     }
     holdsBackground = false;
     spanRunsHeld = false;
+    keptSpans.forget();
     cachedBackground = QImage();
     cachedBackground = cachedPixels.image(width(), height());
     cachedBits = reinterpret_cast<uint32_t*>(cachedBackground.bits());
@@ -444,6 +451,10 @@ void Renderer::Device::drawBackground()
 {
     backgroundPending = false;
     if (holdsBackground && heldFills == pendingFills) {
+        if (restoreUnderKeptSpans) {
+            drawnOver.restore(pixels, stride, [this](int y) { return keptSpans.row(y, [this, y] { return cachedRow(y); }); });
+            return;
+        }
         if (spanRunsHeld && !spansTakeOver)
             for (int y = 0; y + 1 < static_cast<int>(spanRunStart.size()); ++y)
                 for (uint32_t k = spanRunStart[static_cast<size_t>(y)]; k < spanRunStart[static_cast<size_t>(y) + 1]; ++k)
@@ -851,6 +862,7 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
             drawSpans(spans.spans, static_cast<int>(spans.argb >> 24), spans.argb >> 16 & 0xff, spans.argb >> 8 & 0xff,
                       spans.argb & 0xff);
         };
+        device.keptSpans.forget();
         plain(first);
         plain(second);
         return true;
@@ -860,8 +872,30 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
     const auto rowsOf = [&](int row) {
         return std::make_pair(device.device(row), std::min(device.device(row + 1), device.height()));
     };
+    // The runs the last frame's spans covered are known here only when the buffer is put back
+    // from the kept background; drawn whole, it holds none of them.
+    const bool lastRunsKnown = device.spanRunsHeld && device.holdsBackground && device.heldFills == device.pendingFills;
+    // The same spans as the last frame's, still in the buffer: only what covered them goes back.
+    const KeptSpans::Source source{{&first.spans, &second.spans},
+                                   {colours[0], colours[1]},
+                                   {area.left(), area.top(), area.right(), area.bottom()},
+                                   originX_};
+    if (lastRunsKnown && device.keptSpans.keeps(source)) {
+        device.keptSpans.placeOnce(device.width(), device.height(), [&](const RowSpan& span) {
+            const auto [top, end] = rowsOf(span.row);
+            return KeptSpans::Placed{top, end, std::max(device.device(span.from + originX_), 0),
+                                     std::min(device.device(span.to + originX_), device.width())};
+        });
+        device.restoreUnderKeptSpans = true;
+        device.canvas();
+        device.restoreUnderKeptSpans = false;
+        return true;
+    }
+    // Whether every span lands inside the area, so that the next frame may keep them.
+    bool allInArea = true;
     // One span on its device pixels; the part outside the area is counted drawn over.
     const auto fill = [&](const RowSpan& span, uint32_t colour, int fromRow, int toRow) {
+        allInArea = false;
         const int from = std::max(device.device(span.from + originX_), 0);
         const int to = std::min(device.device(span.to + originX_), device.width());
         if (from >= to || fromRow >= toRow)
@@ -872,9 +906,6 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
         for (int y = fromRow; y < toRow; ++y)
             pixelblend::blendColour(device.row(y) + from, to - from, colour);
     };
-    // The runs the last frame's spans covered are known here only when the buffer is put back
-    // from the kept background; drawn whole, it holds none of them.
-    const bool lastRunsKnown = device.spanRunsHeld && device.holdsBackground && device.heldFills == device.pendingFills;
     device.spansTakeOver = true;
     device.canvas();
     device.spansTakeOver = false;
@@ -995,8 +1026,10 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
         for (const Device::RowPiece& piece : pieces) {
             if (top >= end)
                 break;
-            if (piece.from < area.left() || piece.to > areaRight || top < area.top() || end > areaBottom)
+            if (piece.from < area.left() || piece.to > areaRight || top < area.top() || end > areaBottom) {
                 device.drawnOver.mark(piece.from, top, piece.to, end);
+                allInArea = false;
+            }
             for (int y = top; y < end; ++y)
                 std::fill(device.row(y) + piece.from, device.row(y) + piece.to, piece.colour);
         }
@@ -1013,6 +1046,7 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
     std::swap(device.spanRuns, runs);
     std::swap(device.spanRunStart, runStart);
     device.spanRunsHeld = true;
+    device.keptSpans.keep(source, allInArea);
     return true;
 }
 

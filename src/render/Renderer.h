@@ -63,6 +63,7 @@ public:
     // drawRect per span, with the colour worked out once.
     struct RowSpan {
         int row, from, to;
+        bool operator==(const RowSpan&) const = default;
     };
     bool drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, int green, int blue);
     // The first drawing of the frame over the area x1..x2-1, y1..y2-1, where only the wallpaper

@@ -121,9 +121,15 @@ void WaveformLayer::draw()
         const int64_t cursorGroup = floorDiv(now, perRow);
         const int32_t firstRow = std::max(topRow, 0);
         const int32_t lastRow = std::min(bottomRow, renderer->height() - 1);
-        spans_.clear();
-        coreSpans_.clear();
-        for (int32_t row = firstRow; row <= lastRow; ++row) {
+        // The stamp is read before the entries, so entries newer than it only make spans again.
+        const SpanSource source{&peaks, peaks.stamp(), perRow, cursorGroup, cursorRow, firstRow, lastRow, panelCentreX, gain256};
+        const bool sameSpans = source == spanSource_;
+        spanSource_ = source;
+        if (!sameSpans) {
+            spans_.clear();
+            coreSpans_.clear();
+        }
+        for (int32_t row = firstRow; !sameSpans && row <= lastRow; ++row) {
             const int64_t first = (cursorGroup + (row - cursorRow)) * perRow;
             const std::optional<PeakTables::Span> left = peaks.span(Channel::Left, first, perRow);
             if (!left)

@@ -30,4 +30,14 @@ private:
     // per song's gain instead of for every row of every frame.
     std::vector<int16_t> loudness_;
     int loudnessGain256_ = -1;
+    // What the spans were made from: the same again (a frame while paused) makes the same spans.
+    struct SpanSource {
+        const void* peaks = nullptr;
+        uint64_t stamp = 0;
+        int64_t perRow = 0, cursorGroup = 0;
+        int32_t cursorRow = 0, firstRow = 0, lastRow = 0, panelCentreX = 0;
+        int gain256 = 0;
+        bool operator==(const SpanSource&) const = default;
+    };
+    SpanSource spanSource_;
 };

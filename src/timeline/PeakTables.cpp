@@ -174,6 +174,13 @@ void foldSquares(const std::vector<uint16_t>& low, std::vector<uint16_t>& out, s
 
 }  // namespace
 
+// Stamps are drawn from one count for all tables, so tables made where others were get new ones.
+void PeakTables::restamp()
+{
+    static std::atomic<uint64_t> stamps{0};
+    stamp_.store(stamps.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
 void PeakTables::build(const DecodedAudio& audio) { build(audio, 1); }
 
 void PeakTables::build(const DecodedAudio& audio, int threads)
@@ -207,6 +214,7 @@ void PeakTables::build(const DecodedAudio& audio, int threads)
     others.joinAndRethrow();
     foldUpTo(0, frames_);
     ready_.store(frames_, std::memory_order_release);
+    restamp();
 }
 
 void PeakTables::sizeFor(int64_t frames)
@@ -226,6 +234,7 @@ void PeakTables::presize(int64_t frames)
     clear();
     sizeFor(frames);
     presized_ = frames;
+    restamp();
 }
 
 void PeakTables::prepare(const DecodedAudio& audio)
@@ -238,6 +247,7 @@ void PeakTables::prepare(const DecodedAudio& audio)
     presized_ = 0;
     samples_ = audio.samples.data();
     frames_ = frames;
+    restamp();
 }
 
 void PeakTables::extendTo(int64_t frames)
@@ -258,6 +268,8 @@ void PeakTables::extendTo(int64_t frames)
                              meanSquares_[0].data() + firstGroup, meanSquares_[1].data() + firstGroup});
     foldUpTo(from, to);
     ready_.store(to, std::memory_order_release);
+    // After the count, so a reader that sees the new stamp sees the new entries.
+    restamp();
 }
 
 void PeakTables::foldUpTo(int64_t from, int64_t to)
@@ -300,6 +312,7 @@ PeakTables& PeakTables::operator=(PeakTables&& other) noexcept
     frames_ = other.frames_;
     presized_ = other.presized_;
     ready_.store(other.ready_.load());
+    restamp();
     other.clear();
     return *this;
 }
@@ -316,6 +329,7 @@ void PeakTables::clear()
     frames_ = 0;
     presized_ = 0;
     ready_.store(0);
+    restamp();
 }
 
 int64_t PeakTables::entryCount(int level) const

@@ -60,12 +60,15 @@ public:
     void extendTo(int64_t frames);
     // Frames from the start whose entries are built: all of them after build().
     int64_t readyFrames() const { return ready_.load(std::memory_order_acquire); }
+    // Changes whenever the entries do (a build, a clear, a move, each extension), to a value no
+    // other tables ever had: a reader that finds the same stamp again may keep what it read.
+    uint64_t stamp() const { return stamp_.load(std::memory_order_acquire); }
 
     // Empties all tables, frees their memory and lets go of the buffer.
     void clear();
     bool empty() const { return frames_ == 0; }
 
-    PeakTables() = default;
+    PeakTables() { restamp(); }
     // Not while another thread extends either of them.
     PeakTables(PeakTables&& other) noexcept;
     PeakTables& operator=(PeakTables&& other) noexcept;
@@ -147,4 +150,6 @@ private:
     // The frames the tables are sized for before prepare() (0: none).
     int64_t presized_ = 0;
     std::atomic<int64_t> ready_{0};
+    std::atomic<uint64_t> stamp_;
+    void restamp();
 };

@@ -4,6 +4,7 @@
 // whatever was drawn before it (arrows that scrolled away, a waveform hidden, a zoom, a resize).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -57,6 +58,15 @@ TEST(RedrawnFrame, EachFrameEqualsTheFrameAFreshViewDrawsInItsState)
         {"waveform shown again, scrolled back",
          [](PaintedSession& s) {
              s.zoom().setShowWaveform(true);
+             s.moveTo(44100);
+         }},
+        // Other music of the same length and loudness, read into the same tables, shown where
+        // the view stood.
+        {"other music",
+         [](PaintedSession& s) {
+             std::vector<int16_t> later = swellingMusic();
+             std::rotate(later.begin(), later.begin() + 2 * 11025, later.end());
+             s.music().loadMusic(s.writeMusic(Frames, "later.wav", later), "later");
              s.moveTo(44100);
          }},
         {"resized", [](PaintedSession& s) { s.workspace->resizeView(900, 600, s.workspace->viewLayout.pixelRatio()); }},

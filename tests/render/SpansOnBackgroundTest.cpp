@@ -121,3 +121,59 @@ TEST(SpansOnBackground, WithoutTheWallpaperWaitingTheSpansAreDrawnOverWhatIsTher
                                    }),
               expected);
 }
+
+// While the view stands still the spans are the same frame after frame, and only what is drawn
+// over them changes: each frame must still be the one drawn fresh, whatever covered the spans the
+// frame before, and whatever changed under them (the panels' colour, the stage's origin).
+TEST(SpansOnBackground, TheSameSpansUnderOtherDrawingEqualAFreshFrame)
+{
+    Spans peaks, cores;
+    for (int row = 0; row < 524; ++row) {
+        const int reach = 30 + row % 70;
+        peaks.push_back({row, 228 - reach, 228 + reach});
+        cores.push_back({row, 228 - reach / 3, 228 + reach / 3});
+        peaks.push_back({row, 528 - reach, 528 + reach / 2});
+    }
+    struct Step {
+        const char* name;
+        uint32_t panelAlpha;
+        int originX;
+        std::function<void(Renderer&)> over;
+    };
+    const std::vector<Step> steps = {
+        {"an arrow and lines over them", 128, 0, clutter},
+        {"the same again", 128, 0, clutter},
+        {"an arrow elsewhere", 128, 0, [](Renderer& r) { r.drawArrow(500, 80, 2, 1, 255); }},
+        {"nothing over them", 128, 0, [](Renderer&) {}},
+        {"a fill over them", 128, 0, [](Renderer& r) { r.drawRect(0, 100, 794, 140, 255, 9, 9, 9, true); }},
+        {"panels of another colour", 60, 0, [](Renderer& r) { r.drawArrow(300, 300, 0, 0, 255); }},
+        {"the same again", 60, 0, [](Renderer& r) { r.drawArrow(300, 300, 0, 0, 255); }},
+        {"the stage further right", 60, 20, [](Renderer& r) { r.drawArrow(300, 300, 0, 0, 255); }},
+        {"the same again", 60, 20, [](Renderer&) {}},
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        PaintedSession onward;
+        onward.renderer().resize(794, 524, ratio);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.name) + " at ratio " + std::to_string(ratio));
+            const auto frame = [&](Renderer& r, bool onePass) {
+                r.setOriginX(0);
+                r.drawWallpaper(255);
+                r.setOriginX(step.originX);
+                r.drawRect(100, 0, 356, 524, static_cast<int>(step.panelAlpha), 128, 245, 66, true);
+                r.drawRect(400, 0, 656, 524, static_cast<int>(step.panelAlpha), 128, 245, 66, true);
+                if (onePass) {
+                    r.drawSpansOnBackground(90, 0, 660, 524, {peaks, 0xFFAA8C28u}, {cores, 0xFFFFF06Eu});
+                } else {
+                    r.drawSpans(peaks, 255, 0xAA, 0x8C, 0x28);
+                    r.drawSpans(cores, 255, 0xFF, 0xF0, 0x6E);
+                }
+                step.over(r);
+            };
+            PaintedSession fresh;
+            fresh.renderer().resize(794, 524, ratio);
+            const QImage expected = renderprobe::frameOf(fresh.renderer(), [&](Renderer& r) { frame(r, false); });
+            EXPECT_EQ(renderprobe::frameOf(onward.renderer(), [&](Renderer& r) { frame(r, true); }), expected);
+        }
+    }
+}

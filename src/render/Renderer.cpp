@@ -966,6 +966,7 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
     std::vector<Device::RowPiece>& pieces = device.rowPieces;
     for (int row = y1; row < y2; ++row) {
         const auto [top, end] = rowsOf(row);
+        restoreUpTo(end);
         const int fromY = std::max(top, area.top()), toY = std::min(end, areaBottom);
         // This row's spans on their device pixels, in the order they are drawn, and the parts of
         // them inside the area, in order and joined.
@@ -996,11 +997,6 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
             else
                 covers[joined++] = cover;
         covers.resize(joined);
-        // What the last frame drew where these opaque spans go need not be put back first.
-        if (restoring)
-            for (const Device::RowCover& cover : covers)
-                device.drawnOver.forget(cover.from, top, cover.to, end);
-        restoreUpTo(end);
         for (; deviceRow < fromY; ++deviceRow)
             putBackRow(deviceRow);
         for (; deviceRow < toY; ++deviceRow) {

@@ -4,6 +4,7 @@
 // background with the spans on them. While the view stands still the next frame's spans are the
 // same: what later drawing covered of them is put back from those rows, and no span is written
 // again.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>

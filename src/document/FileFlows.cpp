@@ -201,11 +201,7 @@ void FileFlows::openChosenWith(const std::string& path, const std::string& music
 
 void FileFlows::clearDocument()
 {
-    workspace_.musicPlayer.closeMusic();
-    workspace_.songInfo.reset();
-    workspace_.smFile.clear();
-    workspace_.shellState.songPath.clear();
-    workspace_.shellState.songPathKnown = false;
+    workspace_.closeSong();
     forgetHistory();
     markSaved();
 }

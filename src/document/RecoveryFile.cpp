@@ -56,11 +56,7 @@ bool RecoveryFile::restore()
     });
     if (!read) {
         // Nothing of a half-read copy may stay behind to be saved over a file.
-        workspace_.musicPlayer.closeMusic();
-        workspace_.songInfo.reset();
-        workspace_.smFile.clear();
-        workspace_.shellState.songPath.clear();
-        workspace_.shellState.songPathKnown = false;
+        workspace_.closeSong();
         return false;
     }
     workspace_.shellState.songPath = note.songPath;

@@ -124,11 +124,7 @@ bool StashedSong::restore(Workspace& workspace)
             copyLeft_ = folder_ + "/" + kSongName;
             folder_.clear();
         }
-        workspace.musicPlayer.closeMusic();
-        workspace.songInfo.reset();
-        workspace.smFile.clear();
-        workspace.shellState.songPath.clear();
-        workspace.shellState.songPathKnown = false;
+        workspace.closeSong();
         return false;
     }
     workspace.shellState.songPath = songPath_;

@@ -68,6 +68,15 @@ bool Workspace::readSong(const std::string& path)
 
 void Workspace::openMusic(const std::string& path) { musicPlayer.loadMusic(path, path); }
 
+void Workspace::closeSong()
+{
+    musicPlayer.closeMusic();
+    songInfo.reset();
+    smFile.clear();
+    shellState.songPath.clear();
+    shellState.songPathKnown = false;
+}
+
 bool Workspace::readSong(const std::string& path, const std::string& musicPath, LoadedMusic&& loaded)
 {
     return smFile.read(path, [this, &path, &musicPath, &loaded](const std::string& named) {

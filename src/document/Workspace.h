@@ -71,4 +71,7 @@ struct Workspace {
     static std::string musicOfSong(const std::string& path);
     // Writes the song to `path`, telling the user how it went; true when it was written.
     bool writeSong(const std::string& path);
+    // Empties the song: no music, properties or file read, and no path it was read from or saved
+    // to, so nothing of a song half read can be saved over a file.
+    void closeSong();
 };

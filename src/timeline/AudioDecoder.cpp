@@ -2,8 +2,8 @@
 #include "AudioDecoder.h"
 
 #include "timeline/DecodeHelpers.h"
-#include "timeline/MemoryBudget.h"
 #include "timeline/GrowingMusic.h"
+#include "timeline/MemoryBudget.h"
 #include "timeline/ParallelDecode.h"
 
 #include <mpg123.h>

@@ -187,20 +187,10 @@ void PeakTables::build(const DecodedAudio& audio, int threads)
 {
     prepare(audio);
     const size_t frames = static_cast<size_t>(frames_);
-    auto tableAt = [this](int number) -> std::vector<int8_t>& { return tables_[static_cast<size_t>(number - 1)]; };
     // Stretches of whole 16-frame blocks, so that every level-2 group lies in one stretch.
     const size_t stretches = static_cast<size_t>(std::clamp(threads, 1, 16));
     const size_t each = (frames / stretches + 15) / 16 * 16;
-    auto buildStretch = [&](size_t first) {
-        const size_t count = std::min(each, frames - first);
-        const size_t group = first / 8;
-        buildLowLevels(audio.samples.data() + first * 2, count,
-                       LowLevels{tableAt(minTable(2, Channel::Left)).data() + group,
-                                 tableAt(minTable(2, Channel::Right)).data() + group,
-                                 tableAt(maxTable(2, Channel::Left)).data() + group,
-                                 tableAt(maxTable(2, Channel::Right)).data() + group, meanSquares_[0].data() + group,
-                                 meanSquares_[1].data() + group});
-    };
+    auto buildStretch = [&](size_t first) { buildLevel2(first, std::min(each, frames - first)); };
     decoding::WorkerThreads others;
     size_t first = each;
     for (; each > 0 && first < frames; first += each) {
@@ -256,33 +246,37 @@ void PeakTables::extendTo(int64_t frames)
     const int64_t to = std::min(frames, frames_);
     if (to <= from)
         return;
-    auto tableAt = [this](int number) -> std::vector<int8_t>& { return tables_[static_cast<size_t>(number - 1)]; };
     const auto firstGroup = static_cast<size_t>(from / 8);
     const auto endGroup = static_cast<size_t>(to / 8);
     // Whole groups only: a group cut by `from` was not built before, and one cut by `to` is not now.
-    buildLowLevels(samples_ + firstGroup * 16, (endGroup - firstGroup) * 8,
-                   LowLevels{tableAt(minTable(2, Channel::Left)).data() + firstGroup,
-                             tableAt(minTable(2, Channel::Right)).data() + firstGroup,
-                             tableAt(maxTable(2, Channel::Left)).data() + firstGroup,
-                             tableAt(maxTable(2, Channel::Right)).data() + firstGroup,
-                             meanSquares_[0].data() + firstGroup, meanSquares_[1].data() + firstGroup});
+    buildLevel2(firstGroup * 8, (endGroup - firstGroup) * 8);
     foldUpTo(from, to);
     ready_.store(to, std::memory_order_release);
     // After the count, so a reader that sees the new stamp sees the new entries.
     restamp();
 }
 
+void PeakTables::buildLevel2(size_t first, size_t frames)
+{
+    const size_t group = first / 8;
+    buildLowLevels(samples_ + first * 2, frames,
+                   LowLevels{writableTable(minTable(2, Channel::Left)).data() + group,
+                             writableTable(minTable(2, Channel::Right)).data() + group,
+                             writableTable(maxTable(2, Channel::Left)).data() + group,
+                             writableTable(maxTable(2, Channel::Right)).data() + group, meanSquares_[0].data() + group,
+                             meanSquares_[1].data() + group});
+}
+
 void PeakTables::foldUpTo(int64_t from, int64_t to)
 {
     // An entry of a level is whole once the frames up to its end are: floor(floor(n / 8^k) / 8)
     // is floor(n / 8^(k+1)), so the entries below are there for every entry folded.
-    auto tableAt = [this](int number) -> std::vector<int8_t>& { return tables_[static_cast<size_t>(number - 1)]; };
     for (int level = 3; level <= kLevels; ++level) {
         const auto first = static_cast<size_t>(from / framesPerEntry(level));
         const auto end = static_cast<size_t>(to / framesPerEntry(level));
         for (Channel channel : {Channel::Left, Channel::Right}) {
             foldGroups(table(minTable(level - 1, channel)), table(maxTable(level - 1, channel)),
-                       tableAt(minTable(level, channel)), tableAt(maxTable(level, channel)), first, end);
+                       writableTable(minTable(level, channel)), writableTable(maxTable(level, channel)), first, end);
             const size_t index = static_cast<size_t>(2 * (level - 2)) + static_cast<size_t>(channel);
             foldSquares(meanSquares_[index - 2], meanSquares_[index], first, end);
         }

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -133,6 +134,9 @@ private:
     }
 
     void sizeFor(int64_t frames);
+    // Level 2 over `frames` frames from `first` (a multiple of 8), of the prepared buffer.
+    void buildLevel2(size_t first, size_t frames);
+    std::vector<int8_t>& writableTable(int number) { return tables_[static_cast<size_t>(number - 1)]; }
     // Levels 3..5 and the loudest peak over frames [from, to), the levels below built there.
     void foldUpTo(int64_t from, int64_t to);
 

@@ -103,7 +103,7 @@ bool ArrowLayer::draw()
     const std::vector<double>& endPositions = anyEnd ? endPositions_->of(*chart, ends_) : noEnds;
     const ReachKey key{arrows.data(), arrows.size(), positions_->generation(), anyEnd ? endPositions_->generation() : 0,
                        anyEnd};
-    if (!(key == reachKey_)) {
+    if (key != reachKey_) {
         reach_.learn(arrows, positions, endPositions);
         reachKey_ = key;
     }

@@ -28,7 +28,7 @@ const NoteCounts& ChartReadoutLayer::counts() const
     const std::vector<ChartObject>& arrows = chart_.currentArrows();
     // The list's place and length as well, in case an arrow list was swapped in without an edit.
     const CountsKey key{chart_.arrowChanges, arrows.data(), arrows.size()};
-    if (!counted_ || !(key == countsKey_)) {
+    if (!counted_ || key != countsKey_) {
         counts_ = countNotes(arrows);
         countsKey_ = key;
         counted_ = true;

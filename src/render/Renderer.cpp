@@ -155,6 +155,11 @@ struct Renderer::Device {
         const double rest = exact - static_cast<double>(whole);
         return static_cast<int>(whole + (rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0));
     }
+    // The device columns a span covers at the stage's origin, cut to the buffer (from >= to: none).
+    std::pair<int, int> columnsOf(const Renderer::RowSpan& span, int originX) const
+    {
+        return {std::max(device(span.from + originX), 0), std::min(device(span.to + originX), deviceWidth)};
+    }
     // The device pixels of the logical pixels x1..x2-1, y1..y2-1.
     QRect deviceRect(int x1, int y1, int x2, int y2) const
     {
@@ -829,8 +834,7 @@ bool Renderer::drawSpans(const std::vector<RowSpan>& spans, int alpha, int red, 
     const auto draw = [&](const RowSpan& span) {
         if (span.row < 0 || span.row >= device.logicalHeight)
             return;
-        const int from = std::max(device.device(span.from + originX_), 0);
-        const int to = std::min(device.device(span.to + originX_), device.width());
+        const auto [from, to] = device.columnsOf(span, originX_);
         if (from >= to)
             return;
         device.drawnOver.mark(from, device.device(span.row), to, device.device(span.row + 1));
@@ -883,8 +887,8 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
     if (lastRunsKnown && device.keptSpans.keeps(source)) {
         device.keptSpans.placeOnce(device.width(), device.height(), [&](const RowSpan& span) {
             const auto [top, end] = rowsOf(span.row);
-            return KeptSpans::Placed{top, end, std::max(device.device(span.from + originX_), 0),
-                                     std::min(device.device(span.to + originX_), device.width())};
+            const auto [from, to] = device.columnsOf(span, originX_);
+            return KeptSpans::Placed{top, end, from, to};
         });
         device.restoreUnderKeptSpans = true;
         device.canvas();
@@ -896,8 +900,7 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
     // One span on its device pixels; the part outside the area is counted drawn over.
     const auto fill = [&](const RowSpan& span, uint32_t colour, int fromRow, int toRow) {
         allInArea = false;
-        const int from = std::max(device.device(span.from + originX_), 0);
-        const int to = std::min(device.device(span.to + originX_), device.width());
+        const auto [from, to] = device.columnsOf(span, originX_);
         if (from >= to || fromRow >= toRow)
             return;
         if (from < area.left() || to > area.left() + area.width() || fromRow < area.top() ||
@@ -974,9 +977,7 @@ bool Renderer::drawSpansOnBackground(int x1, int y1, int x2, int y2, const SpanC
         covers.clear();
         for (int k = 0; k < 2; ++k)
             for (; next[k] < lists[k]->size() && (*lists[k])[next[k]].row == row; ++next[k]) {
-                const RowSpan& span = (*lists[k])[next[k]];
-                const int from = std::max(device.device(span.from + originX_), 0);
-                const int to = std::min(device.device(span.to + originX_), device.width());
+                const auto [from, to] = device.columnsOf((*lists[k])[next[k]], originX_);
                 if (from >= to)
                     continue;
                 pieces.push_back({from, to, colours[k]});

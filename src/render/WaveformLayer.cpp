@@ -110,33 +110,32 @@ void WaveformLayer::draw()
         const int64_t perRow = zoom.samplesPerPixel();
         const int gain256 =
             peaks.loudestPeak() > 0 ? std::min(MaxGain256, LoudestPeakPixels * 256 / peaks.loudestPeak()) : 256;
-        // The group of frames on the cursor row: the one holding the position, so the waveform
-        // moves in whole rows.
         if (gain256 != loudnessGain256_) {
             loudness_.resize(LargestMeanSquare + 1);
             for (uint32_t meanSquare = 0; meanSquare <= LargestMeanSquare; ++meanSquare)
                 loudness_[meanSquare] = static_cast<int16_t>(loudnessOf(meanSquare, gain256));
             loudnessGain256_ = gain256;
         }
+        // The group of frames on the cursor row: the one holding the position, so the waveform
+        // moves in whole rows.
         const int64_t cursorGroup = floorDiv(now, perRow);
         const int32_t firstRow = std::max(topRow, 0);
         const int32_t lastRow = std::min(bottomRow, renderer->height() - 1);
         // The stamp is read before the entries, so entries newer than it only make spans again.
         const SpanSource source{&peaks, peaks.stamp(), perRow, cursorGroup, cursorRow, firstRow, lastRow, panelCentreX, gain256};
-        const bool sameSpans = source == spanSource_;
-        spanSource_ = source;
-        if (!sameSpans) {
+        if (source != spanSource_) {
+            spanSource_ = source;
             spans_.clear();
             coreSpans_.clear();
-        }
-        for (int32_t row = firstRow; !sameSpans && row <= lastRow; ++row) {
-            const int64_t first = (cursorGroup + (row - cursorRow)) * perRow;
-            const std::optional<PeakTables::Span> left = peaks.span(Channel::Left, first, perRow);
-            if (!left)
-                continue;
-            addRow(spans_, coreSpans_, leftCentre, row, *left, gain256, loudness_);
-            if (const std::optional<PeakTables::Span> right = peaks.span(Channel::Right, first, perRow))
-                addRow(spans_, coreSpans_, rightCentre, row, *right, gain256, loudness_);
+            for (int32_t row = firstRow; row <= lastRow; ++row) {
+                const int64_t first = (cursorGroup + (row - cursorRow)) * perRow;
+                const std::optional<PeakTables::Span> left = peaks.span(Channel::Left, first, perRow);
+                if (!left)
+                    continue;
+                addRow(spans_, coreSpans_, leftCentre, row, *left, gain256, loudness_);
+                if (const std::optional<PeakTables::Span> right = peaks.span(Channel::Right, first, perRow))
+                    addRow(spans_, coreSpans_, rightCentre, row, *right, gain256, loudness_);
+            }
         }
         // Nothing but the wallpaper and the panels lies under the waveform yet: the renderer
         // writes its rows whole, from both panels' left edge to the right one's right edge.
